@@ -1,0 +1,18 @@
+#include "platform/Services.h"
+
+#include "platform/audio/AudioDevices.h"
+#include "platform/audio/LidReader.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/screen/ScreenService.h"
+#include "platform/speech/SpeechEngine.h"
+
+namespace platform {
+
+Services linuxServices()
+{
+    Services s;
+    s.desktop = std::make_shared<LinuxDesktop>();
+    return s;
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class AudioDevices;
+class Desktop;
+class LidReader;
+class ScreenService;
+class SpeechEngine;
+
+// The platform services the program runs on, chosen once at start-up. Tests
+// hand the Recorder fakes of any of them.
+struct Services {
+    std::shared_ptr<Desktop> desktop;
+    std::shared_ptr<ScreenService> screen;
+    std::shared_ptr<AudioDevices> audio;
+    std::shared_ptr<LidReader> lid;
+    std::shared_ptr<SpeechEngine> speech;
+};
+
+// The real services of a Linux X11 desktop with PulseAudio and espeak-ng.
+Services linuxServices();
+
+} // namespace platform

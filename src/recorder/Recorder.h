@@ -1,0 +1,184 @@
+#pragma once
+
+#include "platform/Services.h"
+#include "sources/AppSource.h"
+#include "sources/MicOption.h"
+#include "sources/OutputDevice.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class CaptureSession;
+class Settings;
+class Speaker;
+
+// The one controller of the program. It lives on the main thread: every field is
+// read and written there, and work arriving from other threads is posted here.
+// Its operations are spread over several files by subject: model and settings
+// (Recorder.cpp), recordings folder (RecordingsFolder.cpp), sources
+// (RecorderSources.cpp), devices (RecorderDevices.cpp), preview
+// (RecorderPreview.cpp), start (RecorderStart.cpp) and stop (RecorderStop.cpp).
+class Recorder : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { idle, starting, recording, saving };
+    Q_ENUM(State)
+
+    // The observable properties. willChange(p) is emitted before p's new value is
+    // stored; views connect with a queued connection and re-read the Recorder.
+    enum class Property {
+        state,
+        elapsed,
+        apps,
+        mics,
+        message,
+        lastFile,
+        sourceID,
+        micID,
+        keepTracks,
+        muteMyVoice,
+        syncSystemInput,
+        outputs,
+        currentOutputUID,
+        preview,
+    };
+    Q_ENUM(Property)
+
+    explicit Recorder(platform::Services services, QObject* parent = nullptr);
+    ~Recorder() override;
+
+    // --- Model ---------------------------------------------------------------
+    State state() const { return state_; }
+    bool isBusy() const { return state_ != State::idle; }
+    double elapsed() const { return elapsed_; }
+    const QList<AppSource>& apps() const { return apps_; }
+    const QList<MicOption>& mics() const { return mics_; }
+    const std::optional<QString>& message() const { return message_; }
+    const std::optional<QString>& lastFile() const { return lastFile_; }
+    const QString& recordingName() const { return recordingName_; }
+    const QString& recordingShortName() const { return recordingShortName_; }
+    bool speakAnnouncements() const { return speakAnnouncements_; }
+    Speaker& speaker() { return *speaker_; }
+    const QList<Devices::Output>& outputs() const { return outputs_; }
+    const QString& currentOutputUID() const { return currentOutputUID_; }
+    const std::optional<QImage>& preview() const { return preview_; }
+    bool previewActive() const { return previewActive_; }
+    const QString& folder() const { return folder_; }
+    const platform::Services& services() const { return services_; }
+    static QString stateName(State s);
+
+    // Persisted settings: read from the settings store on every call.
+    QString sourceID() const;
+    void setSourceID(const QString& id);
+    QString micID() const;
+    void setMicID(const QString& id);
+    bool keepTracks() const;
+    void setKeepTracks(bool on);
+    bool muteMyVoice() const;
+    void setMuteMyVoice(bool on);
+    bool syncSystemInput() const;
+    void setSyncSystemInput(bool on);
+
+    void setMessage(std::optional<QString> text);
+
+    // --- Start and stop --------------------------------------------------------
+    void toggle();
+    QCoro::Task<> start();
+    QCoro::Task<> stop(std::optional<QString> note = std::nullopt);
+
+    // --- Recordings folder and playback ----------------------------------------
+    static QString stamp(const QDateTime& when);
+    static std::optional<QString> newestRecording(const QString& folder);
+    static QString format(double seconds);
+    void openPrivacy(const QString& anchor);
+    void playLast();
+    void revealFolder();
+
+    // --- Sources -----------------------------------------------------------------
+    void refresh();
+    struct Choice {
+        QString id;
+        QString label;
+        friend bool operator==(const Choice&, const Choice&) = default;
+    };
+    QList<Choice> sourceChoices() const;
+    QString selectedSourceName() const;
+    bool isSelected(const QString& id) const;
+    static QString shortened(const QString& text, int limit = 40);
+    bool recordingSelf() const;
+
+    // --- Preview -----------------------------------------------------------------
+    void setPreviewActive(bool on);
+
+    // --- Devices -----------------------------------------------------------------
+    void refreshMics();
+    void syncInput();
+    void setOutput(const QString& uid);
+    QString selectedMicName() const;
+    QString currentOutputName() const;
+
+signals:
+    void willChange(Recorder::Property property);
+
+private:
+    template <typename T>
+    void assign(Property p, T& field, T value)
+    {
+        emit willChange(p);
+        field = std::move(value);
+    }
+    void setState(State s) { assign(Property::state, state_, s); }
+    void setElapsed(double s) { assign(Property::elapsed, elapsed_, s); }
+    void setApps(QList<AppSource> a) { assign(Property::apps, apps_, std::move(a)); }
+    void setMics(QList<MicOption> m) { assign(Property::mics, mics_, std::move(m)); }
+    void setLastFile(std::optional<QString> f) { assign(Property::lastFile, lastFile_, std::move(f)); }
+    void setOutputs(QList<Devices::Output> o) { assign(Property::outputs, outputs_, std::move(o)); }
+    void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
+    void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
+
+    void observeApplications(); // construction step 5
+    void observeDevices();      // construction step 6
+    void startPreviewLoop();
+    void refreshPreviewSoon();
+    QCoro::Task<> refreshApps();
+    QCoro::Task<> capturePreview();
+    void muteMyVoiceChanged(bool on);
+
+    platform::Services services_;
+    std::unique_ptr<Settings> settings_;
+
+    // Fields in the order the model declares them.
+    State state_ = State::idle;
+    double elapsed_ = 0;
+    QList<AppSource> apps_;
+    QList<MicOption> mics_{MicOption::automatic()};
+    std::optional<QString> message_;
+    std::optional<QString> lastFile_;
+    QString recordingName_;
+    QString recordingShortName_;
+    const bool speakAnnouncements_ = true;
+    std::unique_ptr<Speaker> speaker_;
+    QList<Devices::Output> outputs_;
+    QString currentOutputUID_;
+    std::optional<QImage> preview_;
+    bool previewActive_ = false;
+    bool previewLoopRunning_ = false;
+    QTimer* syncTimer_ = nullptr;
+    std::shared_ptr<CaptureSession> session_;
+    std::optional<QDateTime> startDate_;
+    QTimer* timer_ = nullptr;
+    std::optional<QString> outURL_;
+    std::optional<QString> announcement_;
+    double announcementAt_ = 0;
+    QString folder_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+
+// One entry of the microphone menu: a device id, or one of the two reserved ids.
+struct MicOption {
+    QString id;
+    QString name;
+
+    static MicOption automatic() { return {"auto", "Automatic"}; }
+    static MicOption none() { return {"none", "No Microphone"}; }
+
+    friend bool operator==(const MicOption&, const MicOption&) = default;
+};
+
+inline size_t qHash(const MicOption& m, size_t seed = 0) { return qHashMulti(seed, m.id, m.name); }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+namespace testenv {
+
+// The private home of this test process: HOME and the XDG folders point into a
+// fresh temporary folder, so tests never touch the user's files.
+QString home();
+
+// Runs the Qt event loop until `done` is true or `timeout` passes; true when done.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// Runs the event loop for a while (lets queued calls and timers fire).
+void spin(std::chrono::milliseconds duration);
+
+// Reads a whole text file ("" when it cannot be read).
+QString readFile(const QString& path);
+
+} // namespace testenv
