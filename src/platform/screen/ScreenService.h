@@ -1,13 +1,43 @@
 #pragma once
 
+#include "platform/screen/FrameStream.h"
+#include "platform/screen/ShareableContent.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
 namespace platform {
 
-// The screen-capture service over the X server: snapshots of displays and
-// windows, filters, capture streams and single stills.
-// (Filled in by the screen-capture work.)
+// The screen-capture service. Every method is thread-safe; the blocking ones
+// (snapshots, stills) are run off the main thread by their callers.
 class ScreenService {
 public:
     virtual ~ScreenService() = default;
+
+    // True when the display can be opened and read. Never prompts.
+    virtual bool preflightAccess() = 0;
+
+    // A snapshot of displays and windows; throws PlatformError when the display
+    // cannot be read.
+    virtual ShareableContent shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) = 0;
+
+    virtual ContentFilter filterForDisplay(const DisplayInfo& display) = 0;
+    virtual ContentFilter filterForWindow(const WindowInfo& window) = 0;
+
+    // One still through a filter at the configuration's size; throws PlatformError.
+    virtual QImage captureImage(const ContentFilter& filter, const StreamConfiguration& config) = 0;
+
+    // A stream of pictures; the audio of a take is captured elsewhere.
+    virtual std::unique_ptr<FrameStream> makeFrameStream(const ContentFilter& filter,
+                                                         const StreamConfiguration& config,
+                                                         FrameStreamCallbacks callbacks) = 0;
+
+    // Calls `handler` on `context`'s thread whenever an application's windows
+    // appear or vanish (the client list changed).
+    virtual void onApplicationsChanged(QObject* context, std::function<void()> handler) = 0;
 };
 
 } // namespace platform
