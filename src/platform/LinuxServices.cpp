@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/PulseAudioCapture.h"
 #include "platform/audio/LidReader.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/screen/ScreenService.h"
@@ -12,6 +13,7 @@ Services linuxServices()
 {
     Services s;
     s.desktop = std::make_shared<LinuxDesktop>();
+    s.audioCapture = std::make_shared<PulseAudioCapture>();
     return s;
 }
 
