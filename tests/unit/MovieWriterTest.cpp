@@ -64,9 +64,9 @@ void feed(MovieWriterInput& input, platform::media::MediaSample sample)
 struct Take {
     explicit Take(const QString& name)
         : path(testenv::home() + "/" + name), writer(path),
-          video(std::make_shared<MovieWriterInput>(VideoEncoder::Settings{640, 360, 4'000'000})),
-          system(std::make_shared<MovieWriterInput>(AudioEncoder::Settings{48000, 2, 192000, "System audio", true})),
-          mic(std::make_shared<MovieWriterInput>(AudioEncoder::Settings{48000, 1, 128000, "Microphone", false}))
+          video(std::make_shared<MovieWriterInput>(VideoSettings{640, 360, 4'000'000})),
+          system(std::make_shared<MovieWriterInput>(AudioSettings{48000, 2, 192000, "System audio", true})),
+          mic(std::make_shared<MovieWriterInput>(AudioSettings{48000, 1, 128000, "Microphone", false}))
     {
         for (const auto& input : {video, system, mic})
             writer.add(input);
@@ -224,7 +224,7 @@ TEST(MovieWriterTest, AFileThatCannotBeCreatedFailsTheStartWithAReadableError)
 {
     const QString path = testenv::home() + "/no/such/folder/x.mp4";
     MovieWriter writer(path);
-    writer.add(std::make_shared<MovieWriterInput>(VideoEncoder::Settings{640, 360, 4'000'000}));
+    writer.add(std::make_shared<MovieWriterInput>(VideoSettings{640, 360, 4'000'000}));
     EXPECT_FALSE(writer.startWriting());
     EXPECT_EQ(writer.status(), MovieWriter::Status::failed);
     ASSERT_TRUE(writer.error().has_value());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/AudioSettings.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/SampleEncoder.h"
 
@@ -21,13 +22,7 @@ class MovieMuxer;
 // finish() run on the audio input's worker thread.
 class AudioEncoder : public SampleEncoder {
 public:
-    struct Settings {
-        int sampleRate = 48000;
-        int channelCount = 2;
-        int64_t bitRate = 0;
-        QString trackName; // shown by players as the track's name
-        bool isDefaultTrack = false;
-    };
+    using Settings = AudioSettings;
 
     // Opens the encoder and adds its track; throws PlatformError.
     AudioEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs);

@@ -1,7 +1,9 @@
 #include "platform/media/MovieWriter.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/media/AudioEncoder.h"
 #include "platform/media/MovieMuxer.h"
+#include "platform/media/VideoEncoder.h"
 
 namespace platform::media {
 
@@ -10,9 +12,9 @@ namespace {
 std::unique_ptr<SampleEncoder> makeEncoder(const MovieWriterInput::Settings& settings, MovieMuxer& muxer,
                                            const std::atomic<int64_t>& sessionStartNs)
 {
-    if (const auto* video = std::get_if<VideoEncoder::Settings>(&settings))
+    if (const auto* video = std::get_if<VideoSettings>(&settings))
         return std::make_unique<VideoEncoder>(*video, muxer, sessionStartNs);
-    return std::make_unique<AudioEncoder>(std::get<AudioEncoder::Settings>(settings), muxer, sessionStartNs);
+    return std::make_unique<AudioEncoder>(std::get<AudioSettings>(settings), muxer, sessionStartNs);
 }
 
 } // namespace
@@ -27,6 +29,8 @@ MovieWriter::~MovieWriter()
         input->cancel();
     muxer_->finish();
 }
+
+const char* MovieWriter::videoPreset() { return VideoEncoder::preset(); }
 
 void MovieWriter::add(std::shared_ptr<MovieWriterInput> input)
 {
@@ -70,21 +74,29 @@ void MovieWriter::finishWriting(std::function<void()> completion)
         finishing_ = true;
         completion_ = std::move(completion);
     }
-    if (inputs_.empty()) {
-        inputDrained();
-        return;
-    }
+    // Inputs the caller already marked finished may have drained before now.
     for (const auto& input : inputs_)
         input->markAsFinished();
+    completeIfDrained();
 }
 
 void MovieWriter::inputDrained()
 {
+    {
+        std::lock_guard lock(mutex_);
+        ++drainedInputs_;
+    }
+    completeIfDrained();
+}
+
+void MovieWriter::completeIfDrained()
+{
     std::function<void()> completion;
     {
         std::lock_guard lock(mutex_);
-        if (!finishing_ || ++drainedInputs_ < inputs_.size())
+        if (!finishing_ || finalized_ || drainedInputs_ < inputs_.size())
             return;
+        finalized_ = true;
         if (status_ == Status::writing) {
             const bool finished = muxer_->finish();
             if (!finished)

@@ -52,11 +52,14 @@ public:
     void cancelWriting();
 
     Status status() const { return status_.load(); }
+    // The x264 preset of every picture track (a tuning constant).
+    static const char* videoPreset();
     std::optional<QString> error() const;
     const QString& path() const { return path_; }
 
 private:
     void inputDrained();
+    void completeIfDrained(); // runs the completion once every input drained
     void fail(const QString& text);
 
     const QString path_;
@@ -69,6 +72,7 @@ private:
     std::function<void()> completion_;
     size_t drainedInputs_ = 0;
     bool finishing_ = false;
+    bool finalized_ = false; // the file was closed after finishing
 };
 
 } // namespace platform::media

@@ -1,5 +1,7 @@
 #include "platform/media/MovieWriterInput.h"
 
+#include "platform/media/SampleEncoder.h"
+
 #include <pthread.h>
 
 namespace platform::media {
@@ -33,7 +35,7 @@ bool MovieWriterInput::expectsMediaDataInRealTime() const
 
 size_t MovieWriterInput::capacity() const
 {
-    const bool video = std::holds_alternative<VideoEncoder::Settings>(settings_);
+    const bool video = std::holds_alternative<VideoSettings>(settings_);
     if (video)
         return realTime_ ? kRealTimeVideoQueueFrames : kOfflineVideoQueueFrames;
     return realTime_ ? kRealTimeAudioQueueBuffers : kOfflineAudioQueueBuffers;
@@ -96,7 +98,7 @@ void MovieWriterInput::cancel()
 
 void MovieWriterInput::run()
 {
-    const bool video = std::holds_alternative<VideoEncoder::Settings>(settings_);
+    const bool video = std::holds_alternative<VideoSettings>(settings_);
     pthread_setname_np(pthread_self(), video ? "Mervane.enc.v" : "Mervane.enc.a");
     for (;;) {
         MediaSample sample;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/media/AudioEncoder.h"
+#include "platform/media/AudioSettings.h"
 #include "platform/media/MediaSample.h"
-#include "platform/media/VideoEncoder.h"
+#include "platform/media/VideoSettings.h"
 
 #include <condition_variable>
 #include <deque>
@@ -21,7 +21,7 @@ class SampleEncoder;
 // so append() never waits for the encoder. Every public method is thread-safe.
 class MovieWriterInput {
 public:
-    using Settings = std::variant<VideoEncoder::Settings, AudioEncoder::Settings>;
+    using Settings = std::variant<VideoSettings, AudioSettings>;
 
     explicit MovieWriterInput(Settings settings);
     ~MovieWriterInput(); // drops what is still queued and joins the worker

@@ -2,6 +2,7 @@
 
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/SampleEncoder.h"
+#include "platform/media/VideoSettings.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,11 +17,7 @@ class MovieMuxer;
 // input's worker thread.
 class VideoEncoder : public SampleEncoder {
 public:
-    struct Settings {
-        int width = 0;
-        int height = 0;
-        int64_t averageBitRate = 0; // bits per second
-    };
+    using Settings = VideoSettings;
 
     // Opens the encoder and adds its track; throws PlatformError.
     VideoEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs);
