@@ -4,6 +4,7 @@
 #include "platform/audio/LidReader.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/screen/ScreenService.h"
+#include "platform/screen/X11ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ Services linuxServices()
 {
     Services s;
     s.desktop = std::make_shared<LinuxDesktop>();
+    s.screen = std::make_shared<X11ScreenService>();
     return s;
 }
 
