@@ -1,7 +1,12 @@
 #include "integration/FixtureProcess.h"
 #include "integration/ScreenTestSupport.h"
+#include "platform/core/PlatformError.h"
 #include "platform/screen/X11ScreenService.h"
 #include "support/TestEnvironment.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,10 @@ TEST(ScreenStream, DisplayStreamShowsTheScreenAndDrawsTheCursorWhenAsked)
     EXPECT_EQ(display.pixelFrame, QRect(0, 0, 1920, 1080));
     const auto filter = screen.filterForDisplay(display);
 
+    const QPoint pointer(400, 300);
+    QCursor::setPos(QGuiApplication::primaryScreen(), pointer);
+    ASSERT_TRUE(testenv::waitUntil([&] { return QCursor::pos() == pointer; }, 2s));
+
     FrameLog log;
     platform::StreamConfiguration config;
     config.width = 1920;
@@ -158,8 +167,97 @@ TEST(ScreenStream, DisplayStreamShowsTheScreenAndDrawsTheCursorWhenAsked)
     ASSERT_TRUE(testenv::waitUntil([&] { return log.completeCount() >= 1; }, 5s));
     const auto f = log.lastComplete();
     EXPECT_TRUE(near(colorAt(*f, 0.5, 0.6), Qt::blue));
+    auto notBlueNear = [](const platform::VideoFrame& frame, QPoint p) {
+        int n = 0;
+        for (int y = p.y() - 8; y <= p.y() + 8; ++y)
+            for (int x = p.x() - 8; x <= p.x() + 8; ++x)
+                n += !near(colorAt(frame, (x + 0.5) / frame.width, (y + 0.5) / frame.height), Qt::blue);
+        return n;
+    };
+    EXPECT_GT(notBlueNear(*f, pointer), 10);
+
+    // Moving the pointer alone makes a complete frame with the cursor moved.
+    const size_t before = log.completeCount();
+    const QPoint moved(1200, 700);
+    QCursor::setPos(QGuiApplication::primaryScreen(), moved);
+    ASSERT_TRUE(testenv::waitUntil([&] { return log.completeCount() > before; }, 5s));
+    const auto g = log.lastComplete();
+    EXPECT_GT(notBlueNear(*g, moved), 10);
+    EXPECT_EQ(notBlueNear(*g, pointer), 0);
     stream->stop();
     const size_t n = log.count();
     testenv::spin(200ms);
     EXPECT_EQ(log.count(), n);
+}
+
+TEST(ScreenStream, MinimisedWindowGivesIdleFramesUntilRestored)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--window", "400x300+200+200"});
+    ASSERT_TRUE(app.ready());
+    WindowStream s;
+    ASSERT_TRUE(s.start(app.window()));
+    ASSERT_TRUE(s.waitForComplete(1));
+    ASSERT_TRUE(app.command("minimize 1"));
+    ASSERT_TRUE(waitForWindow(s.screen, app.window(), false));
+    testenv::spin(200ms);
+    const size_t complete = s.log.completeCount();
+    const size_t all = s.log.count();
+    ASSERT_TRUE(app.command("color 1 00ffff")); // drawn while minimised
+    testenv::spin(400ms);
+    EXPECT_EQ(s.log.completeCount(), complete);
+    EXPECT_GT(s.log.count(), all + 5);
+    EXPECT_FALSE(s.log.stopReason());
+
+    ASSERT_TRUE(app.command("restore 1"));
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            const auto f = s.log.lastComplete();
+            return f && near(colorAt(*f, 0.25, 0.4), Qt::cyan);
+        },
+        5s));
+}
+
+TEST(ScreenStream, LosingTheDisplayStopsTheStreamUnasked)
+{
+    // A display of our own, so it can be taken away.
+    QProcess xvfb;
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "320x240x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(testenv::waitUntil([&] { return xvfb.canReadLine(); }, 10s));
+    const QByteArray number = xvfb.readLine().trimmed();
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":" + number);
+    platform::X11ScreenService screen;
+    const auto content = screen.shareableContent(false, true);
+    qputenv("DISPLAY", display);
+    ASSERT_FALSE(content.displays.isEmpty());
+    EXPECT_EQ(content.displays.first().pixelFrame, QRect(0, 0, 320, 240));
+
+    FrameLog log;
+    platform::StreamConfiguration config;
+    config.width = 320;
+    config.height = 240;
+    qputenv("DISPLAY", ":" + number);
+    auto stream = screen.makeFrameStream(screen.filterForDisplay(content.displays.first()), config, log.callbacks());
+    stream->start();
+    qputenv("DISPLAY", display);
+    ASSERT_TRUE(testenv::waitUntil([&] { return log.completeCount() >= 1; }, 5s));
+
+    xvfb.terminate();
+    ASSERT_TRUE(xvfb.waitForFinished(5000));
+    ASSERT_TRUE(testenv::waitUntil([&] { return log.stopReason().has_value(); }, 5s));
+    EXPECT_EQ(*log.stopReason(), "The connection to the X display was lost");
+}
+
+TEST(ScreenStream, StartFailsForAWindowThatIsGone)
+{
+    platform::X11ScreenService screen;
+    platform::ContentFilter filter;
+    filter.kind = platform::ContentFilter::Kind::window;
+    filter.windowID = 0x7ffffff; // no such window
+    platform::StreamConfiguration config;
+    config.width = 100;
+    config.height = 100;
+    FrameLog log;
+    auto stream = screen.makeFrameStream(filter, config, log.callbacks());
+    EXPECT_THROW(stream->start(), platform::PlatformError);
 }
