@@ -1,6 +1,8 @@
 #pragma once
 
+#include "capture/FilterResult.h"
 #include "platform/Services.h"
+#include "platform/screen/ShareableContent.h"
 #include "sources/AppSource.h"
 #include "sources/MicOption.h"
 #include "sources/OutputDevice.h"
@@ -105,6 +107,8 @@ public:
     void revealFolder();
 
     // --- Sources -----------------------------------------------------------------
+    // The capturable applications of a snapshot (pure; any thread).
+    static QList<AppSource> buildApps(const platform::ShareableContent& content);
     void refresh();
     struct Choice {
         QString id;
@@ -116,6 +120,13 @@ public:
     bool isSelected(const QString& id) const;
     static QString shortened(const QString& text, int limit = 40);
     bool recordingSelf() const;
+
+    // --- Content filter ------------------------------------------------------------
+    // The filter and picture size for the current source over a snapshot just
+    // taken; throws RecError (no display, no suitable window), or PlatformError
+    // when there is no screen-capture service at all.
+    using FilterResult = ::FilterResult;
+    FilterResult makeFilter(const platform::ShareableContent& content) const;
 
     // --- Preview -----------------------------------------------------------------
     void setPreviewActive(bool on);
