@@ -1,3 +1,4 @@
+#include "integration/SoundTestSupport.h"
 #include "platform/audio/PulseAudioCapture.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QProcess>
 
-#include <pulse/pulseaudio.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 
 using namespace std::chrono_literals;
 using platform::AudioBuffer;
+using namespace soundtest;
 
 namespace {
 
@@ -78,103 +78,12 @@ private:
     int channels_ = 0;
 };
 
-// Another program playing a tone; killed when the test ends.
-class Player {
-public:
-    explicit Player(const QStringList& args, const QString& program = MERVANE_BINARY_DIR "/tests/fixtures/tone_player")
-    {
-        process_.start(program, args);
-        process_.waitForStarted();
-    }
-    ~Player()
-    {
-        // SIGTERM, which `timeout` passes on to the player it runs.
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-    qint64 pid() const { return process_.processId(); }
-    bool waitUntilPlaying()
-    {
-        return testenv::waitUntil([&] { return process_.canReadLine() || process_.state() != QProcess::Running; },
-                                  10s) &&
-               process_.readLine().startsWith("playing");
-    }
-
-private:
-    QProcess process_;
-};
-
-QString player() { return MERVANE_BINARY_DIR "/tests/fixtures/tone_player"; }
-
 platform::StreamConfiguration configuration(qint64 processID)
 {
     platform::StreamConfiguration c;
     c.audioProcessID = processID;
     c.microphoneCaptureDeviceID = "test-mic";
     return c;
-}
-
-// Our own playback: a tone from this process, as the spoken announcements are.
-class OwnTone {
-public:
-    explicit OwnTone(double hz) : hz_(hz)
-    {
-        loop_ = pa_threaded_mainloop_new();
-        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "own tone");
-        pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-        pa_threaded_mainloop_start(loop_);
-        pa_threaded_mainloop_lock(loop_);
-        while (pa_context_get_state(context_) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
-            pa_threaded_mainloop_unlock(loop_);
-            std::this_thread::sleep_for(5ms);
-            pa_threaded_mainloop_lock(loop_);
-        }
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 48000, 1};
-        stream_ = pa_stream_new(context_, "own tone", &spec, nullptr);
-        pa_stream_set_write_callback(
-            stream_,
-            [](pa_stream* s, size_t bytes, void* self) {
-                auto* me = static_cast<OwnTone*>(self);
-                std::vector<float> b(bytes / sizeof(float));
-                for (float& v : b)
-                    v = 0.5f * float(std::sin(2 * std::numbers::pi * me->hz_ * double(me->n_++) / 48000));
-                pa_stream_write(s, b.data(), b.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
-            },
-            this);
-        pa_stream_connect_playback(stream_, nullptr, nullptr, pa_stream_flags_t(0), nullptr, nullptr);
-        pa_threaded_mainloop_unlock(loop_);
-    }
-    ~OwnTone()
-    {
-        pa_threaded_mainloop_stop(loop_);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-        pa_threaded_mainloop_free(loop_);
-    }
-
-private:
-    double hz_;
-    long long n_ = 0;
-    pa_threaded_mainloop* loop_;
-    pa_context* context_;
-    pa_stream* stream_ = nullptr;
-};
-
-// A sink that had nothing to play mixes its first playback ahead in one long
-// block, which a monitor never sees; after this long it mixes in small steps.
-constexpr auto kSinkSettle = 2s;
-
-QString pactl(const QStringList& args)
-{
-    QProcess p;
-    p.start("pactl", args);
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 TEST(PulseAudioCaptureTest, AWindowsSoundIsItsProcessPlaybackAndNotAnotherProgramsAndItIsGapless)
@@ -205,7 +114,7 @@ TEST(PulseAudioCaptureTest, PlaybackOfAChildProcessAndPlaybackThatStartsLaterAre
 {
     // `timeout` stands for the window's owner; the tone comes from its child,
     // which begins to play 1.5 s into the take.
-    Player owner({"20", player(), "520", "6", "1.5"}, "timeout");
+    Player owner({"20", Player::toneProgram(), "520", "6", "1.5"}, "timeout");
     platform::PulseAudioCapture service;
     Recording got;
     auto stream = service.makeApplicationAudioStream(configuration(owner.pid()), got.handler());
