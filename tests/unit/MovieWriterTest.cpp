@@ -161,15 +161,20 @@ TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTr
         take.pictures(second, second + 1);
         take.sound(*take.system, 440, 2, second, second + 1);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let the encoders catch up
-    // What a crash would leave: the file as it stands, without its closing index.
+    // What a crash would leave: the file as it stands, without its closing
+    // index. The encoders run behind the feeding, so look until they caught up.
     const QString copy = take.path + ".crash.mp4";
-    ASSERT_TRUE(QFile::copy(take.path, copy));
+    const bool readable = testenv::waitUntil(
+        [&] {
+            QFile::remove(copy);
+            return QFile::copy(take.path, copy) && movieprobe::readableVideoSeconds(copy) >= 3.0;
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(readable);
     EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
 
     const auto streams = movieprobe::streams(copy);
     ASSERT_EQ(streams.size(), 3);
-    EXPECT_GE(movieprobe::readableVideoSeconds(copy), 3.0);
     const auto sound = movieprobe::audio(copy, 0);
     EXPECT_GE(movieprobe::seconds(sound), 3.0);
     EXPECT_GT(movieprobe::toneLevel(sound, 440, 0.1, 2.9), 0.4);

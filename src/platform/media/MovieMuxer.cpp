@@ -14,10 +14,10 @@ extern "C" {
 namespace platform::media {
 
 namespace {
-// A fragment starts at every keyframe; when no keyframe comes (a still screen
-// sends no pictures) a fragment is still cut after this much media time, so a
-// crash loses little sound either.
-constexpr double kMaxFragmentSeconds = 1.0;
+// A fragment starts at every keyframe, and is cut at the latest after this
+// much media time (a still screen sends no pictures, so no keyframes), so a
+// crash loses little: the encoders' own delay plus at most this.
+constexpr double kMaxFragmentSeconds = 0.5;
 // The length given to a picture whose successor is not known yet.
 constexpr AVRational kNominalFrameDuration{1, 30};
 // The index is written with the first fragment that has a sample of every
@@ -91,6 +91,8 @@ bool MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase)
         return false;
     }
     tracksWritten_.insert(streamIndex);
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+        videoWritten_ = true;
     latestSeconds_ = std::max(latestSeconds_, seconds);
     if (videoKey)
         lastFlushSeconds_ = latestSeconds_; // frag_keyframe cut a fragment here
@@ -100,8 +102,10 @@ bool MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase)
 
 void MovieMuxer::flushFragmentIfDue()
 {
+    // The index is written with the first fragment: the picture must be in it
+    // (it anchors the time line), and every other track unless it stays empty.
     const bool allTracksStarted = tracksWritten_.size() == context_->nb_streams;
-    if (!allTracksStarted && latestSeconds_ < kEmptyTrackWaitSeconds)
+    if (!videoWritten_ || (!allTracksStarted && latestSeconds_ < kEmptyTrackWaitSeconds))
         return;
     if (latestSeconds_ - lastFlushSeconds_ < kMaxFragmentSeconds)
         return;

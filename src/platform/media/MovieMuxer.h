@@ -49,6 +49,7 @@ private:
     OutputFormatPtr context_;
     bool open_ = false;
     std::set<int> tracksWritten_; // streams that have a packet in the file
+    bool videoWritten_ = false;
     double latestSeconds_ = 0;    // latest packet time of any track
     double lastFlushSeconds_ = 0; // media time of the last fragment cut
     QString error_;

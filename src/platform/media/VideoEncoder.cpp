@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <pthread.h>
+
 namespace platform::media {
 
 namespace {
@@ -20,12 +22,18 @@ constexpr int kNominalFramesPerSecond = 30;
 // Presentation times in 90 kHz ticks, the usual MP4 video clock.
 constexpr AVRational kTimeBase{1, 90000};
 constexpr int64_t kNsPerSecond = 1'000'000'000;
+// Converted pictures waiting for x264: half a second at 30 frames a second,
+// 3 MB each at 1080p. When it is full, conversion waits and the input's own
+// short queue of BGRX pictures fills up instead (and then drops). Longer would
+// drop less on a busy machine but lose more in a crash: what waits here is
+// not in the file yet.
+constexpr size_t kEncoderQueueFrames = 15;
 } // namespace
 
 const char* VideoEncoder::preset() { return kX264Preset; }
 
 VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs)
-    : muxer_(muxer), sessionStartNs_(sessionStartNs), picture_(makeFrame()), packet_(makePacket())
+    : muxer_(muxer), sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket())
 {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
@@ -52,17 +60,20 @@ VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const st
     if (status < 0)
         throw PlatformError("Could not open the H.264 encoder: " + errorText(status));
     streamIndex_ = muxer_.addStream(c, {}, true);
-
-    picture_->format = AV_PIX_FMT_YUV420P;
-    picture_->width = settings.width;
-    picture_->height = settings.height;
-    picture_->color_range = c->color_range;
-    picture_->colorspace = c->colorspace;
-    if (av_frame_get_buffer(picture_.get(), 0) < 0)
-        throw PlatformError("Out of memory for a video frame");
+    thread_ = std::thread([this] { runEncoder(); });
 }
 
-VideoEncoder::~VideoEncoder() { sws_freeContext(scaler_); }
+VideoEncoder::~VideoEncoder()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    sws_freeContext(scaler_);
+}
 
 void VideoEncoder::encode(MediaSample sample)
 {
@@ -71,31 +82,84 @@ void VideoEncoder::encode(MediaSample sample)
     if (!frame || !frame->pixels || start == INT64_MIN || frame->ptsNs < start)
         return;
     const int64_t pts = av_rescale(frame->ptsNs - start, kTimeBase.den, kNsPerSecond);
-    if (pts <= lastPts_ || !convert(*frame))
+    if (pts <= lastPts_)
+        return;
+    FramePtr picture = takeSpare();
+    if (!picture || !convert(*frame, picture.get()))
         return;
     lastPts_ = pts;
-    picture_->pts = pts;
+    picture->pts = pts;
     const bool keyDue = lastKeyPts_ == INT64_MIN || pts - lastKeyPts_ >= kKeyframeIntervalSeconds * kTimeBase.den;
-    picture_->pict_type = keyDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    picture->pict_type = keyDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (keyDue)
         lastKeyPts_ = pts;
-    send(picture_.get());
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return quitting_ || queue_.size() < kEncoderQueueFrames; });
+    queue_.push_back(std::move(picture));
+    lock.unlock();
+    changed_.notify_all();
 }
 
-bool VideoEncoder::convert(const VideoFrame& frame)
+FramePtr VideoEncoder::takeSpare()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!spare_.empty()) {
+            FramePtr picture = std::move(spare_.back());
+            spare_.pop_back();
+            return picture;
+        }
+    }
+    FramePtr picture = makeFrame();
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = settings_.width;
+    picture->height = settings_.height;
+    if (av_frame_get_buffer(picture.get(), 0) < 0)
+        return nullptr;
+    return picture;
+}
+
+bool VideoEncoder::convert(const VideoFrame& frame, AVFrame* picture)
 {
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.pixels->size() < size_t(frame.bytesPerLine) * size_t(frame.height))
         return false;
     // A picture of another size (the window was resized) is scaled to the track's.
-    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_BGR0, picture_->width,
-                                   picture_->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!scaler_ || av_frame_make_writable(picture_.get()) < 0)
+    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_BGR0, picture->width,
+                                   picture->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    // x264 copies each picture it takes, so a reused one is normally free;
+    // when it is not, this makes a fresh copy.
+    if (!scaler_ || av_frame_make_writable(picture) < 0)
         return false;
+    picture->color_range = AVCOL_RANGE_MPEG;
+    picture->colorspace = AVCOL_SPC_SMPTE170M;
     const uint8_t* source[4] = {frame.pixels->data(), nullptr, nullptr, nullptr};
     const int sourceStride[4] = {frame.bytesPerLine, 0, 0, 0};
-    sws_scale(scaler_, source, sourceStride, 0, frame.height, picture_->data, picture_->linesize);
+    sws_scale(scaler_, source, sourceStride, 0, frame.height, picture->data, picture->linesize);
     return true;
+}
+
+void VideoEncoder::runEncoder()
+{
+    pthread_setname_np(pthread_self(), "Mervane.x264");
+    for (;;) {
+        FramePtr picture;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return quitting_ || ending_ || !queue_.empty(); });
+            if (quitting_)
+                return;
+            if (queue_.empty()) // ending and drained
+                break;
+            picture = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        changed_.notify_all();
+        send(picture.get());
+        std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(picture));
+    }
+    send(nullptr); // drain what x264 still holds
 }
 
 void VideoEncoder::send(AVFrame* frame)
@@ -103,13 +167,20 @@ void VideoEncoder::send(AVFrame* frame)
     if (avcodec_send_frame(context_.get(), frame) < 0)
         return;
     while (avcodec_receive_packet(context_.get(), packet_.get()) == 0) {
-        if (packet_->flags & AV_PKT_FLAG_KEY)
-            lastKeyPts_ = std::max(lastKeyPts_, packet_->pts);
         muxer_.write(packet_.get(), streamIndex_, context_->time_base);
         av_packet_unref(packet_.get());
     }
 }
 
-void VideoEncoder::finish() { send(nullptr); }
+void VideoEncoder::finish()
+{
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
 
 } // namespace platform::media
