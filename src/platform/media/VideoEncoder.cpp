@@ -1,6 +1,7 @@
 #include "platform/media/VideoEncoder.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/media/BgrxToYuv.h"
 #include "platform/media/MovieMuxer.h"
 
 extern "C" {
@@ -49,7 +50,7 @@ VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const st
     c->profile = FF_PROFILE_H264_HIGH;
     c->gop_size = kKeyframeIntervalSeconds * kNominalFramesPerSecond;
     c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // The converter below uses BT.601 with limited range; say so in the file.
+    // The converters below use BT.601 with limited range; say so in the file.
     c->color_range = AVCOL_RANGE_MPEG;
     c->colorspace = AVCOL_SPC_SMPTE170M;
     c->color_primaries = AVCOL_PRI_SMPTE170M;
@@ -124,15 +125,23 @@ bool VideoEncoder::convert(const VideoFrame& frame, AVFrame* picture)
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.pixels->size() < size_t(frame.bytesPerLine) * size_t(frame.height))
         return false;
-    // A picture of another size (the window was resized) is scaled to the track's.
-    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_BGR0, picture->width,
-                                   picture->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
     // x264 copies each picture it takes, so a reused one is normally free;
     // when it is not, this makes a fresh copy.
-    if (!scaler_ || av_frame_make_writable(picture) < 0)
+    if (av_frame_make_writable(picture) < 0)
         return false;
     picture->color_range = AVCOL_RANGE_MPEG;
     picture->colorspace = AVCOL_SPC_SMPTE170M;
+    if (frame.width == picture->width && frame.height == picture->height) {
+        const YuvPlanes planes{picture->data[0], picture->linesize[0], picture->data[1],
+                               picture->linesize[1], picture->data[2], picture->linesize[2]};
+        convertBgrxToYuv420(frame.pixels->data(), frame.bytesPerLine, frame.width, frame.height, planes);
+        return true;
+    }
+    // A picture of another size (the window was resized) is scaled to the track's.
+    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_BGR0, picture->width,
+                                   picture->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler_)
+        return false;
     const uint8_t* source[4] = {frame.pixels->data(), nullptr, nullptr, nullptr};
     const int sourceStride[4] = {frame.bytesPerLine, 0, 0, 0};
     sws_scale(scaler_, source, sourceStride, 0, frame.height, picture->data, picture->linesize);
