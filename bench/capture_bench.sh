@@ -65,16 +65,23 @@ stop_background() {
   background=()
 }
 
+# The number of pictures the moving content has drawn so far (0 for none).
+drawn() {
+  cat "$work/drawn" 2>/dev/null || echo 0
+}
+
 # Runs a recorder under /usr/bin/time; leaves "elapsed user sys maxrss_kb
-# x_seconds" in $work/NAME.time.
+# x_seconds drawn_pictures" in $work/NAME.time.
 measure() { # NAME COMMAND...
   local name=$1; shift
-  local x0 x1
+  local x0 x1 d0 d1
   x0=$(x_cpu_ticks)
+  d0=$(drawn)
   /usr/bin/time -f "%e %U %S %M" -o "$work/$name.time.raw" "$@" >"$work/$name.log" 2>&1 || true
   x1=$(x_cpu_ticks)
+  d1=$(drawn)
   echo "$(cat "$work/$name.time.raw") $(awk -v a="$x0" -v b="$x1" -v t="$ticks" 'BEGIN { print (b - a) / t }')" \
-    >"$work/$name.time"
+    "$((d1 - d0))" >"$work/$name.time"
 }
 
 run_mervane() { # NAME SECONDS (--screen | --window CLASS)
@@ -135,17 +142,20 @@ CONF
 }
 
 # Prints one row: recorder, CPU/s, X/s, frames written/expected, peak memory.
+# Expected: fps x recorded seconds, or fewer when the content drew fewer
+# pictures while the recorder ran (a busy machine).
 report_row() { # NAME LABEL EXPECT-FRAMES(yes|no)
   local name=$1 label=$2 expect=$3
-  local elapsed user sys rss xsec seconds frames
-  read -r elapsed user sys rss xsec <"$work/$name.time"
+  local elapsed user sys rss xsec shown seconds frames
+  read -r elapsed user sys rss xsec shown <"$work/$name.time"
   seconds=$(ffprobe -v error -select_streams v:0 -show_entries format=duration -of csv=p=0 "$work/$name.mp4" 2>/dev/null || echo 0)
   frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 \
     "$work/$name.mp4" 2>/dev/null || echo 0)
   awk -v l="$label" -v u="$user" -v s="$sys" -v x="$xsec" -v d="${seconds:-0}" -v f="${frames:-0}" -v r="$rss" \
-    -v fps="$fps" -v e="$expect" 'BEGIN {
+    -v fps="$fps" -v e="$expect" -v shown="${shown:-0}" 'BEGIN {
       if (d <= 0) { printf "  %-22s no readable recording\n", l; exit }
       want = fps * d
+      if (shown > 0 && shown < want) want = shown
       printf "  %-22s %6.3f %8.3f %9.1f  %5d / %-5s %6s %8.1f\n", l, (u + s) / d, x / d, d, f,
         (e == "yes" ? sprintf("%d", want) : "-"), (e == "yes" ? sprintf("%.1f%%", 100 * f / want) : "-"), r / 1024 }'
   echo "$(awk -v u="$user" -v s="$sys" -v d="${seconds:-0}" 'BEGIN { print (d > 0 ? (u + s) / d : 0) }')" \
@@ -208,10 +218,11 @@ echo "(CPU/s: CPU seconds of the recorder's process per recorded second; X CPU/s
 start_background "$build/tests/fixtures/tone_player" 440 100000
 
 # 1. Moving 1920x1080 content.
-start_background "$build/bench/moving_content" --fullscreen
+start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
 sleep 2
 screen_runs moving "$seconds"
 kill "${background[-1]}"; unset 'background[-1]'
+rm -f "$work/drawn"
 
 # 2. A still screen: one window that does not change.
 tail -f /dev/null | "$build/tests/fixtures/fixture_window" --class Still --window 800x600+200+200 >"$work/still.out" 2>/dev/null &
@@ -221,7 +232,7 @@ sleep 1
 screen_runs still "$seconds"
 
 # 3. A 1280x720 window with moving content.
-"$build/bench/moving_content" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
+"$build/bench/moving_content" --size 1280x720 --pos 300,200 --count-file "$work/drawn" >"$work/window.out" 2>/dev/null &
 background+=($!)
 wait_for_line "$work/window.out" ready
 sleep 2

@@ -2,9 +2,11 @@
 // pattern scrolling diagonally, like a page being scrolled), cheap to draw, so
 // the recorders in bench/capture_bench.sh have full-frame motion to encode.
 //
-//   moving_content [--fullscreen] [--size WxH] [--pos X,Y]
+//   moving_content [--fullscreen] [--size WxH] [--pos X,Y] [--count-file FILE]
 //
 // The window's class (WM_CLASS) is "BenchMovie". Prints "ready" once shown.
+// With --count-file it keeps the number of pictures drawn so far in FILE, so
+// the benchmark knows how many frames were there to record.
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QRasterWindow>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int kFrameIntervalMs = 33;
 constexpr int kStepPx = 7;
+constexpr int kCountEveryFrames = 5;
 
 // A picture with detail everywhere: tiles of colour, lines and text.
 QImage pattern(QSize size)
@@ -41,7 +45,8 @@ QImage pattern(QSize size)
 
 class MovingWindow : public QRasterWindow {
 public:
-    MovingWindow() : texture_(QPixmap::fromImage(pattern(QSize(2048, 2048))))
+    explicit MovingWindow(QString countFile)
+        : texture_(QPixmap::fromImage(pattern(QSize(2048, 2048)))), countFile_(std::move(countFile))
     {
         connect(&timer_, &QTimer::timeout, this, [this] {
             ++frame_;
@@ -59,12 +64,22 @@ protected:
         p.drawTiledPixmap(QRect(QPoint(), size()), texture_, QPoint(dx, dy));
         p.setPen(Qt::yellow);
         p.drawText(20, 40, QString("frame %1").arg(frame_));
+        ++drawn_;
+        if (!countFile_.isEmpty() && drawn_ % kCountEveryFrames == 0) {
+            QSaveFile file(countFile_);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(QByteArray::number(drawn_));
+                file.commit();
+            }
+        }
     }
 
 private:
     QPixmap texture_;
+    QString countFile_;
     QTimer timer_;
     int frame_ = 0;
+    long drawn_ = 0;
 };
 
 } // namespace
@@ -76,9 +91,10 @@ int main(int argc, char** argv)
     QCommandLineParser args;
     args.addOptions({{"fullscreen", "Cover the whole screen."},
                      {"size", "Window size.", "WxH", "1280x720"},
-                     {"pos", "Window position.", "X,Y", "100,100"}});
+                     {"pos", "Window position.", "X,Y", "100,100"},
+                     {"count-file", "Keep the number of pictures drawn in FILE.", "FILE"}});
     args.process(app);
-    MovingWindow window;
+    MovingWindow window(args.value("count-file"));
     const QStringList size = args.value("size").split('x');
     const QStringList pos = args.value("pos").split(',');
     window.setGeometry(pos.value(0).toInt(), pos.value(1).toInt(), size.value(0).toInt(), size.value(1).toInt());

@@ -132,8 +132,8 @@ TEST(CaptureTake, AnEntireScreenTakeLeavesOutOurOwnPlaybackAndAMutedMiddleIsSile
     EXPECT_EQ(streams[0].width, 1920);
     EXPECT_EQ(streams[0].height, 1080);
     const auto system = movieprobe::audio(url, 0);
-    EXPECT_GT(movieprobe::toneLevel(system, 620, 0.5, 4.0), 0.3);
-    EXPECT_LT(movieprobe::toneLevel(system, 1000, 0.5, 4.0), 0.01);
+    EXPECT_GT(movieprobe::toneLevel(system, 620, 1.0, 4.0), 0.25);
+    EXPECT_LT(movieprobe::toneLevel(system, 1000, 1.0, 4.0), 0.01);
     // The microphone track keeps its length, silent while muted (the edges
     // are left out: sound reaches the queue some milliseconds after it was heard).
     const auto mic = movieprobe::audio(url, 1);

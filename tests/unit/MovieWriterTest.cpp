@@ -167,7 +167,8 @@ TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTr
     const bool readable = testenv::waitUntil(
         [&] {
             QFile::remove(copy);
-            return QFile::copy(take.path, copy) && movieprobe::readableVideoSeconds(copy) >= 3.0;
+            return QFile::copy(take.path, copy) && movieprobe::readableVideoSeconds(copy) >= 3.0 &&
+                   movieprobe::seconds(movieprobe::audio(copy, 0)) >= 3.0;
         },
         std::chrono::seconds(20));
     EXPECT_TRUE(readable);
@@ -176,7 +177,6 @@ TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTr
     const auto streams = movieprobe::streams(copy);
     ASSERT_EQ(streams.size(), 3);
     const auto sound = movieprobe::audio(copy, 0);
-    EXPECT_GE(movieprobe::seconds(sound), 3.0);
     EXPECT_GT(movieprobe::toneLevel(sound, 440, 0.1, 2.9), 0.4);
     // The finished file has everything, and its empty track does no harm.
     EXPECT_NEAR(movieprobe::readableVideoSeconds(take.path), 5.0, 0.05);
