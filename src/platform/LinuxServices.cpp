@@ -4,7 +4,7 @@
 #include "platform/audio/LidReader.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/screen/ScreenService.h"
-#include "platform/speech/SpeechEngine.h"
+#include "platform/speech/EspeakEngine.h"
 
 namespace platform {
 
@@ -12,6 +12,7 @@ Services linuxServices()
 {
     Services s;
     s.desktop = std::make_shared<LinuxDesktop>();
+    s.speech = std::make_shared<speech::EspeakEngine>();
     return s;
 }
 
