@@ -56,31 +56,35 @@ struct MixJob {
 }
 
 // Runs `work` on a pool thread; the caller's coroutine resumes on its own
-// thread with the result, or with the exception `work` threw.
+// thread with the result, or with the exception `work` threw. (GCC 12 destroys
+// a lambda or aggregate made inside a co_await expression twice, so every one
+// here is named first.)
 template <typename Work>
 auto offMainThread(Work work) -> QCoro::Task<decltype(work())>
 {
     using Result = decltype(work());
     std::exception_ptr failure;
     if constexpr (std::is_void_v<Result>) {
-        co_await QtConcurrent::run([&] {
+        auto guarded = [&] {
             try {
                 work();
             } catch (...) {
                 failure = std::current_exception();
             }
-        });
+        };
+        co_await QtConcurrent::run(guarded);
         if (failure)
             std::rethrow_exception(failure);
     } else {
         std::optional<Result> result;
-        co_await QtConcurrent::run([&] {
+        auto guarded = [&] {
             try {
                 result = work();
             } catch (...) {
                 failure = std::current_exception();
             }
-        });
+        };
+        co_await QtConcurrent::run(guarded);
         if (failure)
             std::rethrow_exception(failure);
         co_return std::move(*result);
@@ -216,11 +220,15 @@ void finish(MixJob& job)
 QCoro::Task<> mix(QString raw, QString to, QList<Extra> extras)
 {
     auto job = std::make_shared<MixJob>();
-    const bool copied = co_await offMainThread([job, raw, to, extras] { return prepare(*job, raw, to, extras); });
-    if (copied)
-        co_return;
+    // Steps 1 to 11 open files and write the header: off the main thread.
+    auto prepareJob = [job, raw, to, extras] { return prepare(*job, raw, to, extras); };
+    if (co_await offMainThread(prepareJob))
+        co_return; // copied
+    // 12.
     co_await pumpBoth(*job);
-    co_await offMainThread([job] { finish(*job); });
+    // 13 and 14 end with the index pass over the whole file: off the main thread too.
+    auto finishJob = [job] { finish(*job); };
+    co_await offMainThread(finishJob);
 }
 
 } // namespace Mixer
