@@ -16,6 +16,10 @@ namespace platform::speech {
 namespace {
 
 const char* const kClientName = "Mervane";
+// The server's buffer for our speech. Small, so speech is heard about when it
+// is asked for: announcements are placed in the movie at that moment. (The
+// server's default of about 2 s would delay every utterance by as much.)
+constexpr pa_usec_t kTargetLatencyUs = 50'000;
 const char* const kStreamName = "Mervane announcement";
 
 struct ProplistDeleter {
@@ -70,8 +74,12 @@ SpeechPlayback::SpeechPlayback() : loop_(pa_threaded_mainloop_new())
 {
     if (loop_ && pa_threaded_mainloop_start(loop_.get()) < 0)
         loop_.reset();
-    if (loop_)
-        pa_threaded_mainloop_set_name(loop_.get(), "Mervane.say");
+    if (!loop_)
+        return;
+    pa_threaded_mainloop_set_name(loop_.get(), "Mervane.say");
+    // Connect ahead of the first utterance, so it is not delayed by the handshake.
+    LoopLock lock(loop_.get());
+    connect();
 }
 
 SpeechPlayback::~SpeechPlayback()
@@ -140,7 +148,14 @@ void SpeechPlayback::startNext()
         }
         pa_stream_set_state_callback(stream_.get(), &SpeechPlayback::onStreamState, this);
         pa_stream_set_write_callback(stream_.get(), &SpeechPlayback::onWritable, this);
-        if (pa_stream_connect_playback(stream_.get(), nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+        pa_buffer_attr buffer{};
+        buffer.maxlength = uint32_t(-1);
+        buffer.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+        buffer.prebuf = uint32_t(-1);
+        buffer.minreq = uint32_t(-1);
+        buffer.fragsize = uint32_t(-1);
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
+        if (pa_stream_connect_playback(stream_.get(), nullptr, &buffer, flags, nullptr, nullptr) < 0)
             endCurrent(SpeechOutcome::cancelled);
     }
 }
