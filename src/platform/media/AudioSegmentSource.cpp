@@ -54,10 +54,8 @@ bool AudioSegmentSource::open(QString& error)
         return false;
     }
     format_.reset(raw);
-    if ((rc = avformat_find_stream_info(raw, nullptr)) < 0) {
-        error = describe(rc);
-        return false;
-    }
+    // The header describes the track well enough for its decoder; the asset
+    // that named the track has probed the file already.
     if (segment_.source.streamIndex < 0 || unsigned(segment_.source.streamIndex) >= raw->nb_streams) {
         error = describe(AVERROR_STREAM_NOT_FOUND);
         return false;

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+#include <pthread.h>
 
 namespace platform::media {
 
@@ -13,6 +18,8 @@ namespace {
 // Mixed audio is handed on in buffers of this many samples (a multiple of the
 // AAC frame, so the encoder's queue stays short).
 constexpr int kMixBufferSamples = 4096;
+// Mixed buffers waiting for the encoder, at most: about 0.7 s of sound.
+constexpr std::size_t kReadAheadBuffers = 8;
 } // namespace
 
 class CompositionReader::Output : public SampleOutput {
@@ -57,10 +64,10 @@ public:
     {
         AVFormatContext* raw = nullptr;
         int rc = avformat_open_input(&raw, segment_.source.path.toUtf8().constData(), nullptr, nullptr);
-        if (rc >= 0) {
+        // No probing: the asset that named the track has probed the file, and
+        // probing a 1080p track decodes pictures for nothing.
+        if (rc >= 0)
             format_.reset(raw);
-            rc = avformat_find_stream_info(raw, nullptr);
-        }
         if (rc >= 0 && (segment_.source.streamIndex < 0 || unsigned(segment_.source.streamIndex) >= raw->nb_streams))
             rc = AVERROR_STREAM_NOT_FOUND;
         if (rc < 0) {
@@ -113,7 +120,10 @@ private:
 };
 
 // The sum of every segment of the given tracks, in buffers of planar float
-// stereo, from time zero to the end of the latest segment.
+// stereo, from time zero to the end of the latest segment. Decoding and
+// summing run ahead on a thread of this output ("Mervane.mix.read"), a few
+// buffers at most, so they overlap with the encoding of the buffers already
+// taken.
 class AudioMixOutput : public CompositionReader::Output {
 public:
     AudioMixOutput(CompositionReader& reader, const std::vector<const CompositionTrack*>& tracks, int sampleRate)
@@ -126,11 +136,23 @@ public:
             total_ = std::max(total_, source->end());
     }
 
+    ~AudioMixOutput() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (mixer_.joinable())
+            mixer_.join();
+    }
+
     bool open(QString& error) override
     {
         for (const auto& source : sources_)
             if (!source->open(error))
                 return false;
+        mixer_ = std::thread([this] { mixAhead(); });
         return true;
     }
 
@@ -138,8 +160,54 @@ public:
     {
         if (!isReading())
             return std::nullopt;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty() || mixedAll_; });
+        if (!ready_.empty()) {
+            SampleBuffer next = std::move(ready_.front());
+            ready_.pop_front();
+            lock.unlock();
+            changed_.notify_all();
+            return next;
+        }
+        const QString error = error_;
+        lock.unlock();
+        return error.isEmpty() ? end() : failed(error);
+    }
+
+private:
+    // On the mixing thread.
+    void mixAhead()
+    {
+        pthread_setname_np(pthread_self(), "Mervane.mix.read");
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || ready_.size() < kReadAheadBuffers; });
+                if (stopping_)
+                    return;
+            }
+            QString error;
+            std::optional<SampleBuffer> next = mixNext(error);
+            {
+                std::lock_guard lock(mutex_);
+                if (next) {
+                    ready_.push_back(std::move(*next));
+                } else {
+                    mixedAll_ = true;
+                    error_ = error;
+                }
+            }
+            changed_.notify_all();
+            if (!next)
+                return;
+        }
+    }
+
+    // The next buffer of the mix; none at the end or on a failure (`error` set).
+    std::optional<SampleBuffer> mixNext(QString& error)
+    {
         if (position_ >= total_)
-            return end();
+            return std::nullopt;
         const int count = int(std::min<int64_t>(kMixBufferSamples, total_ - position_));
         auto content = std::make_unique<SampleBuffer::Content>();
         content->audio = makeFrame();
@@ -149,8 +217,10 @@ public:
         av_channel_layout_default(&frame->ch_layout, 2);
         frame->nb_samples = count;
         frame->pts = position_;
-        if (av_frame_get_buffer(frame, 0) < 0)
-            return failed(errorText(AVERROR(ENOMEM)));
+        if (av_frame_get_buffer(frame, 0) < 0) {
+            error = errorText(AVERROR(ENOMEM));
+            return std::nullopt;
+        }
         auto* left = reinterpret_cast<float*>(frame->data[0]);
         auto* right = reinterpret_cast<float*>(frame->data[1]);
         std::fill(left, left + count, 0.0f);
@@ -158,9 +228,8 @@ public:
         for (const auto& source : sources_) {
             if (source->end() <= position_ || source->start() >= position_ + count)
                 continue;
-            QString error;
             if (!source->addInto(position_, count, left, right, error))
-                return failed(error);
+                return std::nullopt;
             if (source->end() <= position_ + count)
                 source->close(); // mixed to its end
         }
@@ -169,11 +238,18 @@ public:
         return SampleBuffer(std::move(content));
     }
 
-private:
     int sampleRate_;
-    std::vector<std::unique_ptr<AudioSegmentSource>> sources_;
+    std::vector<std::unique_ptr<AudioSegmentSource>> sources_; // mixing thread only, once open
     int64_t total_ = 0;
-    int64_t position_ = 0;
+    int64_t position_ = 0; // mixing thread only
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<SampleBuffer> ready_;
+    bool mixedAll_ = false;
+    bool stopping_ = false;
+    QString error_;
+    std::thread mixer_; // last: joined before the rest goes
 };
 
 } // namespace
