@@ -105,6 +105,32 @@ TEST_F(SpeechTest, SynthesisDeliversBuffersAndExactlyOneEndMarkerLast)
     }
 }
 
+TEST_F(SpeechTest, EnginesAliveAtOnceShareTheOneEspeakThread)
+{
+    // espeak-ng's state is global: two engines must never call it at once.
+    auto first = std::make_unique<platform::speech::EspeakEngine>();
+    auto second = std::make_unique<platform::speech::EspeakEngine>();
+    std::atomic<int> ends = 0;
+    std::atomic<long> samples[2] = {0, 0};
+    for (int i = 0; i < 3; ++i) {
+        for (int e = 0; e < 2; ++e) {
+            auto& engine = e == 0 ? first : second;
+            engine->synthesize("Saved. One minute, five seconds.", std::nullopt, [&, e](const SpeechBuffer& b) {
+                samples[e] += long(b.samples.size());
+                ends += b.isEnd() ? 1 : 0;
+            });
+        }
+    }
+    ASSERT_TRUE(testenv::waitUntil([&] { return ends == 6; }, std::chrono::seconds(20)));
+    EXPECT_GT(samples[0], 3 * kEspeakRate);
+    EXPECT_GT(samples[1], 3 * kEspeakRate);
+    first.reset();
+    // The survivor still speaks.
+    ends = 0;
+    second->synthesize("Hello", std::nullopt, [&](const SpeechBuffer& b) { ends += b.isEnd() ? 1 : 0; });
+    EXPECT_TRUE(testenv::waitUntil([&] { return ends == 1; }, std::chrono::seconds(10)));
+}
+
 TEST_F(SpeechTest, RenderWritesTheSpeechAsACafInTheSynthesizersOwnFormat)
 {
     Speaker speaker(std::make_shared<platform::speech::EspeakEngine>());

@@ -1,13 +1,19 @@
 #include "platform/speech/EspeakEngine.h"
 
+#include "platform/core/SerialQueue.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
 
 namespace platform::speech {
 
@@ -96,22 +102,111 @@ void appendVoices(std::vector<SpeechVoice>& out, const espeak_VOICE** list, int 
 
 } // namespace
 
-EspeakEngine::EspeakEngine()
-    : voices_(voicesPromise_.get_future().share()), worker_(std::make_unique<SerialQueue>("Mervane.speech"))
-{
-    worker_->async([this] { initialize(); });
-}
+// The one thread that talks to espeak-ng, shared by every engine of the process.
+class EspeakWorker {
+public:
+    EspeakWorker() : voices_(voicesPromise_.get_future().share()), queue_("Mervane.speech")
+    {
+        queue_.async([this] { initialize(); });
+    }
 
-EspeakEngine::~EspeakEngine()
-{
-    worker_->async([this] {
-        if (ready_)
-            espeak_ng_Terminate();
-        ready_ = false;
-    });
-}
+    ~EspeakWorker()
+    {
+        queue_.sync([this] {
+            if (ready_)
+                espeak_ng_Terminate();
+            ready_ = false;
+        });
+    }
 
-std::vector<SpeechVoice> EspeakEngine::voices() { return voices_.get(); }
+    // The one worker, made when the first engine needs it.
+    static std::shared_ptr<EspeakWorker> shared()
+    {
+        static std::mutex mutex;
+        static std::weak_ptr<EspeakWorker> current;
+        std::lock_guard lock(mutex);
+        std::shared_ptr<EspeakWorker> worker = current.lock();
+        if (!worker) {
+            worker = std::make_shared<EspeakWorker>();
+            current = worker;
+        }
+        return worker;
+    }
+
+    std::vector<SpeechVoice> voices() const { return voices_.get(); }
+
+    // Runs `work` on the worker with the voice selected.
+    void run(std::optional<SpeechVoice> voice, std::function<void(EspeakWorker&)> work)
+    {
+        queue_.async([this, voice = std::move(voice), work = std::move(work)] {
+            selectVoice(voice);
+            work(*this);
+        });
+    }
+
+    // On the worker: synthesizes the text; `sink` gets every buffer and then
+    // exactly one end marker, even when synthesis fails.
+    void synthesize(const QByteArray& utf8, const SpeechEngine::BufferSink& sink)
+    {
+        Synthesis synthesis{&sink, ready_ ? espeak_ng_GetSampleRate() : 0, false};
+        if (ready_) {
+            current = &synthesis;
+            unsigned int id = 0;
+            espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, &id,
+                         nullptr);
+            current = nullptr;
+        }
+        if (!synthesis.ended)
+            sink(SpeechBuffer{synthesis.sampleRate, 1, {}});
+    }
+
+private:
+    void initialize()
+    {
+        std::vector<SpeechVoice> found;
+        espeak_ng_InitializePath(nullptr);
+        espeak_ng_ERROR_CONTEXT context = nullptr;
+        if (espeak_ng_Initialize(&context) == ENS_OK &&
+            espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) == ENS_OK) {
+            ready_ = true;
+            espeak_SetSynthCallback(&onSynthesized);
+            const char* dataPath = nullptr;
+            espeak_Info(&dataPath);
+            appendVoices(found, espeak_ListVoices(nullptr), kEspeakQuality, dataPath);
+            espeak_VOICE mbrola{};
+            mbrola.languages = kMbrolaLanguageSelector;
+            appendVoices(found, espeak_ListVoices(&mbrola), kMbrolaQuality, dataPath);
+        }
+        espeak_ng_ClearErrorContext(&context);
+        voicesPromise_.set_value(std::move(found));
+    }
+
+    void selectVoice(const std::optional<SpeechVoice>& voice)
+    {
+        const QString wanted = voice ? voice->identifier : QString(ESPEAKNG_DEFAULT_VOICE);
+        if (!ready_ || wanted == selected_)
+            return;
+        if (espeak_SetVoiceByName(wanted.toUtf8().constData()) == EE_OK) {
+            selected_ = wanted;
+            return;
+        }
+        // A voice that cannot be loaded speaks with the default one.
+        espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE);
+        selected_ = ESPEAKNG_DEFAULT_VOICE;
+    }
+
+    std::promise<std::vector<SpeechVoice>> voicesPromise_;
+    std::shared_future<std::vector<SpeechVoice>> voices_;
+    bool ready_ = false; // worker only: espeak-ng initialised
+    QString selected_;   // worker only: the voice espeak-ng has loaded
+    SerialQueue queue_;  // last: drained and joined before the rest goes
+};
+
+EspeakEngine::EspeakEngine() : playback_(std::make_shared<SpeechPlayback>()), worker_(EspeakWorker::shared()) {}
+
+EspeakEngine::~EspeakEngine() = default;
+
+std::vector<SpeechVoice> EspeakEngine::voices() { return worker_->voices(); }
 
 std::optional<SpeechVoice> EspeakEngine::voiceForLanguage(const QString& tag)
 {
@@ -123,73 +218,24 @@ std::optional<SpeechVoice> EspeakEngine::voiceForLanguage(const QString& tag)
 
 void EspeakEngine::speak(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd)
 {
-    worker_->async([this, utf8 = text.toUtf8(), voice, onEnd = std::move(onEnd)]() mutable {
-        selectVoice(voice);
+    // The utterance holds the playback, so it is played even when the engine
+    // is gone before the worker reaches it.
+    worker_->run(voice, [utf8 = text.toUtf8(), playback = playback_, onEnd = std::move(onEnd)](EspeakWorker& w) {
         SpeechBuffer clip;
-        synthesizeHere(utf8, [&clip](const SpeechBuffer& b) {
+        w.synthesize(utf8, [&clip](const SpeechBuffer& b) {
             clip.sampleRate = b.sampleRate;
             clip.channels = b.channels;
             clip.samples.insert(clip.samples.end(), b.samples.begin(), b.samples.end());
         });
-        playback_.play(std::move(clip), std::move(onEnd));
+        playback->play(std::move(clip), onEnd);
     });
 }
 
 void EspeakEngine::synthesize(const QString& text, const std::optional<SpeechVoice>& voice, BufferSink onBuffer)
 {
-    worker_->async([this, utf8 = text.toUtf8(), voice, onBuffer = std::move(onBuffer)] {
-        selectVoice(voice);
-        synthesizeHere(utf8, onBuffer);
+    worker_->run(voice, [utf8 = text.toUtf8(), onBuffer = std::move(onBuffer)](EspeakWorker& w) {
+        w.synthesize(utf8, onBuffer);
     });
-}
-
-void EspeakEngine::initialize()
-{
-    std::vector<SpeechVoice> found;
-    espeak_ng_InitializePath(nullptr);
-    espeak_ng_ERROR_CONTEXT context = nullptr;
-    if (espeak_ng_Initialize(&context) == ENS_OK &&
-        espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) == ENS_OK) {
-        ready_ = true;
-        espeak_SetSynthCallback(&onSynthesized);
-        const char* dataPath = nullptr;
-        espeak_Info(&dataPath);
-        appendVoices(found, espeak_ListVoices(nullptr), kEspeakQuality, dataPath);
-        espeak_VOICE mbrola{};
-        mbrola.languages = kMbrolaLanguageSelector;
-        appendVoices(found, espeak_ListVoices(&mbrola), kMbrolaQuality, dataPath);
-    }
-    espeak_ng_ClearErrorContext(&context);
-    voicesPromise_.set_value(std::move(found));
-}
-
-void EspeakEngine::selectVoice(const std::optional<SpeechVoice>& voice)
-{
-    const QString wanted = voice ? voice->identifier : QString(ESPEAKNG_DEFAULT_VOICE);
-    if (!ready_ || wanted == selectedIdentifier_)
-        return;
-    if (espeak_SetVoiceByName(wanted.toUtf8().constData()) == EE_OK) {
-        selectedIdentifier_ = wanted;
-        return;
-    }
-    // A voice that cannot be loaded speaks with the default one.
-    espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE);
-    selectedIdentifier_ = ESPEAKNG_DEFAULT_VOICE;
-}
-
-void EspeakEngine::synthesizeHere(const QByteArray& utf8, const BufferSink& sink)
-{
-    Synthesis synthesis{&sink, ready_ ? espeak_ng_GetSampleRate() : 0, false};
-    if (ready_) {
-        current = &synthesis;
-        unsigned int id = 0;
-        espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, &id,
-                     nullptr);
-        current = nullptr;
-    }
-    // Every synthesis ends with exactly one end marker, even a failed one.
-    if (!synthesis.ended)
-        sink(SpeechBuffer{synthesis.sampleRate, 1, {}});
 }
 
 } // namespace platform::speech
