@@ -113,7 +113,10 @@ bool makeDefaultInput(const Platform& platform, const Microphone& device)
     return platform.audio->setDefaultInput(device.uniqueID);
 }
 
-bool lidClosed(const Platform& platform) { return platform.lid && platform.lid->lidClosed(); }
+bool lidClosed(const Platform& platform)
+{
+    return platform.lid && platform.lid->lidClosed();
+}
 
 bool isBuiltIn(const Microphone& device)
 {

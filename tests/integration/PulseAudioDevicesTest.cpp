@@ -163,9 +163,9 @@ public:
         env.remove("DBUS_SESSION_BUS_ADDRESS");
         env.remove("DISPLAY");
         process_.setProcessEnvironment(env);
-        process_.start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                                      "--use-pid-file=no", "--system=no", "-n", "-F", dir_ + "/server.pa",
-                                      "--log-target=file:" + dir_ + "/server.log"});
+        process_.start("pulseaudio",
+                       {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no", "--system=no",
+                        "-n", "-F", dir_ + "/server.pa", "--log-target=file:" + dir_ + "/server.log"});
         return process_.waitForStarted(5000);
     }
 

@@ -53,9 +53,8 @@ protected:
     int micsChanges(Recorder& rec, const std::function<void()>& action)
     {
         int count = 0;
-        auto c = QObject::connect(&rec, &Recorder::willChange, [&](Recorder::Property p) {
-            count += p == Recorder::Property::mics;
-        });
+        auto c = QObject::connect(&rec, &Recorder::willChange,
+                                  [&](Recorder::Property p) { count += p == Recorder::Property::mics; });
         action();
         QObject::disconnect(c);
         return count;
@@ -121,8 +120,8 @@ TEST_F(DeviceSelectionTest, SyncInputMovesTheDefaultOnlyWhenItShould)
         {false, "second-mic", "test-mic", {}},
         {true, "none", "test-mic", {}},
         {false, "none", "test-mic", {}},
-        {true, "test-mic", "test-mic", {}},     // already the default
-        {true, "unplugged", "test-mic", {}},    // falls back to automatic, the default
+        {true, "test-mic", "test-mic", {}},  // already the default
+        {true, "unplugged", "test-mic", {}}, // falls back to automatic, the default
         {true, "auto", "test-mic", {}},
     };
     for (const Case& c : cases) {
@@ -189,9 +188,9 @@ TEST_F(DeviceSelectionTest, SetOutputLogsTheNameOrTheUid)
     EXPECT_EQ(audio->outputWrites, QStringList{"headphones"});
     EXPECT_EQ(rec.currentOutputUID(), "headphones");
     rec.setOutput("headphones"); // logged even when nothing changes
-    EXPECT_EQ(logLines("set Mac output"), (QStringList{"set Mac output -> Headphones",
-                                                       "set Mac output -> vanished-sink",
-                                                       "set Mac output -> Headphones"}));
+    EXPECT_EQ(logLines("set Mac output"),
+              (QStringList{"set Mac output -> Headphones", "set Mac output -> vanished-sink",
+                           "set Mac output -> Headphones"}));
 }
 
 TEST_F(DeviceSelectionTest, UnpluggedChoiceReadsAutomaticAfterTheEventRefreshes)

@@ -50,7 +50,8 @@ TEST_F(DevicesTest, AutomaticChoiceFollowsTheLidRule)
         audio.mics = c.mics;
         audio.defaultInput = c.defaultInput;
         const auto chosen = Devices::resolve(platform, MicOption::automatic());
-        SCOPED_TRACE(QString("lid closed %1, default %2").arg(c.lidClosed).arg(c.defaultInput.value_or("none")).toStdString());
+        SCOPED_TRACE(
+            QString("lid closed %1, default %2").arg(c.lidClosed).arg(c.defaultInput.value_or("none")).toStdString());
         ASSERT_EQ(chosen.has_value(), c.expected.has_value());
         if (chosen) {
             EXPECT_EQ(chosen->uniqueID, *c.expected);
@@ -66,12 +67,9 @@ TEST_F(DevicesTest, MacBookInTheNameCountsAsBuiltInInAnyCase)
         bool builtIn;
     };
     const QList<Case> cases{
-        {"MacBook Pro Microphone", false, true},
-        {"macbook air mic", false, true},
-        {"Sam's MACBOOK", false, true},
-        {"Mac Book", false, false},
-        {"Yeti Stereo Microphone", false, false},
-        {"Built-in Audio", true, true},
+        {"MacBook Pro Microphone", false, true},  {"macbook air mic", false, true},
+        {"Sam's MACBOOK", false, true},           {"Mac Book", false, false},
+        {"Yeti Stereo Microphone", false, false}, {"Built-in Audio", true, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Devices::isBuiltIn(Microphone{"id", c.name, c.transport}), c.builtIn) << c.name.toStdString();

@@ -26,7 +26,7 @@ namespace {
 // in a few milliseconds; a missing one fails at once.
 constexpr std::chrono::milliseconds kFirstConnectTimeoutMs{2000};
 // How long one query waits for the server's answer before giving up.
-constexpr std::chrono::milliseconds kQueryTimeoutMs{2000};
+constexpr std::chrono::milliseconds kQueryTimeoutMs{1000};
 // Pause between connection attempts while no server answers.
 constexpr pa_usec_t kReconnectIntervalUs = 1'000'000;
 
@@ -113,7 +113,10 @@ void onOperationState(pa_operation* operation, void* userdata)
         static_cast<Waiter*>(userdata)->finish();
 }
 
-QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString fromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 bool isBuiltInTransport(const pa_proplist* properties)
 {
@@ -168,7 +171,10 @@ struct SuccessQuery : Waiter {
     bool succeeded = false;
 };
 
-void onSuccess(pa_context*, int success, void* userdata) { static_cast<SuccessQuery*>(userdata)->succeeded = success; }
+void onSuccess(pa_context*, int success, void* userdata)
+{
+    static_cast<SuccessQuery*>(userdata)->succeeded = success;
+}
 
 } // namespace
 
@@ -307,8 +313,8 @@ struct PulseAudioDevices::Impl {
         timeval when{};
         pa_gettimeofday(&when);
         pa_timeval_add(&when, kReconnectIntervalUs);
-        reconnectTimer = TimeEventPtr(api()->time_new(api(), &when, &Impl::onReconnectTimer, this),
-                                      TimeEventDeleter{api()});
+        reconnectTimer =
+            TimeEventPtr(api()->time_new(api(), &when, &Impl::onReconnectTimer, this), TimeEventDeleter{api()});
     }
 
     static void onReconnectTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
@@ -418,7 +424,8 @@ struct PulseAudioDevices::Impl {
     // Any thread: hands the event to the main thread.
     void post(AudioDeviceEvent event)
     {
-        QMetaObject::invokeMethod(relay.get(), [this, event] { dispatch(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            relay.get(), [this, event] { dispatch(event); }, Qt::QueuedConnection);
     }
 
     // Main thread: each handler runs on its context's thread and is dropped with it.
@@ -433,8 +440,7 @@ struct PulseAudioDevices::Impl {
 
     // Starts an operation under the lock, waits for it outside the lock, and
     // cancels it when the server does not answer in time. True when it finished.
-    template <typename Start>
-    bool ask(Start start, Waiter& waiter)
+    template <typename Start> bool ask(Start start, Waiter& waiter)
     {
         if (!loop || pa_threaded_mainloop_in_thread(loop.get()))
             return false;
@@ -466,8 +472,8 @@ PulseAudioDevices::~PulseAudioDevices() = default;
 QList<Microphone> PulseAudioDevices::microphones()
 {
     MicrophoneQuery query;
-    const bool done = impl_->ask(
-        [&](pa_context* c) { return pa_context_get_source_info_list(c, &onMicrophoneInfo, &query); }, query);
+    const bool done =
+        impl_->ask([&](pa_context* c) { return pa_context_get_source_info_list(c, &onMicrophoneInfo, &query); }, query);
     return done ? query.microphones : QList<Microphone>{};
 }
 
@@ -499,18 +505,20 @@ bool PulseAudioDevices::setDefaultInput(const QString& id)
 {
     SuccessQuery query;
     const QByteArray name = id.toUtf8();
-    return impl_->ask([&](pa_context* c) { return pa_context_set_default_source(c, name.constData(), &onSuccess, &query); },
-                      query) &&
-           query.succeeded;
+    const auto start = [&](pa_context* c) {
+        return pa_context_set_default_source(c, name.constData(), &onSuccess, &query);
+    };
+    return impl_->ask(start, query) && query.succeeded;
 }
 
 bool PulseAudioDevices::setDefaultOutput(const QString& uid)
 {
     SuccessQuery query;
     const QByteArray name = uid.toUtf8();
-    return impl_->ask([&](pa_context* c) { return pa_context_set_default_sink(c, name.constData(), &onSuccess, &query); },
-                      query) &&
-           query.succeeded;
+    const auto start = [&](pa_context* c) {
+        return pa_context_set_default_sink(c, name.constData(), &onSuccess, &query);
+    };
+    return impl_->ask(start, query) && query.succeeded;
 }
 
 void PulseAudioDevices::onDevicesChanged(QObject* context, std::function<void(const AudioDeviceEvent&)> handler)
