@@ -1,6 +1,7 @@
 #include "audio/Mixer.h"
 
 #include "capture/RecError.h"
+#include "platform/core/Background.h"
 #include "platform/core/DispatchGroup.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/SerialQueue.h"
@@ -11,12 +12,9 @@
 
 #include <QFile>
 #include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
-#include <algorithm>
-#include <exception>
 #include <optional>
 
 namespace Mixer {
@@ -53,42 +51,6 @@ struct MixJob {
     if (!platformError.isEmpty())
         throw platform::PlatformError(platformError);
     throw RecError(message);
-}
-
-// Runs `work` on a pool thread; the caller's coroutine resumes on its own
-// thread with the result, or with the exception `work` threw. (GCC 12 destroys
-// a lambda or aggregate made inside a co_await expression twice, so every one
-// here is named first.)
-template <typename Work>
-auto offMainThread(Work work) -> QCoro::Task<decltype(work())>
-{
-    using Result = decltype(work());
-    std::exception_ptr failure;
-    if constexpr (std::is_void_v<Result>) {
-        auto guarded = [&] {
-            try {
-                work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        };
-        co_await QtConcurrent::run(guarded);
-        if (failure)
-            std::rethrow_exception(failure);
-    } else {
-        std::optional<Result> result;
-        auto guarded = [&] {
-            try {
-                result = work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        };
-        co_await QtConcurrent::run(guarded);
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return std::move(*result);
-    }
 }
 
 // Step 8 for one announcement.
@@ -219,16 +181,21 @@ void finish(MixJob& job)
 
 QCoro::Task<> mix(QString raw, QString to, QList<Extra> extras)
 {
+    // Every lambda, future and task is named before it is awaited: GCC 12
+    // destroys such temporaries inside a co_await expression twice.
     auto job = std::make_shared<MixJob>();
     // Steps 1 to 11 open files and write the header: off the main thread.
     auto prepareJob = [job, raw, to, extras] { return prepare(*job, raw, to, extras); };
-    if (co_await offMainThread(prepareJob))
+    auto preparing = platform::inBackground(prepareJob);
+    if (co_await preparing)
         co_return; // copied
     // 12.
-    co_await pumpBoth(*job);
+    QFuture<void> bothPumpsEnded = pumpBoth(*job);
+    co_await bothPumpsEnded;
     // 13 and 14 end with the index pass over the whole file: off the main thread too.
     auto finishJob = [job] { finish(*job); };
-    co_await offMainThread(finishJob);
+    auto finishing = platform::inBackground(finishJob);
+    co_await finishing;
 }
 
 } // namespace Mixer

@@ -129,7 +129,8 @@ QCoro::Task<> Speaker::say(QString text)
         auto waiter = std::make_shared<SayWaiter>(kSayLimitMs);
         waiters_.push_back(waiter);
         QPointer<Speaker> self(this);
-        co_await qCoro(waiter.get(), &SayWaiter::resumed);
+        auto resumed = qCoro(waiter.get(), &SayWaiter::resumed); // named: see Mixer::mix
+        co_await resumed;
         if (!self)
             co_return;
         finishWaiters();
