@@ -31,7 +31,10 @@ const char* const kFileSuffix = ".caf";
 const char* const kNoVoiceLanguage = "en-US";
 constexpr double kLargestSeconds = 1e15; // beyond this a whole number of seconds no longer fits
 
-QString quoted(const QString& text) { return "\"" + text + "\""; }
+QString quoted(const QString& text)
+{
+    return "\"" + text + "\"";
+}
 
 // One render's own state. Buffers arrive on the engine's thread one at a time;
 // the main thread reads the state only after the end marker has been handed over.

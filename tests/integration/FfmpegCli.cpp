@@ -34,14 +34,19 @@ void makeRawMovie(const QString& path, double seconds, const std::vector<Tone>& 
     const QString d = QString::number(seconds);
     QStringList args = kQuiet + QStringList{"-y"};
     if (withVideo)
-        args << "-f" << "lavfi" << "-i" << "testsrc=size=320x240:rate=30:duration=" + d;
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "testsrc=size=320x240:rate=30:duration=" + d;
     for (const Tone& t : tracks) {
         // One expression per channel, so every channel carries the tone at full level.
         const QString wave = QString("%1*sin(2*PI*%2*t)").arg(t.amplitude).arg(t.frequency);
         QStringList channels;
         for (int c = 0; c < t.channels; ++c)
             channels << wave;
-        args << "-f" << "lavfi" << "-i" << QString("aevalsrc=%1:s=48000:d=%2").arg(channels.join('|'), d);
+        args << "-f"
+             << "lavfi"
+             << "-i" << QString("aevalsrc=%1:s=48000:d=%2").arg(channels.join('|'), d);
     }
     int input = 0;
     if (withVideo)
@@ -49,20 +54,32 @@ void makeRawMovie(const QString& path, double seconds, const std::vector<Tone>& 
     for (std::size_t i = 0; i < tracks.size(); ++i)
         args << "-map" << QString("%1:a").arg(input++);
     if (withVideo)
-        args << "-c:v" << "libx264" << "-preset" << "veryfast" << "-pix_fmt" << "yuv420p" << "-g" << "30";
-    args << "-c:a" << "aac" << "-b:a" << "128k";
-    args << "-movflags" << "frag_keyframe+delay_moov+default_base_moof" << "-f" << "mp4" << path;
+        args << "-c:v"
+             << "libx264"
+             << "-preset"
+             << "veryfast"
+             << "-pix_fmt"
+             << "yuv420p"
+             << "-g"
+             << "30";
+    args << "-c:a"
+         << "aac"
+         << "-b:a"
+         << "128k";
+    args << "-movflags"
+         << "frag_keyframe+delay_moov+default_base_moof"
+         << "-f"
+         << "mp4" << path;
     run("ffmpeg", args);
 }
 
 void makeToneCaf(const QString& path, double frequency, double seconds, double amplitude)
 {
-    run("ffmpeg", kQuiet + QStringList{"-y", "-f", "lavfi", "-i",
-                                       QString("aevalsrc=%1*sin(2*PI*%2*t):s=22050:d=%3")
-                                           .arg(amplitude)
-                                           .arg(frequency)
-                                           .arg(seconds),
-                                       "-c:a", "pcm_s16le", "-ac", "1", "-f", "caf", path});
+    run("ffmpeg",
+        kQuiet +
+            QStringList{"-y", "-f", "lavfi", "-i",
+                        QString("aevalsrc=%1*sin(2*PI*%2*t):s=22050:d=%3").arg(amplitude).arg(frequency).arg(seconds),
+                        "-c:a", "pcm_s16le", "-ac", "1", "-f", "caf", path});
 }
 
 QJsonObject probe(const QString& path)
@@ -73,9 +90,9 @@ QJsonObject probe(const QString& path)
 
 std::vector<float> decodeAudio(const QString& path, int channels)
 {
-    const QByteArray pcm = run("ffmpeg", kQuiet + QStringList{"-i", path, "-map", "0:a:0", "-ac",
-                                                              QString::number(channels), "-ar", QString::number(kRate),
-                                                              "-f", "f32le", "-"});
+    const QByteArray pcm =
+        run("ffmpeg", kQuiet + QStringList{"-i", path, "-map", "0:a:0", "-ac", QString::number(channels), "-ar",
+                                           QString::number(kRate), "-f", "f32le", "-"});
     std::vector<float> samples(std::size_t(pcm.size()) / sizeof(float));
     memcpy(samples.data(), pcm.constData(), samples.size() * sizeof(float));
     return samples;
@@ -106,8 +123,8 @@ QStringList topLevelBoxes(const QString& path)
     while (at + 8 <= f.size()) {
         f.seek(at);
         const QByteArray head = f.read(16);
-        quint64 size = (quint64(uchar(head[0])) << 24) | (uchar(head[1]) << 16) | (uchar(head[2]) << 8) |
-                       uchar(head[3]);
+        quint64 size =
+            (quint64(uchar(head[0])) << 24) | (uchar(head[1]) << 16) | (uchar(head[2]) << 8) | uchar(head[3]);
         boxes << QString::fromLatin1(head.mid(4, 4));
         if (size == 1 && head.size() == 16) {
             size = 0;

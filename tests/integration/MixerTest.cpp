@@ -51,9 +51,15 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QJsonArray streamsOf(const QString& path) { return ffcli::probe(path)["streams"].toArray(); }
+QJsonArray streamsOf(const QString& path)
+{
+    return ffcli::probe(path)["streams"].toArray();
+}
 
-double durationOf(const QString& path) { return ffcli::probe(path)["format"].toObject()["duration"].toString().toDouble(); }
+double durationOf(const QString& path)
+{
+    return ffcli::probe(path)["format"].toObject()["duration"].toString().toDouble();
+}
 
 class MixerTest : public testing::Test {
 protected:
@@ -130,11 +136,11 @@ TEST_F(MixerTest, AnAnnouncementLandsAtItsTimeAndNeverPastTheEnd)
         double end;
     };
     const std::vector<Case> cases = {
-        {1.25, 1.25, 1.75},       // on the grid
-        {-0.7, 0.0, 0.5},         // before the start: at zero
-        {2.8, 2.8, kRawSeconds},  // cut at the end of the raw movie
-        {kRawSeconds, -1, -1},    // at the end: left out
-        {4.0, -1, -1},            // beyond it: left out
+        {1.25, 1.25, 1.75},      // on the grid
+        {-0.7, 0.0, 0.5},        // before the start: at zero
+        {2.8, 2.8, kRawSeconds}, // cut at the end of the raw movie
+        {kRawSeconds, -1, -1},   // at the end: left out
+        {4.0, -1, -1},           // beyond it: left out
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.at);

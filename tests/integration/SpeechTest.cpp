@@ -73,7 +73,8 @@ TEST_F(SpeechTest, EspeakListsItsVoicesWithLanguageTagsAndQuality)
         EXPECT_FALSE(v.identifier.isEmpty());
         EXPECT_FALSE(v.name.isEmpty());
         EXPECT_TRUE(v.quality == 1 || v.quality == 2) << v.name.toStdString();
-        EXPECT_FALSE(QRegularExpression("^[a-z]+-[a-z]{2}(-|$)").match(v.language).hasMatch()) << v.language.toStdString();
+        EXPECT_FALSE(QRegularExpression("^[a-z]+-[a-z]{2}(-|$)").match(v.language).hasMatch())
+            << v.language.toStdString();
         american = american || (v.language == "en-US" && v.quality == 1);
     }
     EXPECT_TRUE(american);

@@ -194,7 +194,8 @@ TEST_F(SpeakerTest, WithoutEnglishVoicesTheEnginesEnUsVoiceOrTheDefaultSpeaks)
     QCoro::waitFor(std::move(saying));
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[lines.size() - 2].endsWith("  speak: \"Hello\" (voice default)")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith("  speak: \"Hello\" (voice default)"))
+        << lines.join('\n').toStdString();
 }
 
 TEST_F(SpeakerTest, SayLogsTheVoiceAndReturnsWhenTheSpeechHasEnded)
@@ -206,8 +207,10 @@ TEST_F(SpeakerTest, SayLogsTheVoiceAndReturnsWhenTheSpeechHasEnded)
     EXPECT_LT(seconds, 2.0);
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith("  speak: \"Recording ChatGPT\" (voice English (America))")) << lines[0].toStdString();
-    EXPECT_TRUE(QRegularExpression(R"(  speak done in 0\.[34] s$)").match(lines[1]).hasMatch()) << lines[1].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("  speak: \"Recording ChatGPT\" (voice English (America))"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(  speak done in 0\.[34] s$)").match(lines[1]).hasMatch())
+        << lines[1].toStdString();
 }
 
 TEST_F(SpeakerTest, SayGivesUpAfterSixSecondsWhenTheEndNeverComes)

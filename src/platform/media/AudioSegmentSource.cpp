@@ -99,7 +99,10 @@ void AudioSegmentSource::close()
     ended_ = true;
 }
 
-int64_t AudioSegmentSource::fifoEnd() const { return fifoStart_ + (fifo_ ? av_audio_fifo_size(fifo_.get()) : 0); }
+int64_t AudioSegmentSource::fifoEnd() const
+{
+    return fifoStart_ + (fifo_ ? av_audio_fifo_size(fifo_.get()) : 0);
+}
 
 bool AudioSegmentSource::addInto(int64_t position, int count, float* left, float* right, QString& error)
 {

@@ -58,11 +58,11 @@ private:
     std::vector<float> left_, right_;
     std::vector<uint8_t> silence_;
 
-    int64_t fifoStart_ = 0;      // stretch-local mix position of the fifo's first sample
-    int64_t expectedIn_ = 0;     // source-rate position of the next source sample
-    int64_t pendingGapIn_ = 0;   // source-rate samples of silence still to place before the held frame
-    int pendingDropIn_ = 0;      // samples to drop from the held frame's front
-    bool holding_ = false;       // frame_ waits to be placed
+    int64_t fifoStart_ = 0;    // stretch-local mix position of the fifo's first sample
+    int64_t expectedIn_ = 0;   // source-rate position of the next source sample
+    int64_t pendingGapIn_ = 0; // source-rate samples of silence still to place before the held frame
+    int pendingDropIn_ = 0;    // samples to drop from the held frame's front
+    bool holding_ = false;     // frame_ waits to be placed
     bool demuxEnded_ = false;
     bool ended_ = false;
 };

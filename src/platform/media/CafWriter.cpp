@@ -71,7 +71,10 @@ std::unique_ptr<CafWriter> CafWriter::create(const QString& path, int sampleRate
 
 CafWriter::CafWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-CafWriter::~CafWriter() { close(); }
+CafWriter::~CafWriter()
+{
+    close();
+}
 
 bool CafWriter::write(const int16_t* samples, int64_t frames)
 {
@@ -108,7 +111,13 @@ bool CafWriter::close()
     return !s.failed;
 }
 
-int CafWriter::sampleRate() const { return state_->sampleRate; }
-int CafWriter::channels() const { return state_->channels; }
+int CafWriter::sampleRate() const
+{
+    return state_->sampleRate;
+}
+int CafWriter::channels() const
+{
+    return state_->channels;
+}
 
 } // namespace platform::media

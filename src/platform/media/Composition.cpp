@@ -6,7 +6,10 @@
 
 namespace platform::media {
 
-MediaTime CompositionSegment::end() const { return at + duration; }
+MediaTime CompositionSegment::end() const
+{
+    return at + duration;
+}
 
 CompositionTrack* Composition::addMutableTrack(MediaType type)
 {

@@ -33,7 +33,7 @@ MediaTime operator+(const MediaTime& a, const MediaTime& b)
 MediaTime operator-(const MediaTime& a, const MediaTime& b)
 {
     const int32_t scale = commonScale(a, b);
-    return MediaTime{a.in(scale) - b.in(scale), scale};
+    return MediaTime{a.in(scale)-b.in(scale), scale};
 }
 
 std::strong_ordering operator<=>(const MediaTime& a, const MediaTime& b)

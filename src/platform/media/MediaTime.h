@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 
 namespace platform::media {
 
@@ -28,6 +28,9 @@ struct MediaTime {
     friend bool operator==(const MediaTime& a, const MediaTime& b) { return (a <=> b) == 0; }
 };
 
-inline MediaTime min(const MediaTime& a, const MediaTime& b) { return a <= b ? a : b; }
+inline MediaTime min(const MediaTime& a, const MediaTime& b)
+{
+    return a <= b ? a : b;
+}
 
 } // namespace platform::media

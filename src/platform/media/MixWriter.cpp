@@ -68,7 +68,10 @@ MixWriterInput::MixWriterInput(MixWriter& writer, std::unique_ptr<State> state)
 
 MixWriterInput::~MixWriterInput() = default;
 
-bool MixWriterInput::isReadyForMoreMediaData() const { return writer_.isReady(*this); }
+bool MixWriterInput::isReadyForMoreMediaData() const
+{
+    return writer_.isReady(*this);
+}
 
 void MixWriterInput::requestMediaDataWhenReady(SerialQueue& queue, std::function<void()> block)
 {
@@ -198,7 +201,10 @@ MixWriter::~MixWriter()
         cancelWriting();
 }
 
-void MixWriter::setShouldOptimizeForNetworkUse(bool on) { state_->indexFirst = on; }
+void MixWriter::setShouldOptimizeForNetworkUse(bool on)
+{
+    state_->indexFirst = on;
+}
 
 MixWriterInput* MixWriter::addPassThroughInput(std::shared_ptr<const TrackFormat> hint)
 {

@@ -19,9 +19,15 @@ namespace {
     throw PlatformError(QFileInfo(path).fileName() + ": " + errorText(code));
 }
 
-AVMediaType ffmpegType(MediaType type) { return type == MediaType::video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO; }
+AVMediaType ffmpegType(MediaType type)
+{
+    return type == MediaType::video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+}
 
-bool isPicture(const AVStream* s) { return s->disposition & AV_DISPOSITION_ATTACHED_PIC; }
+bool isPicture(const AVStream* s)
+{
+    return s->disposition & AV_DISPOSITION_ATTACHED_PIC;
+}
 
 } // namespace
 

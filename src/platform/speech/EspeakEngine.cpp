@@ -95,8 +95,8 @@ void appendVoices(std::vector<SpeechVoice>& out, const espeak_VOICE** list, int 
             continue;
         if (quality == kMbrolaQuality && !mbrolaInstalled(dataPath, v->identifier))
             continue;
-        out.push_back(SpeechVoice{QString::fromUtf8(v->identifier), QString::fromUtf8(v->name), firstLanguage(v),
-                                  quality});
+        out.push_back(
+            SpeechVoice{QString::fromUtf8(v->identifier), QString::fromUtf8(v->name), firstLanguage(v), quality});
     }
 }
 
@@ -206,7 +206,10 @@ EspeakEngine::EspeakEngine() : playback_(std::make_shared<SpeechPlayback>()), wo
 
 EspeakEngine::~EspeakEngine() = default;
 
-std::vector<SpeechVoice> EspeakEngine::voices() { return worker_->voices(); }
+std::vector<SpeechVoice> EspeakEngine::voices()
+{
+    return worker_->voices();
+}
 
 std::optional<SpeechVoice> EspeakEngine::voiceForLanguage(const QString& tag)
 {

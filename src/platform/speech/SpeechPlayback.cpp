@@ -39,7 +39,10 @@ ProplistPtr ownProperties(const char* mediaName)
     return props;
 }
 
-bool isDead(pa_context_state_t state) { return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED; }
+bool isDead(pa_context_state_t state)
+{
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
+}
 
 // Holds the loop's lock for one scope.
 class LoopLock {
@@ -55,7 +58,10 @@ private:
 
 } // namespace
 
-void SpeechPlayback::MainloopDeleter::operator()(pa_threaded_mainloop* m) const { pa_threaded_mainloop_free(m); }
+void SpeechPlayback::MainloopDeleter::operator()(pa_threaded_mainloop* m) const
+{
+    pa_threaded_mainloop_free(m);
+}
 void SpeechPlayback::ContextDeleter::operator()(pa_context* c) const
 {
     pa_context_set_state_callback(c, nullptr, nullptr);
