@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/LidReader.h"
+#include "platform/audio/PulseAudioDevices.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/screen/ScreenService.h"
 #include "platform/screen/X11ScreenService.h"
@@ -14,6 +15,8 @@ Services linuxServices()
     Services s;
     s.desktop = std::make_shared<LinuxDesktop>();
     s.screen = std::make_shared<X11ScreenService>();
+    s.audio = std::make_shared<PulseAudioDevices>();
+    s.lid = std::make_shared<LinuxLidReader>();
     return s;
 }
 
