@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/audio/AudioDevices.h"
+#include "platform/audio/PulseAudioCapture.h"
 #include "platform/audio/LidReader.h"
 #include "platform/audio/PulseAudioDevices.h"
 #include "platform/desktop/Desktop.h"
@@ -18,6 +19,7 @@ Services linuxServices()
     s.audio = std::make_shared<PulseAudioDevices>();
     s.lid = std::make_shared<LinuxLidReader>();
     s.speech = std::make_shared<speech::EspeakEngine>();
+    s.audioCapture = std::make_shared<PulseAudioCapture>();
     return s;
 }
 
