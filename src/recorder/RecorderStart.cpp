@@ -113,7 +113,8 @@ QCoro::Task<> Recorder::start()
             if (!services_.screen)
                 throw platform::PlatformError("No screen-capture service");
             auto screen = services_.screen;
-            content = co_await platform::inBackground([screen] { return screen->shareableContent(false, true); });
+            auto takeSnapshot = [screen] { return screen->shareableContent(false, true); };
+            content = co_await platform::inBackground(std::move(takeSnapshot));
         } catch (const std::exception& e) {
             Log::write("screen capture access error: " + describe(e));
             openPrivacy("Privacy_ScreenCapture");

@@ -15,19 +15,27 @@ namespace platform {
 // Runs a blocking call on Qt's thread pool and resumes the awaiting coroutine
 // on its own thread when the call is done. An exception thrown by the call is
 // rethrown in the coroutine (QtConcurrent alone would wrap it).
+//
+// GCC 12 destroys a lambda or other aggregate built as a temporary inside a
+// co_await expression twice (a captured shared_ptr is released twice). So the
+// work below is named before it is awaited, and callers name their lambda too:
+//   auto work = [screen] { ... };
+//   auto result = co_await inBackground(std::move(work));
 template <typename Fn>
 auto inBackground(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
 {
     using T = std::invoke_result_t<Fn>;
     if constexpr (std::is_void_v<T>) {
-        auto outcome = co_await QtConcurrent::run([fn = std::move(fn)]() mutable -> std::exception_ptr {
+        auto work = [fn = std::move(fn)]() mutable -> std::exception_ptr {
             try {
                 fn();
                 return nullptr;
             } catch (...) {
                 return std::current_exception();
             }
-        });
+        };
+        QFuture<std::exception_ptr> future = QtConcurrent::run(std::move(work));
+        auto outcome = co_await future;
         if (outcome)
             std::rethrow_exception(outcome);
     } else {
@@ -35,7 +43,7 @@ auto inBackground(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
             std::optional<T> value;
             std::exception_ptr error;
         };
-        auto outcome = co_await QtConcurrent::run([fn = std::move(fn)]() mutable {
+        auto work = [fn = std::move(fn)]() mutable {
             Outcome o;
             try {
                 o.value.emplace(fn());
@@ -43,7 +51,9 @@ auto inBackground(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn>>
                 o.error = std::current_exception();
             }
             return o;
-        });
+        };
+        QFuture<Outcome> future = QtConcurrent::run(std::move(work));
+        auto outcome = co_await future;
         if (outcome.error)
             std::rethrow_exception(outcome.error);
         co_return std::move(*outcome.value);
