@@ -8,6 +8,7 @@
 #include "sources/OutputDevice.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -93,6 +94,11 @@ public:
 
     void setMessage(std::optional<QString> text);
 
+    // The file name a new take gets in `folder`: never one that exists already.
+    static QString freeMovieName(const QString& folder, const QString& stamp);
+
+    // The file name a new take gets in `folder`: never one that exists already.
+
     // --- Start and stop --------------------------------------------------------
     void toggle();
     QCoro::Task<> start();
@@ -165,6 +171,18 @@ private:
     QCoro::Task<> capturePreview();
     void muteMyVoiceChanged(bool on);
 
+    // Start and stop helpers (RecorderStart.cpp, RecorderStop.cpp).
+    struct RecordingMic {
+        QString id;
+        QString name;
+    };
+    std::optional<RecordingMic> resolveRecordingMic() const;
+    void startFailed(const std::exception& error);
+    void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText,
+                          const QString& shortName, const std::optional<RecordingMic>& mic);
+    void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
+    void saveFailed(const QString& description);
+
     platform::Services services_;
     std::unique_ptr<Settings> settings_;
 
@@ -185,8 +203,10 @@ private:
     bool previewActive_ = false;
     bool previewLoopRunning_ = false;
     QTimer* syncTimer_ = nullptr;
+    int syncInputDepth_ = 0; // nesting of syncInput -> refreshMics -> syncInput
     std::shared_ptr<CaptureSession> session_;
     std::optional<QDateTime> startDate_;
+    QElapsedTimer startClock_; // elapsed time that no clock change can bend
     QTimer* timer_ = nullptr;
     std::optional<QString> outURL_;
     std::optional<QString> announcement_;

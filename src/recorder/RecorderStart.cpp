@@ -1,7 +1,239 @@
 #include "recorder/Recorder.h"
 
-// The start sequence. (Filled in by the record-and-save work.)
+#include "audio/Speaker.h"
+#include "capture/CaptureSession.h"
+#include "capture/RecError.h"
+#include "platform/core/Background.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlatformError.h"
+#include "platform/desktop/Paths.h"
+#include "platform/screen/ScreenService.h"
+#include "sources/Devices.h"
 
-void Recorder::toggle() {}
+#include <QFileInfo>
+#include <QPointer>
 
-QCoro::Task<> Recorder::start() { co_return; }
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+// The start sequence: every step runs on the main thread; the waits suspend
+// the coroutine without blocking the event loop.
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kElapsedTickMs = 500;
+constexpr auto kOpeningDelay = 500ms;
+constexpr double kOpeningFallbackSeconds = 0.5;
+// PulseAudio has no microphone permission: access is always authorized.
+constexpr int kMicAuthorized = 3;
+
+const char* const kScreenAccessMessage =
+    "Turn on Mervane in System Settings → Privacy & Security → Screen & System Audio Recording. "
+    "Then quit and reopen Mervane.";
+
+QString describe(const std::exception& error)
+{
+    if (auto rec = dynamic_cast<const RecError*>(&error))
+        return rec->message;
+    if (auto platform = dynamic_cast<const platform::PlatformError*>(&error))
+        return platform->message();
+    return QString::fromUtf8(error.what());
+}
+
+// The stream settings of a take: the filter's size, at most 30 frames a
+// second, the cursor, the application's sound without our own, and the
+// microphone only when one was resolved.
+platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& f,
+                                                  const platform::ShareableContent& content,
+                                                  const std::optional<QString>& micID)
+{
+    platform::StreamConfiguration c;
+    c.width = f.width;
+    c.height = f.height;
+    if (f.isWindow)
+        c.ignoreShadowsSingleWindow = true;
+    c.minimumFrameIntervalSeconds = 1.0 / 30;
+    c.showsCursor = true;
+    c.queueDepth = 8;
+    c.capturesAudio = true;
+    c.excludesCurrentProcessAudio = true;
+    c.sampleRate = 48000;
+    c.channelCount = 2;
+    if (micID) {
+        c.captureMicrophone = true;
+        c.microphoneCaptureDeviceID = *micID;
+    }
+    if (f.isWindow)
+        for (const auto& w : content.windows)
+            if (w.windowID == f.filter.windowID && w.owningApplication)
+                c.audioProcessID = w.owningApplication->processID;
+    return c;
+}
+
+} // namespace
+
+void Recorder::toggle()
+{
+    switch (state_) {
+    case State::idle:
+        start();
+        return;
+    case State::recording:
+        stop();
+        return;
+    case State::starting:
+    case State::saving:
+        return;
+    }
+}
+
+QCoro::Task<> Recorder::start()
+{
+    // 1-2.
+    if (state_ != State::idle)
+        co_return;
+    setState(State::starting);
+    setMessage(std::nullopt);
+
+    // 3.
+    const bool screenAccess = services_.screen && services_.screen->preflightAccess();
+    Log::write("start: source=" + sourceID() + " mic=" + micID() + " screenAccess=" + (screenAccess ? "true" : "false") +
+               " micAccess=" + QString::number(kMicAuthorized));
+
+    try {
+        // 4-5. The microphone; on PulseAudio there is no permission to ask for.
+        const std::optional<RecordingMic> mic = resolveRecordingMic();
+
+        // 6. What can be captured right now.
+        platform::ShareableContent content;
+        try {
+            if (!services_.screen)
+                throw platform::PlatformError("No screen-capture service");
+            auto screen = services_.screen;
+            // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+            auto snapshot = [screen] { return screen->shareableContent(false, true); };
+            auto listing = platform::inBackground(snapshot);
+            content = co_await listing;
+        } catch (const std::exception& e) {
+            Log::write("screen capture access error: " + describe(e));
+            openPrivacy("Privacy_ScreenCapture");
+            throw RecError(kScreenAccessMessage, QString("Please allow screen recording for Mervane."));
+        }
+
+        // 7-8.
+        const FilterResult filter = makeFilter(content);
+        const auto config =
+            streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
+
+        // 9-10.
+        const QString source = sourceID();
+        const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
+        const QString openingText = source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
+
+        // 11.
+        auto rendering = speaker_->render(openingText);
+        announcement_ = co_await rendering;
+
+        // 12. One stamp names both files.
+        const QString stampText = stamp(QDateTime::currentDateTime());
+        const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
+        outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
+
+        // 13-14.
+        auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height);
+        QPointer<Recorder> self(this);
+        session->onUnexpectedStop = [self](const QString& description) {
+            if (!self)
+                return;
+            QMetaObject::invokeMethod(
+                self,
+                [self, description] {
+                    if (self && self->state_ == State::recording)
+                        self->stop("Recording stopped: " + description);
+                },
+                Qt::QueuedConnection);
+        };
+        session->setMicMuted(muteMyVoice());
+
+        // 15.
+        auto starting = session->start(filter.filter, config, mic.has_value());
+        co_await starting;
+
+        // 16.
+        recordingStarted(session, openingText, shortName, mic);
+    } catch (const std::exception& e) {
+        startFailed(e);
+    }
+}
+
+void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText,
+                                const QString& shortName, const std::optional<RecordingMic>& mic)
+{
+    session_ = session;
+    startDate_ = QDateTime::currentDateTime();
+    startClock_.start();
+    if (announcement_)
+        openingAnnouncement(session, openingText);
+    setElapsed(0);
+    timer_ = new QTimer(this);
+    timer_->setInterval(kElapsedTickMs);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (startDate_)
+            setElapsed(startClock_.elapsed() / 1000.0);
+    });
+    timer_->start();
+    setState(State::recording);
+    recordingName_ = selectedSourceName();
+    recordingShortName_ = shortName;
+    setMessage("Recording " + recordingName_ + (mic ? " · mic: " + mic->name : QString(" · no mic")));
+}
+
+void Recorder::startFailed(const std::exception& error)
+{
+    session_.reset();
+    setState(State::idle);
+    setMessage(describe(error));
+    const auto* rec = dynamic_cast<const RecError*>(&error);
+    speaker_->announce(rec && rec->spoken ? *rec->spoken : QString("I couldn't start recording."));
+}
+
+void Recorder::openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text)
+{
+    // A detached main-thread task that holds the Recorder weakly; it speaks only
+    // while the very session it was given is still recording.
+    [](QPointer<Recorder> self, std::shared_ptr<CaptureSession> session, QString text) -> QCoro::Task<> {
+        co_await QCoro::sleepFor(kOpeningDelay);
+        if (!self || self->state_ != State::recording || self->session_ != session)
+            co_return;
+        const double t = session->videoTimeNow().value_or(kOpeningFallbackSeconds);
+        self->announcementAt_ = t;
+        Log::write(QString::asprintf("opening announcement at %.2f s", t));
+        self->speaker_->announce(text);
+    }(QPointer<Recorder>(this), std::move(session), std::move(text));
+}
+
+std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const
+{
+    const auto mic = Devices::resolve(Devices::Platform::of(services_), MicOption{micID(), {}});
+    if (!mic)
+        return std::nullopt;
+    return RecordingMic{mic->uniqueID, mic->localizedName};
+}
+
+QString Recorder::freeMovieName(const QString& folder, const QString& stampText)
+{
+    // A recording never replaces an earlier one: when the stamp repeats (the
+    // clock was set back, or daylight saving time ended), count up.
+    const QString base = "Mervane " + stampText;
+    auto taken = [&](const QString& name) {
+        return QFileInfo::exists(folder + "/" + name + ".mp4") || QFileInfo::exists(folder + "/" + name + ".tracks.mp4");
+    };
+    if (!taken(base))
+        return base + ".mp4";
+    for (int n = 2;; ++n)
+        if (!taken(base + " " + QString::number(n)))
+            return base + " " + QString::number(n) + ".mp4";
+}

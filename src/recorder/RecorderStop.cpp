@@ -1,9 +1,137 @@
 #include "recorder/Recorder.h"
 
-// Stop and save. (Filled in by the record-and-save work.)
+#include "audio/Mixer.h"
+#include "audio/Speaker.h"
+#include "capture/CaptureSession.h"
+#include "capture/RecError.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlatformError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+// Stop and save: every step runs on the main thread; the waits for the speech,
+// the capture and the mixer suspend without blocking it.
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kAfterClosingSpeech = 300ms;
+
+QString describe(const std::exception& error)
+{
+    if (auto rec = dynamic_cast<const RecError*>(&error))
+        return rec->message;
+    if (auto platform = dynamic_cast<const platform::PlatformError*>(&error))
+        return platform->message();
+    return QString::fromUtf8(error.what());
+}
+
+QString tracksPath(const QString& movie)
+{
+    QString base = movie;
+    if (base.endsWith(".mp4"))
+        base.chop(4);
+    return base + ".tracks.mp4";
+}
+
+} // namespace
 
 QCoro::Task<> Recorder::stop(std::optional<QString> note)
 {
-    Q_UNUSED(note);
-    co_return;
+    // 1.
+    if (state_ != State::recording || !session_ || !outURL_)
+        co_return;
+    const std::shared_ptr<CaptureSession> session = session_;
+    QString out = *outURL_;
+
+    // 2-6.
+    Log::write("stop after " + format(elapsed_) + ", mic buffers=" + QString::number(session->micSamples()));
+    setState(State::saving);
+    const double dur = elapsed_;
+    if (timer_) {
+        timer_->stop();
+        timer_->deleteLater();
+        timer_ = nullptr;
+    }
+    session_.reset();
+
+    // 7.
+    QList<Mixer::Extra> extras;
+    if (announcement_)
+        extras.append({*announcement_, announcementAt_});
+
+    // 8. The closing words are spoken while the capture still runs, so they are
+    //    heard in the movie where they were said.
+    const QString closingText = "Saved. " + Speaker::spokenDuration(dur) + ".";
+    bool spokeClosing = false;
+    if (!note && startDate_) {
+        // Tasks are named before they are awaited: GCC 12 mishandles temporaries
+        // inside a co_await expression.
+        auto rendering = speaker_->render(closingText);
+        const std::optional<QString> closingFile = co_await rendering;
+        if (closingFile) {
+            const double at = session->videoTimeNow().value_or(startClock_.elapsed() / 1000.0);
+            Log::write(QString::asprintf("closing announcement at %.2f s", at));
+            extras.append({*closingFile, at});
+            auto speaking = speaker_->say(closingText);
+            co_await speaking;
+            co_await QCoro::sleepFor(kAfterClosingSpeech);
+            spokeClosing = true;
+        }
+    }
+
+    try {
+        // 9-10. A file that appeared under our name during the take is never replaced.
+        auto stopping = session->stop();
+        co_await stopping;
+        if (QFileInfo::exists(out) || QFileInfo::exists(tracksPath(out))) {
+            const QFileInfo info(out);
+            const QString stampText = info.completeBaseName().mid(QString("Mervane ").size());
+            out = info.absolutePath() + "/" + freeMovieName(info.absolutePath(), stampText);
+            outURL_ = out;
+        }
+        auto mixing = Mixer::mix(session->url(), out, extras);
+        co_await mixing;
+    } catch (const std::exception& e) {
+        saveFailed(describe(e));
+        co_return;
+    }
+
+    // 11-12.
+    for (const auto& extra : extras)
+        QFile::remove(extra.url);
+    announcement_.reset();
+
+    // 13.
+    if (keepTracks()) {
+        const QString tracks = tracksPath(out);
+        QFile::remove(tracks);
+        QFile raw(session->url());
+        if (!raw.rename(tracks)) {
+            saveFailed(raw.errorString());
+            co_return;
+        }
+    } else {
+        QFile::remove(session->url());
+    }
+
+    // 14-17.
+    setLastFile(out);
+    setMessage((note ? *note + "\n" : QString()) + "Saved " + QFileInfo(out).fileName() + " (" + format(dur) + ")");
+    if (!spokeClosing)
+        speaker_->announce(closingText);
+    setState(State::idle);
+}
+
+void Recorder::saveFailed(const QString& description)
+{
+    setMessage("Save failed: " + description);
+    speaker_->announce("Sorry, saving failed.");
+    setState(State::idle);
 }

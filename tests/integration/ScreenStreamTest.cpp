@@ -62,8 +62,15 @@ TEST(ScreenStream, WindowFramesShowTheWindowAndGoIdleWhenNothingChanges)
     EXPECT_TRUE(near(colorAt(*first, 0.25, 0.85), Qt::blue));
     EXPECT_TRUE(near(colorAt(*first, 0.75, 0.85), Qt::white));
 
-    // Nothing changes: frames keep coming, idle and without pixels.
-    testenv::spin(300ms);
+    // Nothing changes: frames keep coming, idle and without pixels. (First let
+    // the window manager finish drawing the new window's decoration.)
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            const size_t n = s.log.completeCount();
+            testenv::spin(300ms);
+            return s.log.completeCount() == n;
+        },
+        5s));
     const size_t before = s.log.count();
     const size_t completeBefore = s.log.completeCount();
     testenv::spin(500ms);
@@ -111,18 +118,26 @@ TEST(ScreenStream, ResizedWindowKeepsBeingCapturedAtItsNewSize)
     // Twice as wide: the whole window is still in the picture, scaled into the
     // stream's fixed size with its aspect kept (black above and below).
     ASSERT_TRUE(app.command("resize 1 800 300"));
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            const auto w = findWindow(s.screen, app.window());
+            return w && w->frame.width() >= 800;
+        },
+        5s));
     ASSERT_TRUE(app.command("color 1 00ff00"));
+    auto showsWideGreenWindow = [](const platform::VideoFrame& f) {
+        return near(colorAt(f, 0.05, 0.5), Qt::green) && near(colorAt(f, 0.95, 0.5), Qt::green) &&
+               near(colorAt(f, 0.5, 0.02), Qt::black) && near(colorAt(f, 0.5, 0.98), Qt::black);
+    };
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             const auto f = s.log.lastComplete();
-            return f && near(colorAt(*f, 0.05, 0.5), Qt::green) && near(colorAt(*f, 0.95, 0.5), Qt::green);
+            return f && showsWideGreenWindow(*f);
         },
         5s));
     const auto f = s.log.lastComplete();
     EXPECT_EQ(f->width, s.config.width);
     EXPECT_EQ(f->height, s.config.height);
-    EXPECT_TRUE(near(colorAt(*f, 0.5, 0.02), Qt::black));
-    EXPECT_TRUE(near(colorAt(*f, 0.5, 0.98), Qt::black));
     EXPECT_FALSE(s.log.stopReason());
 }
 
@@ -177,13 +192,15 @@ TEST(ScreenStream, DisplayStreamShowsTheScreenAndDrawsTheCursorWhenAsked)
     EXPECT_GT(notBlueNear(*f, pointer), 10);
 
     // Moving the pointer alone makes a complete frame with the cursor moved.
-    const size_t before = log.completeCount();
     const QPoint moved(1200, 700);
     QCursor::setPos(QGuiApplication::primaryScreen(), moved);
-    ASSERT_TRUE(testenv::waitUntil([&] { return log.completeCount() > before; }, 5s));
-    const auto g = log.lastComplete();
-    EXPECT_GT(notBlueNear(*g, moved), 10);
-    EXPECT_EQ(notBlueNear(*g, pointer), 0);
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            const auto g = log.lastComplete();
+            return g && notBlueNear(*g, moved) > 10;
+        },
+        5s));
+    EXPECT_EQ(notBlueNear(*log.lastComplete(), pointer), 0);
     stream->stop();
     const size_t n = log.count();
     testenv::spin(200ms);

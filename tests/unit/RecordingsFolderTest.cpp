@@ -14,6 +14,8 @@ struct FormatCase {
     const char* text;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.seconds << " -> " << c.text; }
+
 class FormatTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTest, FormatsDurations) { EXPECT_EQ(Recorder::format(GetParam().seconds), GetParam().text); }
