@@ -52,6 +52,7 @@ protected:
 TEST_F(RecorderViewTest, IdleWithoutRecordingsThenRecordingThenBackWithAMessage)
 {
     Recorder rec({});
+    T::setLastFile(rec, std::nullopt); // nothing recorded yet
     RecorderView view(&rec);
     view.resize(480, 740);
 
