@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/LidReader.h"
+#include "platform/audio/PulseAudioDevices.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/screen/ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
@@ -12,6 +13,8 @@ Services linuxServices()
 {
     Services s;
     s.desktop = std::make_shared<LinuxDesktop>();
+    s.audio = std::make_shared<PulseAudioDevices>();
+    s.lid = std::make_shared<LinuxLidReader>();
     return s;
 }
 

@@ -206,6 +206,7 @@ private:
     bool previewActive_ = false;
     bool previewLoopRunning_ = false;
     QTimer* syncTimer_ = nullptr;
+    int syncInputDepth_ = 0; // nesting of syncInput -> refreshMics -> syncInput
     std::shared_ptr<CaptureSession> session_;
     std::optional<QDateTime> startDate_;
     QElapsedTimer startClock_; // elapsed time that no clock change can bend

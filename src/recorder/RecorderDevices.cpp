@@ -1,20 +1,117 @@
 #include "recorder/Recorder.h"
 
+#include "capture/CaptureSession.h"
 #include "platform/core/Log.h"
+#include "sources/Devices.h"
 
-// Device selection: microphone and output lists, the system input kept on the
-// chosen microphone. (Filled in by the audio-devices work.)
+// Device selection: the microphone and output lists, the system's default input
+// kept on the chosen microphone, and the output switch. Main thread.
 
-void Recorder::observeDevices() {}
+namespace {
+// syncInput may run once more from the refresh that follows a change; a
+// platform that reports a change it did not make must not loop for ever.
+constexpr int kMaxSyncInputDepth = 1;
 
-void Recorder::refreshMics() {}
+bool isPlugEvent(const platform::AudioDeviceEvent& event)
+{
+    using Change = platform::AudioDeviceEvent::Change;
+    return event.change == Change::added || event.change == Change::removed;
+}
+} // namespace
 
-void Recorder::syncInput() {}
+void Recorder::observeDevices()
+{
+    if (!services_.audio)
+        return;
+    // Delivered on the main thread through this Recorder, and dropped once it is gone.
+    services_.audio->onDevicesChanged(this, [this](const platform::AudioDeviceEvent& event) {
+        if (isPlugEvent(event))
+            refreshMics();
+    });
+}
 
-void Recorder::setOutput(const QString& uid) { Q_UNUSED(uid); }
+void Recorder::refreshMics()
+{
+    const Devices::Platform devices = Devices::Platform::of(services_);
+    // 1. and 2.
+    setOutputs(Devices::outputs(devices));
+    setCurrentOutputUID(Devices::defaultOutputUID(devices).value_or(QString()));
+    // 3. The automatic choice names the first entry.
+    const std::optional<Devices::Microphone> automatic = Devices::resolve(devices, MicOption::automatic());
+    // 4.
+    QList<MicOption> list;
+    MicOption first = MicOption::automatic();
+    if (automatic)
+        first.name = "Automatic (" + automatic->localizedName + ")";
+    list.append(first);
+    for (const Devices::Microphone& mic : Devices::microphones(devices))
+        list.append(MicOption{mic.uniqueID, mic.localizedName});
+    list.append(MicOption::none());
+    setMics(std::move(list));
+    // 5.
+    syncInput();
+}
 
-QString Recorder::selectedMicName() const { return "Automatic"; }
+void Recorder::syncInput()
+{
+    // 1. and 2.
+    if (!syncSystemInput() || syncInputDepth_ > kMaxSyncInputDepth)
+        return;
+    const QString id = micID();
+    if (id == MicOption::none().id)
+        return;
+    // 3.
+    const Devices::Platform devices = Devices::Platform::of(services_);
+    const std::optional<Devices::Microphone> device = Devices::resolve(devices, MicOption{id, {}});
+    if (!device)
+        return;
+    // 4. The nested refresh calls syncInput again, which then finds nothing to change.
+    if (!Devices::makeDefaultInput(devices, *device))
+        return;
+    Log::write("set Mac input -> " + device->localizedName);
+    ++syncInputDepth_;
+    refreshMics();
+    --syncInputDepth_;
+}
 
-QString Recorder::currentOutputName() const { return "System Output"; }
+void Recorder::setOutput(const QString& uid)
+{
+    Devices::setDefaultOutput(Devices::Platform::of(services_), uid);
+    QString name = uid;
+    for (const Devices::Output& output : outputs_) {
+        if (output.uid == uid) {
+            name = output.name;
+            break;
+        }
+    }
+    Log::write("set Mac output -> " + name);
+    refreshMics();
+}
 
-void Recorder::muteMyVoiceChanged(bool on) { Log::write(QString("mute my voice: ") + (on ? "true" : "false")); }
+QString Recorder::selectedMicName() const
+{
+    const QString id = micID();
+    if (id == MicOption::automatic().id) {
+        const auto automatic = Devices::resolve(Devices::Platform::of(services_), MicOption::automatic());
+        return automatic ? "Automatic (" + automatic->localizedName + ")" : QString("Automatic");
+    }
+    for (const MicOption& option : mics_)
+        if (option.id == id)
+            return option.name;
+    return "Automatic";
+}
+
+QString Recorder::currentOutputName() const
+{
+    for (const Devices::Output& output : outputs_)
+        if (output.uid == currentOutputUID_)
+            return output.name;
+    return "System Output";
+}
+
+void Recorder::muteMyVoiceChanged(bool on)
+{
+    if (session_)
+        session_->setMicMuted(on);
+    Log::write(QString("mute my voice: ") + (on ? "true" : "false"));
+}

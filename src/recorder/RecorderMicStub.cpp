@@ -1,8 +1,6 @@
 #include "recorder/Recorder.h"
 
-// Until device selection lands: no microphone is recorded.
-std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const { return std::nullopt; }
-
+// Until the content filter lands there is nothing to capture.
 Recorder::FilterResult Recorder::makeFilter(const platform::ShareableContent& content) const
 {
     Q_UNUSED(content);

@@ -8,6 +8,7 @@
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
+#include "sources/Devices.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -207,6 +208,14 @@ void Recorder::openingAnnouncement(std::shared_ptr<CaptureSession> session, QStr
         Log::write(QString::asprintf("opening announcement at %.2f s", t));
         self->speaker_->announce(text);
     }(QPointer<Recorder>(this), std::move(session), std::move(text));
+}
+
+std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const
+{
+    const auto mic = Devices::resolve(Devices::Platform::of(services_), MicOption{micID(), {}});
+    if (!mic)
+        return std::nullopt;
+    return RecordingMic{mic->uniqueID, mic->localizedName};
 }
 
 QString Recorder::freeMovieName(const QString& folder, const QString& stampText)

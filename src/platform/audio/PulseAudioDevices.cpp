@@ -1,0 +1,537 @@
+#include "platform/audio/PulseAudioDevices.h"
+
+#include "platform/core/MainThread.h"
+
+#include <QPointer>
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/operation.h>
+#include <pulse/proplist.h>
+#include <pulse/subscribe.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// How long construction waits for the first connection. A local server answers
+// in a few milliseconds; a missing one fails at once.
+constexpr std::chrono::milliseconds kFirstConnectTimeoutMs{2000};
+// How long one query waits for the server's answer before giving up.
+constexpr std::chrono::milliseconds kQueryTimeoutMs{1000};
+// Pause between connection attempts while no server answers.
+constexpr pa_usec_t kReconnectIntervalUs = 1'000'000;
+
+const char* const kClientName = "Mervane";
+
+// --- RAII for the library's objects --------------------------------------------
+
+struct LoopDeleter {
+    void operator()(pa_threaded_mainloop* loop) const
+    {
+        pa_threaded_mainloop_stop(loop); // joins the loop thread; never call with the lock held
+        pa_threaded_mainloop_free(loop);
+    }
+};
+using LoopPtr = std::unique_ptr<pa_threaded_mainloop, LoopDeleter>;
+
+// Callbacks are cleared first so that the disconnect does not report back into
+// an owner that is replacing or destroying the context.
+struct ContextDeleter {
+    void operator()(pa_context* context) const
+    {
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+};
+using ContextPtr = std::unique_ptr<pa_context, ContextDeleter>;
+
+struct OperationDeleter {
+    void operator()(pa_operation* operation) const { pa_operation_unref(operation); }
+};
+using OperationPtr = std::unique_ptr<pa_operation, OperationDeleter>;
+
+struct TimeEventDeleter {
+    pa_mainloop_api* api = nullptr;
+    void operator()(pa_time_event* event) const { api->time_free(event); }
+};
+using TimeEventPtr = std::unique_ptr<pa_time_event, TimeEventDeleter>;
+
+// Holds the loop's lock for a scope. Every call into the library from outside
+// the loop thread happens under it.
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+// --- One question in flight ------------------------------------------------------
+
+// Filled on the loop thread by the operation's callbacks, waited for on the
+// caller's thread. The results are read only after the operation is finished or
+// cancelled under the loop's lock, so no callback touches them afterwards.
+struct Waiter {
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    bool finished = false;
+
+    void finish()
+    {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        finishedChanged.notify_all();
+    }
+    void waitFor(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(mutex);
+        finishedChanged.wait_for(lock, timeout, [this] { return finished; });
+    }
+};
+
+// Loop thread: an operation left the running state (done, failed, or cancelled
+// because the connection went away).
+void onOperationState(pa_operation* operation, void* userdata)
+{
+    if (pa_operation_get_state(operation) != PA_OPERATION_RUNNING)
+        static_cast<Waiter*>(userdata)->finish();
+}
+
+QString fromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+bool isBuiltInTransport(const pa_proplist* properties)
+{
+    const QString formFactor = fromUtf8(pa_proplist_gets(properties, PA_PROP_DEVICE_FORM_FACTOR));
+    const QString bus = fromUtf8(pa_proplist_gets(properties, PA_PROP_DEVICE_BUS));
+    return formFactor == "internal" || bus == "pci" || bus == "platform";
+}
+
+struct MicrophoneQuery : Waiter {
+    QList<Microphone> microphones;
+};
+
+void onMicrophoneInfo(pa_context*, const pa_source_info* info, int eol, void* userdata)
+{
+    if (eol || !info || info->monitor_of_sink != PA_INVALID_INDEX)
+        return;
+    const QString name = fromUtf8(info->name);
+    const QString description = fromUtf8(info->description);
+    static_cast<MicrophoneQuery*>(userdata)->microphones.append(
+        Microphone{name, description.isEmpty() ? name : description, isBuiltInTransport(info->proplist)});
+}
+
+struct OutputQuery : Waiter {
+    QList<AudioOutput> outputs;
+};
+
+void onOutputInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
+{
+    if (eol || !info || !info->name)
+        return;
+    std::optional<QString> name;
+    if (info->description)
+        name = fromUtf8(info->description);
+    static_cast<OutputQuery*>(userdata)->outputs.append(AudioOutput{fromUtf8(info->name), name});
+}
+
+struct ServerQuery : Waiter {
+    std::optional<QString> defaultSource;
+    std::optional<QString> defaultSink;
+};
+
+void onServerInfo(pa_context*, const pa_server_info* info, void* userdata)
+{
+    auto* query = static_cast<ServerQuery*>(userdata);
+    if (info && info->default_source_name && *info->default_source_name)
+        query->defaultSource = fromUtf8(info->default_source_name);
+    if (info && info->default_sink_name && *info->default_sink_name)
+        query->defaultSink = fromUtf8(info->default_sink_name);
+}
+
+struct SuccessQuery : Waiter {
+    bool succeeded = false;
+};
+
+void onSuccess(pa_context*, int success, void* userdata)
+{
+    static_cast<SuccessQuery*>(userdata)->succeeded = success;
+}
+
+} // namespace
+
+struct PulseAudioDevices::Impl {
+    struct Source {
+        QString name;
+        bool monitor = false;
+    };
+    struct Handler {
+        QPointer<QObject> context;
+        std::function<void(const AudioDeviceEvent&)> fn;
+    };
+
+    LoopPtr loop;
+    // Main thread: receives the events posted from the loop thread and hands
+    // them to the handlers. Destroying it drops events still in flight.
+    std::unique_ptr<QObject> relay = std::make_unique<QObject>();
+    std::vector<Handler> handlers; // main thread only
+
+    // Loop thread, or under the loop's lock.
+    ContextPtr context;
+    TimeEventPtr reconnectTimer;
+    bool wasReady = false;
+    bool stopping = false;
+    // Removal events carry only the index: these remember what it named.
+    std::map<uint32_t, Source> sources;
+    std::map<uint32_t, QString> sinks;
+
+    // The first connection attempt, waited for by the constructor.
+    std::mutex attemptMutex;
+    std::condition_variable attemptChanged;
+    bool attempted = false;
+
+    Impl()
+    {
+        loop.reset(pa_threaded_mainloop_new());
+        if (!loop)
+            return;
+        pa_threaded_mainloop_set_name(loop.get(), "Mervane.pulse");
+        if (pa_threaded_mainloop_start(loop.get()) < 0) {
+            loop.reset();
+            return;
+        }
+        {
+            LoopLock lock(loop.get());
+            connect();
+        }
+        std::unique_lock lock(attemptMutex);
+        attemptChanged.wait_for(lock, kFirstConnectTimeoutMs, [this] { return attempted; });
+    }
+
+    ~Impl()
+    {
+        if (!loop)
+            return;
+        {
+            LoopLock lock(loop.get());
+            stopping = true;
+            context.reset();
+            reconnectTimer.reset();
+        }
+        loop.reset();
+    }
+
+    pa_mainloop_api* api() { return pa_threaded_mainloop_get_api(loop.get()); }
+
+    // --- Connection (loop thread or under the lock) --------------------------------
+
+    void connect()
+    {
+        context.reset(pa_context_new(api(), kClientName));
+        if (!context) {
+            connectionFailed();
+            return;
+        }
+        pa_context_set_state_callback(context.get(), &Impl::onContextState, this);
+        // Never start a server of our own: the user's session owns it.
+        if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            connectionFailed();
+    }
+
+    static void onContextState(pa_context* c, void* userdata)
+    {
+        auto* self = static_cast<Impl*>(userdata);
+        switch (pa_context_get_state(c)) {
+        case PA_CONTEXT_READY:
+            self->connectionReady();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            self->connectionFailed();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void connectionReady()
+    {
+        wasReady = true;
+        pa_context_set_subscribe_callback(context.get(), &Impl::onSubscription, this);
+        const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SINK |
+                                                 PA_SUBSCRIPTION_MASK_SERVER);
+        OperationPtr(pa_context_subscribe(context.get(), mask, nullptr, nullptr));
+        OperationPtr(pa_context_get_source_info_list(context.get(), &Impl::onKnownSource, this));
+        OperationPtr(pa_context_get_sink_info_list(context.get(), &Impl::onKnownSink, this));
+        post({AudioDeviceEvent::Kind::server, AudioDeviceEvent::Change::added, {}});
+        markAttempted();
+    }
+
+    void connectionFailed()
+    {
+        sources.clear();
+        sinks.clear();
+        if (wasReady)
+            post({AudioDeviceEvent::Kind::server, AudioDeviceEvent::Change::removed, {}});
+        wasReady = false;
+        scheduleReconnect();
+        markAttempted();
+    }
+
+    void markAttempted()
+    {
+        {
+            std::lock_guard lock(attemptMutex);
+            attempted = true;
+        }
+        attemptChanged.notify_all();
+    }
+
+    // The failed context is replaced from a timer, never from inside its own callback.
+    void scheduleReconnect()
+    {
+        if (reconnectTimer || stopping)
+            return;
+        timeval when{};
+        pa_gettimeofday(&when);
+        pa_timeval_add(&when, kReconnectIntervalUs);
+        reconnectTimer =
+            TimeEventPtr(api()->time_new(api(), &when, &Impl::onReconnectTimer, this), TimeEventDeleter{api()});
+    }
+
+    static void onReconnectTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
+    {
+        auto* self = static_cast<Impl*>(userdata);
+        self->reconnectTimer.reset();
+        self->connect();
+    }
+
+    // --- Device events (loop thread) -----------------------------------------------
+
+    static void onSubscription(pa_context*, pa_subscription_event_type_t type, uint32_t index, void* userdata)
+    {
+        auto* self = static_cast<Impl*>(userdata);
+        const int change = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+        switch (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) {
+        case PA_SUBSCRIPTION_EVENT_SOURCE:
+            self->sourceEvent(change, index);
+            break;
+        case PA_SUBSCRIPTION_EVENT_SINK:
+            self->sinkEvent(change, index);
+            break;
+        case PA_SUBSCRIPTION_EVENT_SERVER:
+            self->post({AudioDeviceEvent::Kind::server, AudioDeviceEvent::Change::changed, {}});
+            break;
+        default:
+            break;
+        }
+    }
+
+    void sourceEvent(int change, uint32_t index)
+    {
+        if (change == PA_SUBSCRIPTION_EVENT_NEW) {
+            OperationPtr(pa_context_get_source_info_by_index(context.get(), index, &Impl::onNewSource, this));
+            return;
+        }
+        const auto found = sources.find(index);
+        if (found == sources.end())
+            return;
+        const Source source = found->second;
+        if (change == PA_SUBSCRIPTION_EVENT_REMOVE)
+            sources.erase(found);
+        if (source.monitor)
+            return; // a monitor is part of its output, reported there
+        post({AudioDeviceEvent::Kind::microphone,
+              change == PA_SUBSCRIPTION_EVENT_REMOVE ? AudioDeviceEvent::Change::removed
+                                                     : AudioDeviceEvent::Change::changed,
+              source.name});
+    }
+
+    void sinkEvent(int change, uint32_t index)
+    {
+        if (change == PA_SUBSCRIPTION_EVENT_NEW) {
+            OperationPtr(pa_context_get_sink_info_by_index(context.get(), index, &Impl::onNewSink, this));
+            return;
+        }
+        const auto found = sinks.find(index);
+        if (found == sinks.end())
+            return;
+        const QString name = found->second;
+        if (change == PA_SUBSCRIPTION_EVENT_REMOVE)
+            sinks.erase(found);
+        post({AudioDeviceEvent::Kind::output,
+              change == PA_SUBSCRIPTION_EVENT_REMOVE ? AudioDeviceEvent::Change::removed
+                                                     : AudioDeviceEvent::Change::changed,
+              name});
+    }
+
+    static void onKnownSource(pa_context*, const pa_source_info* info, int eol, void* userdata)
+    {
+        if (!eol && info)
+            static_cast<Impl*>(userdata)->rememberSource(*info);
+    }
+
+    static void onNewSource(pa_context*, const pa_source_info* info, int eol, void* userdata)
+    {
+        if (eol || !info)
+            return; // gone again before it could be read
+        auto* self = static_cast<Impl*>(userdata);
+        const Source source = self->rememberSource(*info);
+        if (!source.monitor)
+            self->post({AudioDeviceEvent::Kind::microphone, AudioDeviceEvent::Change::added, source.name});
+    }
+
+    Source rememberSource(const pa_source_info& info)
+    {
+        Source source{fromUtf8(info.name), info.monitor_of_sink != PA_INVALID_INDEX};
+        sources[info.index] = source;
+        return source;
+    }
+
+    static void onKnownSink(pa_context*, const pa_sink_info* info, int eol, void* userdata)
+    {
+        if (!eol && info)
+            static_cast<Impl*>(userdata)->sinks[info->index] = fromUtf8(info->name);
+    }
+
+    static void onNewSink(pa_context*, const pa_sink_info* info, int eol, void* userdata)
+    {
+        if (eol || !info)
+            return;
+        auto* self = static_cast<Impl*>(userdata);
+        self->sinks[info->index] = fromUtf8(info->name);
+        self->post({AudioDeviceEvent::Kind::output, AudioDeviceEvent::Change::added, fromUtf8(info->name)});
+    }
+
+    // Any thread: hands the event to the main thread.
+    void post(AudioDeviceEvent event)
+    {
+        QMetaObject::invokeMethod(
+            relay.get(), [this, event] { dispatch(event); }, Qt::QueuedConnection);
+    }
+
+    // Main thread: each handler runs on its context's thread and is dropped with it.
+    void dispatch(const AudioDeviceEvent& event)
+    {
+        std::erase_if(handlers, [](const Handler& h) { return h.context.isNull(); });
+        for (const Handler& h : handlers)
+            postTo(h.context.data(), [fn = h.fn, event] { fn(event); });
+    }
+
+    // --- Queries (caller's thread) ------------------------------------------------
+
+    // Starts an operation under the lock, waits for it outside the lock, and
+    // cancels it when the server does not answer in time. True when it finished.
+    template <typename Start> bool ask(Start start, Waiter& waiter)
+    {
+        if (!loop || pa_threaded_mainloop_in_thread(loop.get()))
+            return false;
+        OperationPtr operation;
+        {
+            LoopLock lock(loop.get());
+            if (!context || pa_context_get_state(context.get()) != PA_CONTEXT_READY)
+                return false;
+            operation.reset(start(context.get()));
+            if (!operation)
+                return false;
+            pa_operation_set_state_callback(operation.get(), &onOperationState, &waiter);
+        }
+        waiter.waitFor(kQueryTimeoutMs);
+        LoopLock lock(loop.get());
+        const pa_operation_state_t state = pa_operation_get_state(operation.get());
+        if (state == PA_OPERATION_RUNNING)
+            pa_operation_cancel(operation.get());
+        pa_operation_set_state_callback(operation.get(), nullptr, nullptr);
+        operation.reset();
+        return state == PA_OPERATION_DONE;
+    }
+};
+
+PulseAudioDevices::PulseAudioDevices() : impl_(std::make_unique<Impl>()) {}
+
+PulseAudioDevices::~PulseAudioDevices() = default;
+
+QList<Microphone> PulseAudioDevices::microphones()
+{
+    MicrophoneQuery query;
+    const bool done =
+        impl_->ask([&](pa_context* c) { return pa_context_get_source_info_list(c, &onMicrophoneInfo, &query); }, query);
+    return done ? query.microphones : QList<Microphone>{};
+}
+
+QList<AudioOutput> PulseAudioDevices::outputs()
+{
+    OutputQuery query;
+    const bool done =
+        impl_->ask([&](pa_context* c) { return pa_context_get_sink_info_list(c, &onOutputInfo, &query); }, query);
+    return done ? query.outputs : QList<AudioOutput>{};
+}
+
+std::optional<QString> PulseAudioDevices::defaultInputID()
+{
+    ServerQuery query;
+    if (!impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query))
+        return std::nullopt;
+    return query.defaultSource;
+}
+
+std::optional<QString> PulseAudioDevices::defaultOutputID()
+{
+    ServerQuery query;
+    if (!impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query))
+        return std::nullopt;
+    return query.defaultSink;
+}
+
+bool PulseAudioDevices::setDefaultInput(const QString& id)
+{
+    SuccessQuery query;
+    const QByteArray name = id.toUtf8();
+    const auto start = [&](pa_context* c) {
+        return pa_context_set_default_source(c, name.constData(), &onSuccess, &query);
+    };
+    return impl_->ask(start, query) && query.succeeded;
+}
+
+bool PulseAudioDevices::setDefaultOutput(const QString& uid)
+{
+    SuccessQuery query;
+    const QByteArray name = uid.toUtf8();
+    const auto start = [&](pa_context* c) {
+        return pa_context_set_default_sink(c, name.constData(), &onSuccess, &query);
+    };
+    return impl_->ask(start, query) && query.succeeded;
+}
+
+void PulseAudioDevices::onDevicesChanged(QObject* context, std::function<void(const AudioDeviceEvent&)> handler)
+{
+    impl_->handlers.push_back({context, std::move(handler)});
+}
+
+bool PulseAudioDevices::connected()
+{
+    if (!impl_->loop)
+        return false;
+    LoopLock lock(impl_->loop.get());
+    return impl_->context && pa_context_get_state(impl_->context.get()) == PA_CONTEXT_READY;
+}
+
+} // namespace platform

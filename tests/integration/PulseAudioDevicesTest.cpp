@@ -1,0 +1,224 @@
+#include "platform/audio/PulseAudioDevices.h"
+#include "sources/Devices.h"
+#include "support/FakeAudioDevices.h"
+#include "support/Pactl.h"
+#include "support/TestEnvironment.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::AudioDeviceEvent;
+using testenv::LoadedModule;
+using testenv::pactl;
+using testenv::properties;
+
+bool hasMicrophone(const QList<platform::Microphone>& mics, const QString& id)
+{
+    return std::any_of(mics.begin(), mics.end(), [&](const auto& m) { return m.uniqueID == id; });
+}
+
+bool hasOutput(const QList<platform::AudioOutput>& outputs, const QString& uid)
+{
+    return std::any_of(outputs.begin(), outputs.end(), [&](const auto& o) { return o.uid == uid; });
+}
+
+// The session's server: sinks "speakers" (default) and "headphones", source
+// "test-mic" (default). Every test leaves the defaults as it found them.
+class PulseAudioDevicesTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        pactl({"set-default-source", "test-mic"});
+        pactl({"set-default-sink", "speakers"});
+    }
+};
+
+TEST_F(PulseAudioDevicesTest, ListsTheSessionsDevicesWithoutMonitors)
+{
+    LoadedModule internal{{"module-sine-source", "source_name=internal-mic",
+                           properties("source_properties", "Internal Mic", "device.form_factor=internal")}};
+    ASSERT_TRUE(internal.loaded());
+    platform::PulseAudioDevices audio;
+    ASSERT_TRUE(audio.connected());
+
+    const auto mics = audio.microphones();
+    EXPECT_TRUE(mics.contains(platform::Microphone{"test-mic", "Test Microphone", false}));
+    EXPECT_TRUE(mics.contains(platform::Microphone{"internal-mic", "Internal Mic", true}));
+    EXPECT_FALSE(hasMicrophone(mics, "speakers.monitor"));
+    const auto outputs = audio.outputs();
+    EXPECT_TRUE(outputs.contains(platform::AudioOutput{"speakers", QString("Speakers")}));
+    EXPECT_TRUE(outputs.contains(platform::AudioOutput{"headphones", QString("Headphones")}));
+    EXPECT_EQ(audio.defaultInputID(), "test-mic");
+    EXPECT_EQ(audio.defaultOutputID(), "speakers");
+
+    // The rules on top see the same and count the internal one as built in.
+    testenv::FakeLidReader lid;
+    const Devices::Platform platform{&audio, &lid};
+    EXPECT_EQ(Devices::resolve(platform, MicOption::automatic())->uniqueID, "test-mic");
+    ASSERT_TRUE(pactl({"set-default-source", "internal-mic"}));
+    EXPECT_EQ(Devices::resolve(platform, MicOption::automatic())->uniqueID, "internal-mic");
+    lid.closed = true;
+    EXPECT_EQ(Devices::resolve(platform, MicOption::automatic())->uniqueID, "test-mic");
+}
+
+TEST_F(PulseAudioDevicesTest, SettingDefaultsMovesTheServersDefaults)
+{
+    platform::PulseAudioDevices audio;
+    EXPECT_TRUE(audio.setDefaultOutput("headphones"));
+    EXPECT_EQ(pactl({"get-default-sink"}), "headphones");
+    EXPECT_EQ(audio.defaultOutputID(), "headphones");
+
+    LoadedModule second{{"module-sine-source", "source_name=second-mic", "frequency=440"}};
+    ASSERT_TRUE(second.loaded());
+    EXPECT_TRUE(audio.setDefaultInput("second-mic"));
+    EXPECT_EQ(pactl({"get-default-source"}), "second-mic");
+    EXPECT_FALSE(audio.setDefaultInput("no-such-source"));
+    EXPECT_FALSE(audio.setDefaultOutput("no-such-sink"));
+    EXPECT_EQ(pactl({"get-default-source"}), "second-mic");
+    EXPECT_EQ(pactl({"get-default-sink"}), "headphones");
+}
+
+TEST_F(PulseAudioDevicesTest, PlugAndUnplugEventsArriveOnTheMainThreadWithTheirIds)
+{
+    platform::PulseAudioDevices audio;
+    QObject context;
+    QList<AudioDeviceEvent> events;
+    bool onMainThread = true;
+    audio.onDevicesChanged(&context, [&](const AudioDeviceEvent& e) {
+        onMainThread = onMainThread && QThread::currentThread() == context.thread();
+        if (e.kind != AudioDeviceEvent::Kind::server)
+            events << e;
+    });
+    const auto seen = [&](AudioDeviceEvent e) { return testenv::waitUntil([&] { return events.contains(e); }, 5s); };
+
+    LoadedModule mic{{"module-sine-source", "source_name=plug-mic"}};
+    ASSERT_TRUE(mic.loaded());
+    EXPECT_TRUE(seen({AudioDeviceEvent::Kind::microphone, AudioDeviceEvent::Change::added, "plug-mic"}));
+    mic.unload();
+    EXPECT_TRUE(seen({AudioDeviceEvent::Kind::microphone, AudioDeviceEvent::Change::removed, "plug-mic"}));
+
+    LoadedModule sink{{"module-null-sink", "sink_name=plug-sink"}};
+    ASSERT_TRUE(sink.loaded());
+    EXPECT_TRUE(seen({AudioDeviceEvent::Kind::output, AudioDeviceEvent::Change::added, "plug-sink"}));
+    sink.unload();
+    EXPECT_TRUE(seen({AudioDeviceEvent::Kind::output, AudioDeviceEvent::Change::removed, "plug-sink"}));
+    EXPECT_TRUE(onMainThread);
+    // A sink's monitor is no microphone.
+    for (const AudioDeviceEvent& e : events)
+        EXPECT_FALSE(e.kind == AudioDeviceEvent::Kind::microphone && e.id.endsWith(".monitor")) << e.id.toStdString();
+}
+
+TEST_F(PulseAudioDevicesTest, ADeviceThatVanishesBetweenTwoCallsIsSimplyNotFound)
+{
+    platform::PulseAudioDevices audio;
+    const Devices::Platform platform{&audio, nullptr};
+    LoadedModule mic{{"module-sine-source", "source_name=brief-mic"}};
+    LoadedModule sink{{"module-null-sink", "sink_name=brief-sink"}};
+    ASSERT_TRUE(mic.loaded() && sink.loaded());
+    const auto mics = Devices::microphones(platform);
+    ASSERT_TRUE(hasMicrophone(mics, "brief-mic"));
+    ASSERT_TRUE(hasOutput(audio.outputs(), "brief-sink"));
+    const platform::Microphone brief = *Devices::resolve(platform, {"brief-mic", ""});
+
+    mic.unload();
+    sink.unload();
+    EXPECT_FALSE(Devices::makeDefaultInput(platform, brief));
+    EXPECT_FALSE(audio.setDefaultInput("brief-mic"));
+    EXPECT_EQ(Devices::resolve(platform, {"brief-mic", ""})->uniqueID, "test-mic"); // the automatic choice
+    Devices::setDefaultOutput(platform, "brief-sink");
+    EXPECT_EQ(pactl({"get-default-source"}), "test-mic");
+    EXPECT_EQ(pactl({"get-default-sink"}), "speakers");
+}
+
+// Its own server, started and stopped by the test, at a socket nobody listens
+// on at first.
+class PrivateServer {
+public:
+    explicit PrivateServer(const QString& dir) : dir_(dir) {}
+    ~PrivateServer() { stop(); }
+
+    QString address() const { return "unix:" + dir_ + "/native"; }
+
+    bool start()
+    {
+        QFile config(dir_ + "/server.pa");
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QString("load-module module-native-protocol-unix auth-anonymous=1 socket=%1/native\n"
+                             "load-module module-sine-source source_name=revived-mic\n"
+                             "load-module module-null-sink sink_name=revived-sink\n")
+                         .arg(dir_)
+                         .toUtf8());
+        config.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", dir_);
+        env.insert("PULSE_STATE_PATH", dir_);
+        // The session's own server holds the D-Bus name this one would want.
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.remove("DISPLAY");
+        process_.setProcessEnvironment(env);
+        process_.start("pulseaudio",
+                       {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no", "--system=no",
+                        "-n", "-F", dir_ + "/server.pa", "--log-target=file:" + dir_ + "/server.log"});
+        return process_.waitForStarted(5000);
+    }
+
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+private:
+    QString dir_;
+    QProcess process_;
+};
+
+TEST(PulseAudioAbsentTest, NoServerGivesNothingAndAServerThatAppearsIsPickedUp)
+{
+    QTemporaryDir dir;
+    PrivateServer server(dir.path());
+    qputenv("PULSE_SERVER", server.address().toUtf8()); // nobody listens there yet
+
+    platform::PulseAudioDevices audio;
+    EXPECT_FALSE(audio.connected());
+    EXPECT_TRUE(audio.microphones().isEmpty());
+    EXPECT_TRUE(audio.outputs().isEmpty());
+    EXPECT_EQ(audio.defaultInputID(), std::nullopt);
+    EXPECT_EQ(audio.defaultOutputID(), std::nullopt);
+    EXPECT_FALSE(audio.setDefaultInput("test-mic"));
+    EXPECT_FALSE(audio.setDefaultOutput("speakers"));
+    const Devices::Platform platform{&audio, nullptr};
+    EXPECT_EQ(Devices::resolve(platform, MicOption::automatic()), std::nullopt);
+
+    QObject context;
+    QList<AudioDeviceEvent::Change> serverEvents;
+    audio.onDevicesChanged(&context, [&](const AudioDeviceEvent& e) {
+        if (e.kind == AudioDeviceEvent::Kind::server)
+            serverEvents << e.change;
+    });
+
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(testenv::waitUntil([&] { return audio.connected(); }, 15s))
+        << testenv::readFile(dir.path() + "/server.log").toStdString();
+    EXPECT_TRUE(testenv::waitUntil([&] { return serverEvents.contains(AudioDeviceEvent::Change::added); }, 5s));
+    EXPECT_EQ(Devices::resolve(platform, MicOption::automatic())->uniqueID, "revived-mic");
+    EXPECT_TRUE(hasOutput(audio.outputs(), "revived-sink"));
+
+    server.stop();
+    EXPECT_TRUE(testenv::waitUntil([&] { return serverEvents.contains(AudioDeviceEvent::Change::removed); }, 5s));
+    EXPECT_FALSE(audio.connected());
+    EXPECT_TRUE(audio.microphones().isEmpty());
+}
+
+} // namespace
