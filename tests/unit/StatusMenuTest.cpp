@@ -187,11 +187,15 @@ TEST_F(StatusMenuTest, RecordSubmenuStartsWithTheMissingAppAndMarksEntireScreenO
 
 TEST_F(StatusMenuTest, PickingAnEntryChoosesIt)
 {
+    // Opening refreshes the microphones first; without a sound server the list
+    // holds the two reserved choices.
     T::setMics(rec(), {MicOption::automatic(), {"usb-mic", "USB Mic"}});
     QMenu* mics = find(open(), "Microphone")->menu();
-    EXPECT_EQ(items(*mics), (QList<Item>{{"Automatic", true, true}, {"USB Mic", true, false}}));
-    find(*mics, "USB Mic")->trigger();
-    EXPECT_EQ(rec().micID(), "usb-mic");
+    EXPECT_EQ(items(*mics), (QList<Item>{{"Automatic", true, true}, {"No Microphone", true, false}}));
+    find(*mics, "No Microphone")->trigger();
+    EXPECT_EQ(rec().micID(), "none");
+    EXPECT_EQ(items(*find(open(), "Microphone")->menu()),
+              (QList<Item>{{"Automatic", true, false}, {"No Microphone", true, true}}));
 
     find(*find(open(), "Record")->menu(), "Entire Screen")->trigger();
     EXPECT_EQ(rec().sourceID(), "screen");
