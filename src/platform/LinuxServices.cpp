@@ -5,6 +5,7 @@
 #include "platform/audio/PulseAudioDevices.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/screen/ScreenService.h"
+#include "platform/screen/X11ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ Services linuxServices()
 {
     Services s;
     s.desktop = std::make_shared<LinuxDesktop>();
+    s.screen = std::make_shared<X11ScreenService>();
     s.audio = std::make_shared<PulseAudioDevices>();
     s.lid = std::make_shared<LinuxLidReader>();
     return s;

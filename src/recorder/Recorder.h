@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/FilterResult.h"
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
 #include "sources/AppSource.h"
@@ -112,6 +113,8 @@ public:
     void revealFolder();
 
     // --- Sources -----------------------------------------------------------------
+    // The capturable applications of a snapshot (pure; any thread).
+    static QList<AppSource> buildApps(const platform::ShareableContent& content);
     void refresh();
     struct Choice {
         QString id;
@@ -124,13 +127,11 @@ public:
     static QString shortened(const QString& text, int limit = 40);
     bool recordingSelf() const;
 
-    // --- Content filter -------------------------------------------------------------
-    struct FilterResult {
-        platform::ContentFilter filter;
-        int width = 0;
-        int height = 0;
-        bool isWindow = false;
-    };
+    // --- Content filter ------------------------------------------------------------
+    // The filter and picture size for the current source over a snapshot just
+    // taken; throws RecError (no display, no suitable window), or PlatformError
+    // when there is no screen-capture service at all.
+    using FilterResult = ::FilterResult;
     FilterResult makeFilter(const platform::ShareableContent& content) const;
 
     // --- Preview -----------------------------------------------------------------

@@ -1,28 +1,165 @@
 #include "recorder/Recorder.h"
 
+#include "capture/MakeFilter.h"
+#include "platform/core/PlatformError.h"
+#include "platform/screen/ScreenService.h"
+#include "sources/BuildApps.h"
+#include "sources/ShortText.h"
+#include "sources/SourceID.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
 // Sources: the application list, the choice labels and the content filter.
-// (Filled in by the screen-capture and sources work.)
+// Everything here runs on the main thread; only the snapshot is taken on a
+// worker thread, since it talks to the X server.
+
+namespace {
+// Titles in the source menu and in the selected source's name are cut to these
+// many characters.
+constexpr int kChoiceTitleLimit = 50;
+constexpr int kSelectedTitleLimit = 40;
+const QString kEmDashSeparator = QStringLiteral(" \u2014 ");
+const QString kEntireScreen = QStringLiteral("Entire Screen");
+const QString kFallbackOwnName = QStringLiteral("Mervane");
+} // namespace
+
+QList<AppSource> Recorder::buildApps(const platform::ShareableContent& content)
+{
+    return ::buildApps(content);
+}
 
 void Recorder::refresh()
 {
+    // 1.
     refreshMics();
+    // 2. Runs until its first wait, then returns here.
     refreshApps();
 }
 
-QCoro::Task<> Recorder::refreshApps() { co_return; }
+QCoro::Task<> Recorder::refreshApps()
+{
+    const std::shared_ptr<platform::ScreenService> screen = services_.screen;
+    if (!screen)
+        co_return;
+    QPointer<Recorder> self(this);
+    // a. and b. Both talk to the X server, so they run off the main thread. No
+    // permission or a failed snapshot leaves the list as it is.
+    auto takeSnapshot = [screen]() -> std::optional<platform::ShareableContent> {
+        if (!screen->preflightAccess())
+            return std::nullopt;
+        try {
+            return screen->shareableContent(true, false);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    // Named, not a temporary inside the co_await: GCC 12 destroys temporaries
+    // of a co_await expression twice.
+    QFuture<std::optional<platform::ShareableContent>> snapshot = QtConcurrent::run(std::move(takeSnapshot));
+    const std::optional<platform::ShareableContent> content = co_await snapshot;
+    if (!self || !content)
+        co_return;
+    // c. Always assigned, even when equal, so observers hear of it.
+    setApps(buildApps(*content));
+}
 
-void Recorder::observeApplications() {}
+void Recorder::observeApplications()
+{
+    if (!services_.screen)
+        return;
+    // Windows appearing or vanishing stand for applications launching and
+    // quitting. The handler runs on the main thread and its connection dies with
+    // this Recorder, so it never reaches a destroyed one.
+    services_.screen->onApplicationsChanged(this, [this] { refresh(); });
+}
 
-QList<Recorder::Choice> Recorder::sourceChoices() const { return {}; }
+QList<Recorder::Choice> Recorder::sourceChoices() const
+{
+    QList<Choice> choices;
+    for (const AppSource& app : apps_) {
+        if (app.windows.size() <= 1) {
+            choices.append({app.name, app.name});
+            continue;
+        }
+        for (qsizetype i = 0; i < app.windows.size(); ++i) {
+            const AppSource::Win& w = app.windows[i];
+            const QString title =
+                w.title.isEmpty() ? "Window " + QString::number(i + 1) : shortened(w.title, kChoiceTitleLimit);
+            choices.append({SourceID::make(app.name, w.id), app.name + kEmDashSeparator + title});
+        }
+    }
+    return choices;
+}
 
-QString Recorder::selectedSourceName() const { return sourceID(); }
+QString Recorder::selectedSourceName() const
+{
+    const QString id = sourceID();
+    // 1.
+    if (id == SourceID::screen)
+        return kEntireScreen;
+    // 2.
+    const QString name = SourceID::app(id);
+    if (const auto number = SourceID::window(id)) {
+        const auto app = std::find_if(apps_.begin(), apps_.end(), [&](const AppSource& a) { return a.name == name; });
+        if (app != apps_.end()) {
+            const auto win = std::find_if(app->windows.begin(), app->windows.end(),
+                                          [&](const AppSource::Win& w) { return w.id == *number; });
+            if (win != app->windows.end() && !win->title.isEmpty())
+                return name + kEmDashSeparator + shortened(win->title, kSelectedTitleLimit);
+        }
+    }
+    // 3.
+    return name;
+}
 
-bool Recorder::isSelected(const QString& id) const { return id == sourceID(); }
+bool Recorder::isSelected(const QString& id) const
+{
+    const QString current = sourceID();
+    // 1. to 4.
+    if (id == current)
+        return true;
+    if (SourceID::window(current))
+        return false;
+    const auto number = SourceID::window(id);
+    if (!number)
+        return false;
+    if (SourceID::app(id) != current)
+        return false;
+    // 5. and 6. While a whole application is chosen, its largest window's entry is.
+    const auto app = std::find_if(apps_.begin(), apps_.end(), [&](const AppSource& a) { return a.name == current; });
+    if (app == apps_.end() || app->windows.isEmpty())
+        return false;
+    return app->windows.first().id == *number;
+}
 
 QString Recorder::shortened(const QString& text, int limit)
 {
-    Q_UNUSED(limit);
-    return text;
+    return ShortText::shortened(text, limit);
 }
 
-bool Recorder::recordingSelf() const { return false; }
+bool Recorder::recordingSelf() const
+{
+    const QString id = sourceID();
+    // 1.
+    if (id == SourceID::screen)
+        return false;
+    // 2. and 3. Our own windows carry the application name as their WM_CLASS class.
+    QString own = QCoreApplication::applicationName();
+    if (own.isEmpty())
+        own = kFallbackOwnName;
+    return SourceID::app(id) == own;
+}
+
+Recorder::FilterResult Recorder::makeFilter(const platform::ShareableContent& content) const
+{
+    if (!services_.screen)
+        throw platform::PlatformError("Screen capture is not available");
+    const QString id = sourceID();
+    if (id == SourceID::screen)
+        return makeScreenFilter(content, *services_.screen);
+    return makeWindowFilter(SourceID::app(id), SourceID::window(id), content, *services_.screen);
+}

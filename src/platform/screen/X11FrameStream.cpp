@@ -1,0 +1,178 @@
+#include "platform/screen/X11FrameStream.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/PlatformError.h"
+#include "platform/screen/FramePool.h"
+#include "platform/screen/X11CaptureTarget.h"
+#include "platform/screen/X11CursorOverlay.h"
+#include "platform/screen/X11Grabber.h"
+#include "platform/screen/XcbConnection.h"
+#include "platform/screen/XcbReply.h"
+
+#include <xcb/xfixes.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// Floor of the frame interval, so a zero interval does not spin a core.
+constexpr int64_t kMinimumIntervalNs = 1'000'000;
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+} // namespace
+
+X11FrameStream::X11FrameStream(ContentFilter filter, StreamConfiguration config, FrameStreamCallbacks callbacks)
+    : filter_(std::move(filter)), config_(std::move(config)), callbacks_(std::move(callbacks))
+{
+}
+
+X11FrameStream::~X11FrameStream()
+{
+    stop();
+}
+
+void X11FrameStream::start()
+{
+    if (thread_.joinable())
+        return;
+    if (config_.width <= 0 || config_.height <= 0)
+        throw PlatformError(QString("Cannot capture at %1 x %2 pixels").arg(config_.width).arg(config_.height));
+    conn_ = std::make_unique<XcbConnection>();
+    target_ = std::make_unique<X11CaptureTarget>(*conn_, filter_, X11CaptureTarget::Watch::yes);
+    grabber_ = std::make_unique<X11Grabber>(*conn_);
+    if (config_.showsCursor) {
+        cursor_ = std::make_unique<X11CursorOverlay>(*conn_);
+        cursor_->watchPictureChanges();
+    }
+    pool_ = FramePool::create();
+    xcb_flush(conn_->get());
+    stopRequested_ = false;
+    thread_ = std::thread([this] { run(); });
+}
+
+void X11FrameStream::stop()
+{
+    stopRequested_ = true;
+    wake_.signal();
+    // From inside a callback the thread ends by itself once the callback returns.
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+void X11FrameStream::run()
+{
+    const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
+    const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
+    int64_t due = monotonicNs();
+    while (sleepUntil(due)) {
+        if (const auto reason = stopReason()) {
+            if (callbacks_.onUnexpectedStop)
+                callbacks_.onUnexpectedStop(*reason);
+            return;
+        }
+        deliverFrame();
+        // Keep to the grid of due times; slots missed while busy are skipped.
+        const int64_t now = monotonicNs();
+        due += intervalNs;
+        if (due <= now)
+            due += ((now - due) / intervalNs + 1) * intervalNs;
+    }
+}
+
+bool X11FrameStream::sleepUntil(int64_t dueNs)
+{
+    for (;;) {
+        readEvents();
+        if (stopRequested_)
+            return false;
+        if (stopReason())
+            return true;
+        const int64_t now = monotonicNs();
+        if (now >= dueNs)
+            return true;
+        xcb_flush(conn_->get());
+        pollfd fds[2] = {{conn_->fileDescriptor(), POLLIN, 0}, {wake_.fd(), POLLIN, 0}};
+        const int64_t wait = dueNs - now;
+        const timespec timeout{time_t(wait / kNsPerSecond), long(wait % kNsPerSecond)};
+        if (ppoll(fds, 2, &timeout, nullptr) > 0 && (fds[1].revents & POLLIN))
+            wake_.clear();
+    }
+}
+
+void X11FrameStream::readEvents()
+{
+    const uint8_t cursorNotify = conn_->xfixesEventBase() + XCB_XFIXES_CURSOR_NOTIFY;
+    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(conn_->get())}) {
+        if (cursor_ && conn_->hasXFixes() && (event->response_type & 0x7f) == cursorNotify) {
+            cursor_->pictureChanged();
+            continue;
+        }
+        switch (target_->handle(event.get())) {
+        case X11CaptureTarget::Change::none:
+            break; // includes errors of requests whose window vanished meanwhile
+        case X11CaptureTarget::Change::content:
+            contentChanged_ = true;
+            break;
+        case X11CaptureTarget::Change::geometry:
+            geometryChanged_ = true;
+            break;
+        case X11CaptureTarget::Change::destroyed:
+            destroyed_ = true;
+            break;
+        }
+    }
+}
+
+std::optional<QString> X11FrameStream::stopReason() const
+{
+    if (conn_->hasError())
+        return QString("The connection to the X display was lost");
+    if (destroyed_ || target_->gone())
+        return QString("The captured window was closed");
+    return std::nullopt;
+}
+
+void X11FrameStream::deliverFrame()
+{
+    VideoFrame frame;
+    frame.width = config_.width;
+    frame.height = config_.height;
+    frame.status = FrameStatus::idle;
+    if (geometryChanged_) {
+        geometryChanged_ = false;
+        contentChanged_ = true;
+        target_->refresh();
+    }
+    const bool cursorChanged = cursor_ && target_->capturable() && cursor_->update(target_->rootRegion());
+    frame.ptsNs = monotonicNs();
+    if (target_->capturable() && (contentChanged_ || cursorChanged) && grabInto(frame))
+        frame.status = FrameStatus::complete;
+    if (callbacks_.onFrame)
+        callbacks_.onFrame(std::move(frame));
+}
+
+bool X11FrameStream::grabInto(VideoFrame& frame)
+{
+    // Damage from here on belongs to the next frame.
+    target_->clearDamage();
+    contentChanged_ = false;
+    const BgrxImage picture = grabber_->grab(target_->drawable(), target_->region());
+    if (!picture.data) {
+        // The pixmap went stale under us (resized or unmapped meanwhile): name
+        // it again before the next frame.
+        geometryChanged_ = true;
+        return false;
+    }
+    if (cursor_)
+        cursor_->paint(picture, target_->rootRegion().topLeft());
+    auto pixels = pool_->take(size_t(frame.width) * size_t(frame.height) * 4);
+    frame.bytesPerLine = frame.width * 4;
+    scaler_.fit(picture, BgrxImage{pixels->data(), frame.width, frame.height, frame.bytesPerLine});
+    frame.pixels = std::move(pixels);
+    return true;
+}
+
+} // namespace platform

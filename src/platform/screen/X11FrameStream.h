@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/screen/EventFd.h"
+#include "platform/screen/FrameScaler.h"
+#include "platform/screen/FrameStream.h"
+#include "platform/screen/ShareableContent.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace platform {
+
+class FramePool;
+class X11CaptureTarget;
+class X11CursorOverlay;
+class X11Grabber;
+class XcbConnection;
+
+// A frame stream over its own X connection and its own thread. The thread
+// sleeps in poll() until the next frame is due, reading window and damage
+// events meanwhile; each due frame is complete when the picture changed (or the
+// drawn cursor moved) and idle otherwise, so an unchanged screen costs no grab.
+// The owner must not destroy it from inside one of its callbacks.
+class X11FrameStream final : public FrameStream {
+public:
+    X11FrameStream(ContentFilter filter, StreamConfiguration config, FrameStreamCallbacks callbacks);
+    ~X11FrameStream() override;
+
+    void start() override;
+    void stop() override;
+
+private:
+    void run();                     // the stream's thread
+    bool sleepUntil(int64_t dueNs); // false when asked to stop
+    void readEvents();
+    std::optional<QString> stopReason() const;
+    void deliverFrame();
+    bool grabInto(VideoFrame& frame);
+
+    ContentFilter filter_;
+    StreamConfiguration config_;
+    FrameStreamCallbacks callbacks_;
+
+    // Made in start(), then used only by the stream's thread.
+    std::unique_ptr<XcbConnection> conn_;
+    std::unique_ptr<X11CaptureTarget> target_;
+    std::unique_ptr<X11Grabber> grabber_;
+    std::unique_ptr<X11CursorOverlay> cursor_;
+    std::shared_ptr<FramePool> pool_;
+    FrameScaler scaler_;
+    bool contentChanged_ = true;
+    bool geometryChanged_ = false;
+    bool destroyed_ = false;
+
+    EventFd wake_;
+    std::atomic<bool> stopRequested_{false};
+    std::thread thread_;
+};
+
+} // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/PlatformError.h"
+#include "platform/screen/ScreenService.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// A screen-capture service that serves a made-up snapshot, for rule tests.
+// The snapshot may be asked for from a worker thread, hence the lock.
+class FakeScreenService : public platform::ScreenService {
+public:
+    std::atomic<bool> permitted{true};
+    std::atomic<bool> failSnapshot{false};
+    std::atomic<int> snapshots{0};
+    float windowScale = 1; // pointPixelScale of window filters
+
+    void setContent(platform::ShareableContent c)
+    {
+        std::lock_guard lock(mutex_);
+        content_ = std::move(c);
+    }
+    // The (excludeDesktopWindows, onScreenWindowsOnly) of the last snapshot.
+    std::optional<std::pair<bool, bool>> lastRequest()
+    {
+        std::lock_guard lock(mutex_);
+        return lastRequest_;
+    }
+    // Tells every observer that applications came or went, as the real
+    // service does: queued to the observer's context, dropped once it is gone.
+    void fireApplicationsChanged()
+    {
+        for (auto& [context, handler] : observers_)
+            if (context)
+                QMetaObject::invokeMethod(context, handler, Qt::QueuedConnection);
+    }
+
+    bool preflightAccess() override { return permitted; }
+    platform::ShareableContent shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) override
+    {
+        std::lock_guard lock(mutex_);
+        ++snapshots;
+        lastRequest_ = {excludeDesktopWindows, onScreenWindowsOnly};
+        if (failSnapshot)
+            throw platform::PlatformError("snapshot failed");
+        return content_;
+    }
+    platform::ContentFilter filterForDisplay(const platform::DisplayInfo& display) override
+    {
+        platform::ContentFilter f;
+        f.kind = platform::ContentFilter::Kind::display;
+        f.displayID = display.displayID;
+        f.displayPixelFrame = display.pixelFrame;
+        f.pointPixelScale = float(display.pixelScale);
+        return f;
+    }
+    platform::ContentFilter filterForWindow(const platform::WindowInfo& window) override
+    {
+        platform::ContentFilter f;
+        f.kind = platform::ContentFilter::Kind::window;
+        f.windowID = window.windowID;
+        f.pointPixelScale = windowScale;
+        return f;
+    }
+    QImage captureImage(const platform::ContentFilter&, const platform::StreamConfiguration&) override
+    {
+        throw platform::PlatformError("no stills here");
+    }
+    std::unique_ptr<platform::FrameStream> makeFrameStream(const platform::ContentFilter&,
+                                                           const platform::StreamConfiguration&,
+                                                           platform::FrameStreamCallbacks) override
+    {
+        throw platform::PlatformError("no streams here");
+    }
+    void onApplicationsChanged(QObject* context, std::function<void()> handler) override
+    {
+        observers_.emplace_back(context, std::move(handler));
+    }
+
+private:
+    std::mutex mutex_;
+    platform::ShareableContent content_;
+    std::optional<std::pair<bool, bool>> lastRequest_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> observers_;
+};
+
+// A made-up window: normal level, on screen, of a regular application.
+inline platform::WindowInfo fakeWindow(uint32_t id, const QString& app, double width, double height,
+                                       std::optional<QString> title = std::nullopt)
+{
+    platform::WindowInfo w;
+    w.windowID = id;
+    w.frame = QRectF(10, 10, width, height);
+    w.title = std::move(title);
+    w.windowLayer = 0;
+    w.isOnScreen = true;
+    if (!app.isNull())
+        w.owningApplication = platform::RunningApplication{app, 1000 + qint64(id), platform::ActivationPolicy::regular};
+    return w;
+}
+
+inline platform::DisplayInfo fakeDisplay(int width, int height, double scale, uint32_t id = 1)
+{
+    platform::DisplayInfo d;
+    d.displayID = id;
+    d.width = width;
+    d.height = height;
+    d.pixelScale = scale;
+    d.pixelFrame = QRect(0, 0, int(width * scale), int(height * scale));
+    return d;
+}
