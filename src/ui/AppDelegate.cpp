@@ -211,15 +211,19 @@ QCoro::Task<> AppDelegate::finishThenTerminate()
     QPointer<AppDelegate> self(this);
     while (self && self->rec_ && self->rec_->state() != State::idle) {
         Recorder* rec = self->rec_.get();
+        // (Awaitables are named: GCC 12 destroys temporaries of a co_await twice.)
         if (rec->state() == State::recording) {
             // The process ends once the stop sequence has returned, saved or not.
-            co_await rec->stop();
+            QCoro::Task<> stopping = rec->stop();
+            co_await stopping;
             break;
         }
         // Starting or saving: look again after the next state change. The
         // announcement precedes the store, so let the value land first.
-        co_await qCoro(rec, &Recorder::willChange);
-        co_await QCoro::sleepFor(0ms);
+        auto change = qCoro(rec, &Recorder::willChange);
+        co_await change;
+        QCoro::Task<> stored = QCoro::sleepFor(0ms);
+        co_await stored;
     }
     if (self)
         self->terminate_();

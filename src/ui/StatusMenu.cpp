@@ -143,7 +143,8 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
         }
         // Stop and save first; the quit handling then finds the recorder idle.
         [](QPointer<AppDelegate> self) -> QCoro::Task<> {
-            co_await self->rec_->stop();
+            QCoro::Task<> stopping = self->rec_->stop();
+            co_await stopping;
             if (self)
                 self->applicationShouldTerminate("Quit Mervane (menu)");
         }(self);

@@ -14,5 +14,7 @@ public:
     static void setOutputs(Recorder& r, QList<Devices::Output> outputs) { r.setOutputs(std::move(outputs)); }
     static void setCurrentOutputUID(Recorder& r, QString uid) { r.setCurrentOutputUID(std::move(uid)); }
     static void setPreview(Recorder& r, std::optional<QImage> image) { r.setPreview(std::move(image)); }
+    static QCoro::Task<> capturePreview(Recorder& r) { return r.capturePreview(); }
+    static bool previewLoopRunning(const Recorder& r) { return r.previewLoopRunning_; }
     static void setRecordingShortName(Recorder& r, QString name) { r.recordingShortName_ = std::move(name); }
 };
