@@ -49,12 +49,12 @@ int main(int argc, char** argv)
     });
     // The session manager asks us to save before the session ends; the end
     // itself arrives as a quit event, which the delegate handles.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [](QSessionManager&) {
-        Log::write("session manager asked to save");
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+                     [](QSessionManager&) { Log::write("session manager asked to save"); });
 
     // Launch once the event loop runs.
-    QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(platform::linuxServices()); });
+    QTimer::singleShot(0, &delegate,
+                       [&delegate] { delegate.applicationDidFinishLaunching(platform::linuxServices()); });
     const int status = QApplication::exec();
     Log::write("exit");
     Log::flush();

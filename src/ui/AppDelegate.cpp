@@ -90,31 +90,47 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
     QPointer<AppDelegate> self(this);
 
     QMenu* app = bar->addMenu("Mervane");
-    app->addAction(new ClosureMenuItem("About Mervane", {}, [] { showAbout(); }, app));
+    app->addAction(new ClosureMenuItem(
+        "About Mervane", {}, [] { showAbout(); }, app));
     app->addSeparator();
-    app->addAction(new ClosureMenuItem("Hide Mervane", QKeySequence(Qt::CTRL | Qt::Key_H), [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu*>(w))
-                w->hide();
-    }, app));
-    app->addAction(new ClosureMenuItem("Quit Mervane", QKeySequence(Qt::CTRL | Qt::Key_Q), [self] {
-        if (self)
-            self->applicationShouldTerminate("Quit Mervane");
-    }, app));
+    app->addAction(new ClosureMenuItem(
+        "Hide Mervane", QKeySequence(Qt::CTRL | Qt::Key_H),
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu*>(w))
+                    w->hide();
+        },
+        app));
+    app->addAction(new ClosureMenuItem(
+        "Quit Mervane", QKeySequence(Qt::CTRL | Qt::Key_Q),
+        [self] {
+            if (self)
+                self->applicationShouldTerminate("Quit Mervane");
+        },
+        app));
 
     QMenu* window = bar->addMenu("Window");
-    window->addAction(new ClosureMenuItem("Mervane", QKeySequence(Qt::CTRL | Qt::Key_0), [self] {
-        if (self)
-            self->showWindow();
-    }, window));
-    window->addAction(new ClosureMenuItem("Minimize", QKeySequence(Qt::CTRL | Qt::Key_M), [] {
-        if (QWidget* w = QApplication::activeWindow())
-            w->showMinimized();
-    }, window));
-    window->addAction(new ClosureMenuItem("Close", QKeySequence(Qt::CTRL | Qt::Key_W), [] {
-        if (QWidget* w = QApplication::activeWindow())
-            w->close();
-    }, window));
+    window->addAction(new ClosureMenuItem(
+        "Mervane", QKeySequence(Qt::CTRL | Qt::Key_0),
+        [self] {
+            if (self)
+                self->showWindow();
+        },
+        window));
+    window->addAction(new ClosureMenuItem(
+        "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M),
+        [] {
+            if (QWidget* w = QApplication::activeWindow())
+                w->showMinimized();
+        },
+        window));
+    window->addAction(new ClosureMenuItem(
+        "Close", QKeySequence(Qt::CTRL | Qt::Key_W),
+        [] {
+            if (QWidget* w = QApplication::activeWindow())
+                w->close();
+        },
+        window));
     return bar;
 }
 
@@ -134,9 +150,8 @@ void AppDelegate::showWindow()
         // 5.
         placeWindow(*window);
         // 6. Every move is remembered.
-        connect(window.get(), &MainWindow::moved, this, [](QPoint origin) {
-            Settings().setString(kWindowOriginKey, WindowPlacement::pointString(origin));
-        });
+        connect(window.get(), &MainWindow::moved, this,
+                [](QPoint origin) { Settings().setString(kWindowOriginKey, WindowPlacement::pointString(origin)); });
         // 7.
         window_ = std::move(window);
     }

@@ -78,8 +78,8 @@ private:
     // The tray menu (StatusMenu.cpp).
     std::unique_ptr<QMenu> buildMenu();
     QAction* recordMenu(QMenu* menu, bool enabled);
-    QAction* submenu(QMenu* menu, const QString& title, bool enabled, const Options& options,
-                     const QString& selected, std::function<void(const QString&)> pick);
+    QAction* submenu(QMenu* menu, const QString& title, bool enabled, const Options& options, const QString& selected,
+                     std::function<void(const QString&)> pick);
     void pickSource(const QString& id);
 
     // Destroyed in reverse: the window and the tray go before the recorder they show.

@@ -49,7 +49,10 @@ QSize BigButton::sizeHint() const
     return {kSidePadding * 2 + kSymbolPixels + kSpacing + textWidth, kMinHeight};
 }
 
-QSize BigButton::minimumSizeHint() const { return {kSidePadding * 2 + kSymbolPixels, kMinHeight}; }
+QSize BigButton::minimumSizeHint() const
+{
+    return {kSidePadding * 2 + kSymbolPixels, kMinHeight};
+}
 
 void BigButton::paintEvent(QPaintEvent*)
 {

@@ -34,7 +34,10 @@ QSize ElidedLabel::sizeHint() const
     return {fontMetrics().horizontalAdvance(line), fontMetrics().height()};
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return {0, fontMetrics().height()}; }
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return {0, fontMetrics().height()};
+}
 
 void ElidedLabel::paintEvent(QPaintEvent*)
 {

@@ -24,7 +24,10 @@ FolderButton::FolderButton(std::function<void()> action, QWidget* parent)
     });
 }
 
-QSize FolderButton::sizeHint() const { return {kSide, kSide}; }
+QSize FolderButton::sizeHint() const
+{
+    return {kSide, kSide};
+}
 
 void FolderButton::paintEvent(QPaintEvent*)
 {

@@ -51,7 +51,10 @@ PreviewCard::PreviewCard(QWidget* parent) : QWidget(parent)
     badge_->hide();
 }
 
-QSize PreviewCard::minimumSizeHint() const { return {0, kMinHeight}; }
+QSize PreviewCard::minimumSizeHint() const
+{
+    return {0, kMinHeight};
+}
 
 void PreviewCard::setImage(const std::optional<QImage>& image)
 {

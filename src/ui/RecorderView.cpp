@@ -108,13 +108,16 @@ QWidget* RecorderView::settingsCard()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     QPointer<Recorder> rec = rec_;
-    appRow_ = new SettingRow("macwindow", "App", {}, true, [rec](QMenu* m) { fillAppMenu(m, rec); }, card);
+    appRow_ = new SettingRow(
+        "macwindow", "App", {}, true, [rec](QMenu* m) { fillAppMenu(m, rec); }, card);
     stack->addWidget(appRow_);
     stack->addWidget(new Divider(kRowDividerIndent, card));
-    inputRow_ = new SettingRow("mic", "Input", {}, true, [rec](QMenu* m) { fillInputMenu(m, rec); }, card);
+    inputRow_ = new SettingRow(
+        "mic", "Input", {}, true, [rec](QMenu* m) { fillInputMenu(m, rec); }, card);
     stack->addWidget(inputRow_);
     stack->addWidget(new Divider(kRowDividerIndent, card));
-    outputRow_ = new SettingRow("headphones", "Output", {}, true, [rec](QMenu* m) { fillOutputMenu(m, rec); }, card);
+    outputRow_ = new SettingRow(
+        "headphones", "Output", {}, true, [rec](QMenu* m) { fillOutputMenu(m, rec); }, card);
     stack->addWidget(outputRow_);
     return card;
 }
@@ -126,22 +129,30 @@ QWidget* RecorderView::buttonRow()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kButtonSpacing);
     QPointer<Recorder> rec = rec_;
-    record_ = new BigButton("Record", "record.circle", ViewColors::recordIdle(), true, [rec] {
-        if (rec)
-            rec->toggle();
-    }, box);
+    record_ = new BigButton(
+        "Record", "record.circle", ViewColors::recordIdle(), true,
+        [rec] {
+            if (rec)
+                rec->toggle();
+        },
+        box);
     // Ctrl+R while the window is active; a disabled button ignores it.
     record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     row->addWidget(record_);
-    play_ = new BigButton("Play", "play.fill", ViewColors::play(), false, [rec] {
-        if (rec)
-            rec->playLast();
-    }, box);
+    play_ = new BigButton(
+        "Play", "play.fill", ViewColors::play(), false,
+        [rec] {
+            if (rec)
+                rec->playLast();
+        },
+        box);
     row->addWidget(play_);
-    folder_ = new FolderButton([rec] {
-        if (rec)
-            rec->revealFolder();
-    }, box);
+    folder_ = new FolderButton(
+        [rec] {
+            if (rec)
+                rec->revealFolder();
+        },
+        box);
     folder_->setToolTip("Show recordings in Finder");
     row->addWidget(folder_);
     return box;

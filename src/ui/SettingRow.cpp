@@ -67,13 +67,21 @@ void SettingRow::setValue(const QString& value)
     value_ = value;
     QString line = value;
     line.replace('\n', ' ');
-    button_->setText(
-        button_->fontMetrics().elidedText(line, Qt::ElideMiddle, kMenuMaxWidth - kMenuIndicatorAllowance));
+    button_->setText(button_->fontMetrics().elidedText(line, Qt::ElideMiddle, kMenuMaxWidth - kMenuIndicatorAllowance));
     button_->setToolTip(value);
 }
 
-void SettingRow::setMenuEnabled(bool enabled) { button_->setEnabled(enabled); }
+void SettingRow::setMenuEnabled(bool enabled)
+{
+    button_->setEnabled(enabled);
+}
 
-bool SettingRow::menuEnabled() const { return button_->isEnabled(); }
+bool SettingRow::menuEnabled() const
+{
+    return button_->isEnabled();
+}
 
-QString SettingRow::shownValue() const { return button_->text(); }
+QString SettingRow::shownValue() const
+{
+    return button_->text();
+}

@@ -5,7 +5,10 @@
 #include <QPainter>
 
 // Resources of a static library register only when asked; outside any namespace.
-static void registerResources() { Q_INIT_RESOURCE(ui); }
+static void registerResources()
+{
+    Q_INIT_RESOURCE(ui);
+}
 
 namespace Symbols {
 
@@ -20,16 +23,18 @@ void ensureResources()
     Q_UNUSED(done);
 }
 
-QString resourcePath(const QString& symbol) { return ":/mervane/symbols/" + symbol + ".svg"; }
+QString resourcePath(const QString& symbol)
+{
+    return ":/mervane/symbols/" + symbol + ".svg";
+}
 
 } // namespace
 
 QString themeName(const QString& symbol)
 {
     static const QHash<QString, QString> names{
-        {"stop.fill", "media-playback-stop"}, {"play.fill", "media-playback-start"},
-        {"folder", "folder"},                 {"mic", "audio-input-microphone"},
-        {"headphones", "audio-headphones"},   {"checkmark", "object-select"},
+        {"stop.fill", "media-playback-stop"}, {"play.fill", "media-playback-start"}, {"folder", "folder"},
+        {"mic", "audio-input-microphone"},    {"headphones", "audio-headphones"},    {"checkmark", "object-select"},
     };
     // "record.circle", "record.circle.fill", "ellipsis.circle" and "macwindow"
     // have no freedesktop icon of the same meaning (media-record is one dot,

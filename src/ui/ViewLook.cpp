@@ -48,8 +48,9 @@ std::optional<PlaceholderLook> placeholderLook(const ViewState& s)
         return PlaceholderLook{"record.circle",
                                "Recording this window\nNo live preview here, so it doesn't show itself inside itself"};
     if (s.screenAccess)
-        return PlaceholderLook{"macwindow", s.selectedSourceName +
-                                                " has no window on screen\nOpen it, or bring it back if it's minimized"};
+        return PlaceholderLook{"macwindow",
+                               s.selectedSourceName +
+                                   " has no window on screen\nOpen it, or bring it back if it's minimized"};
     return PlaceholderLook{"macwindow", "Click Record once to allow screen recording"};
 }
 
@@ -109,10 +110,25 @@ ViewLook viewLook(const ViewState& s)
 }
 
 namespace ViewColors {
-QColor recordIdle() { return QColor::fromRgbF(0.88f, 0.2f, 0.22f); }
-QColor recordRecording() { return QColor::fromRgbF(0.62f, 0.1f, 0.12f); }
-QColor play() { return QColor::fromRgbF(0.16f, 0.62f, 0.34f); }
+QColor recordIdle()
+{
+    return QColor::fromRgbF(0.88f, 0.2f, 0.22f);
+}
+QColor recordRecording()
+{
+    return QColor::fromRgbF(0.62f, 0.1f, 0.12f);
+}
+QColor play()
+{
+    return QColor::fromRgbF(0.16f, 0.62f, 0.34f);
+}
 // The desktop's usual bright orange and red (those of the original palette).
-QColor orange() { return QColor(255, 149, 0); }
-QColor red() { return QColor(255, 59, 48); }
+QColor orange()
+{
+    return QColor(255, 149, 0);
+}
+QColor red()
+{
+    return QColor(255, 59, 48);
+}
 } // namespace ViewColors

@@ -27,9 +27,9 @@ TEST(Install, PutsTheProgramItsDesktopEntryAndItsIconUnderThePrefix)
     const QStringList entry = testenv::readFile(entryPath).split('\n');
     ASSERT_FALSE(entry.isEmpty());
     EXPECT_EQ(entry.first(), "[Desktop Entry]");
-    for (const QString& line : {QString("Type=Application"), QString("Name=Mervane"),
-                                QString("Icon=org.mervane.Mervane"), "Exec=\"" + prefix + "/bin/mervane\"",
-                                "TryExec=" + prefix + "/bin/mervane"})
+    for (const QString& line :
+         {QString("Type=Application"), QString("Name=Mervane"), QString("Icon=org.mervane.Mervane"),
+          "Exec=\"" + prefix + "/bin/mervane\"", "TryExec=" + prefix + "/bin/mervane"})
         EXPECT_TRUE(entry.contains(line)) << line.toStdString();
 }
 

@@ -38,7 +38,10 @@ bool near(QColor c, QColor expected, int tolerance = 40)
            std::abs(c.blue() - expected.blue()) <= tolerance;
 }
 
-std::string describe(QColor c) { return c.name().toStdString(); }
+std::string describe(QColor c)
+{
+    return c.name().toStdString();
+}
 
 // Where the card draws the still, in window coordinates: fitted into the card
 // less 6 on every side, centred.

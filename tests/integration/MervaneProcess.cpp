@@ -20,7 +20,10 @@ QString runTool(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString MervaneProcess::program() { return MERVANE_BINARY_DIR "/src/mervane"; }
+QString MervaneProcess::program()
+{
+    return MERVANE_BINARY_DIR "/src/mervane";
+}
 
 MervaneProcess::MervaneProcess()
 {

@@ -39,7 +39,10 @@ struct ButtonCase {
     const char* trayToolTip;
 };
 
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << Recorder::stateName(c.state).toStdString(); }
+void PrintTo(const ButtonCase& c, std::ostream* os)
+{
+    *os << Recorder::stateName(c.state).toStdString();
+}
 
 class StatusButton : public testing::TestWithParam<ButtonCase> {};
 
@@ -57,14 +60,15 @@ TEST_P(StatusButton, FollowsTheState)
 
 INSTANTIATE_TEST_SUITE_P(
     States, StatusButton,
-    testing::Values(
-        ButtonCase{State::idle, {"record.circle", false, "", "Mervane · click for options", false},
-                   "Mervane · click for options"},
-        ButtonCase{State::starting, {"ellipsis.circle", false, "", "Starting…", false}, "Starting…"},
-        ButtonCase{State::recording,
-                   {"record.circle.fill", true, " Recording ChatGPT… 1:05", "Recording · click for options", true},
-                   "Recording ChatGPT… 1:05\nRecording · click for options"},
-        ButtonCase{State::saving, {"ellipsis.circle", false, "", "Saving…", false}, "Saving…"}));
+    testing::Values(ButtonCase{State::idle,
+                               {"record.circle", false, "", "Mervane · click for options", false},
+                               "Mervane · click for options"},
+                    ButtonCase{State::starting, {"ellipsis.circle", false, "", "Starting…", false}, "Starting…"},
+                    ButtonCase{
+                        State::recording,
+                        {"record.circle.fill", true, " Recording ChatGPT… 1:05", "Recording · click for options", true},
+                        "Recording ChatGPT… 1:05\nRecording · click for options"},
+                    ButtonCase{State::saving, {"ellipsis.circle", false, "", "Saving…", false}, "Saving…"}));
 
 // --- window placement -----------------------------------------------------------------
 
@@ -75,7 +79,10 @@ struct PlaceCase {
     std::optional<QPoint> expected;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Placement : public testing::TestWithParam<PlaceCase> {};
 
@@ -92,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, Placement,
     testing::Values(PlaceCase{"on the only screen", "{100, 50}", {kLaptop}, QPoint(100, 50)},
                     PlaceCase{"partly on screen", "{1300, 700}", {kLaptop}, QPoint(1300, 700)},
-                    PlaceCase{"on a second screen left of the first", "{-1500, -100}", {kLaptop, kLeftMonitor},
+                    PlaceCase{"on a second screen left of the first",
+                              "{-1500, -100}",
+                              {kLaptop, kLeftMonitor},
                               QPoint(-1500, -100)},
                     PlaceCase{"that screen was removed", "{-1500, -100}", {kLaptop}, std::nullopt},
                     PlaceCase{"off every screen", "{5000, 5000}", {kLaptop, kLeftMonitor}, std::nullopt},
@@ -146,8 +155,8 @@ TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRec
             menu << top->text() + " > " + (a->isSeparator() ? "----" : a->text()) +
                         (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
     EXPECT_EQ(menu, (QStringList{"Mervane > About Mervane", "Mervane > ----", "Mervane > Hide Mervane Ctrl+H",
-                                 "Mervane > Quit Mervane Ctrl+Q", "Window > Mervane Ctrl+0",
-                                 "Window > Minimize Ctrl+M", "Window > Close Ctrl+W"}));
+                                 "Mervane > Quit Mervane Ctrl+Q", "Window > Mervane Ctrl+0", "Window > Minimize Ctrl+M",
+                                 "Window > Close Ctrl+W"}));
 
     EXPECT_EQ(delegate.buttonLook().symbol, "record.circle");
     T::setRecordingShortName(rec(), "ChatGPT");

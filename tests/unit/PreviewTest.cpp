@@ -1,6 +1,17 @@
+#include "platform/core/PlatformError.h"
 #include "recorder/PreviewSize.h"
+#include "recorder/Recorder.h"
+#include "support/RecorderTestAccess.h"
+#include "support/TestEnvironment.h"
+#include "ui/RecorderView.h"
+#include "unit/FakeScreenService.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -9,7 +20,10 @@ struct SizeCase {
     QSize still;
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.source.width() << "x" << c.source.height(); }
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.source.width() << "x" << c.source.height();
+}
 
 class PreviewSizeRule : public testing::TestWithParam<SizeCase> {};
 
@@ -26,18 +40,6 @@ INSTANTIATE_TEST_SUITE_P(Sources, PreviewSizeRule,
 } // namespace
 
 // --- the loop and the renewal, over a made-up screen ---------------------------------------
-
-#include "platform/core/PlatformError.h"
-#include "recorder/Recorder.h"
-#include "support/RecorderTestAccess.h"
-#include "support/TestEnvironment.h"
-#include "ui/RecorderView.h"
-#include "unit/FakeScreenService.h"
-
-#include <QFile>
-
-#include <mutex>
-#include <thread>
 
 using namespace std::chrono_literals;
 using T = RecorderTestAccess;

@@ -1,10 +1,10 @@
+#include "ui/RecorderView.h"
 #include "recorder/Recorder.h"
 #include "support/RecorderTestAccess.h"
 #include "support/TestEnvironment.h"
 #include "ui/BigButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/PreviewCard.h"
-#include "ui/RecorderView.h"
 #include "ui/SettingRow.h"
 #include "ui/StatusPill.h"
 #include "ui/ToggleSwitch.h"
@@ -40,7 +40,10 @@ QList<Entry> entries(QMenu& menu)
     return out;
 }
 
-Entry sep() { return {{}, false, true}; }
+Entry sep()
+{
+    return {{}, false, true};
+}
 
 class RecorderViewTest : public testing::Test {
 protected:
@@ -109,8 +112,8 @@ TEST_F(RecorderViewTest, ALongMessageIsShortenedInTheMiddleOnOneLine)
     const QString text = "Recording stopped: the window went away\nSaved Mervane 2025-01-31 at 14.05.09.mp4 (1:05)";
     rec.setMessage(text);
     // The label shows once the layout has given it its room.
-    ASSERT_TRUE(testenv::waitUntil(
-        [&] { return view.messageLabel()->isVisible() && view.messageLabel()->width() > 0; }, 2s));
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return view.messageLabel()->isVisible() && view.messageLabel()->width() > 0; }, 2s));
     settle();
     const QString shown = view.messageLabel()->shownText();
     EXPECT_FALSE(shown.contains('\n'));
@@ -130,9 +133,8 @@ TEST_F(RecorderViewTest, InputAndOutputMenusMarkTheChosenDeviceAndChooseOnClick)
 
     QMenu input;
     RecorderView::fillInputMenu(&input, &rec);
-    EXPECT_EQ(entries(input), (QList<Entry>{{"Automatic", false, false},
-                                            {"No Microphone", false, false},
-                                            {"USB Mic", true, false}}));
+    EXPECT_EQ(entries(input),
+              (QList<Entry>{{"Automatic", false, false}, {"No Microphone", false, false}, {"USB Mic", true, false}}));
     input.actions()[1]->trigger();
     EXPECT_EQ(rec.micID(), "none");
 
@@ -151,8 +153,10 @@ TEST_F(RecorderViewTest, AppMenuMarksEntireScreenOnlyForTheScreenAndEndsWithRefr
         QList<Entry> got = entries(menu);
         ASSERT_GE(got.size(), 4);
         const QList<Entry> tail = got.mid(got.size() - 4);
-        EXPECT_EQ(tail, (QList<Entry>{sep(), {"Entire Screen", QString(source) == "screen", false}, sep(),
-                                      {"Refresh List", false, false}}))
+        EXPECT_EQ(
+            tail,
+            (QList<Entry>{
+                sep(), {"Entire Screen", QString(source) == "screen", false}, sep(), {"Refresh List", false, false}}))
             << source;
         // Every source entry is marked exactly when the recorder says it is selected.
         const auto choices = rec.sourceChoices();

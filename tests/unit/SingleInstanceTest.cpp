@@ -1,5 +1,5 @@
-#include "platform/desktop/QuitSignals.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/QuitSignals.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -35,8 +35,7 @@ TEST(SingleInstance, TheFirstClaimsLaterOnesForwardAReopen)
                 return false;
             return second.forwardReopen(5s);
         });
-        ASSERT_TRUE(testenv::waitUntil(
-            [&] { return later.wait_for(0ms) == std::future_status::ready; }, 10s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return later.wait_for(0ms) == std::future_status::ready; }, 10s));
         EXPECT_TRUE(later.get());
         EXPECT_EQ(reopens, launch);
     }

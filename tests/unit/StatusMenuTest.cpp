@@ -19,9 +19,14 @@ namespace {
 
 // One menu item as the user sees it.
 struct Item {
+    Item(QString t, bool e = true, bool m = false, QString k = {})
+        : title(std::move(t)), enabled(e), marked(m), key(std::move(k))
+    {
+    }
+
     QString title;
-    bool enabled = true;
-    bool marked = false;
+    bool enabled;
+    bool marked;
     QString key;
 
     friend bool operator==(const Item&, const Item&) = default;
@@ -37,8 +42,7 @@ QList<Item> items(const QMenu& menu)
 {
     QList<Item> out;
     for (QAction* a : menu.actions())
-        out.append({a->isSeparator() ? "----" : a->text(), a->isEnabled(), a->isChecked(),
-                    a->shortcut().toString()});
+        out.append({a->isSeparator() ? "----" : a->text(), a->isEnabled(), a->isChecked(), a->shortcut().toString()});
     return out;
 }
 
@@ -90,7 +94,10 @@ struct MenuCase {
     bool choicesEnabled;
 };
 
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MenuCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StatusMenuStates : public StatusMenuTest, public testing::WithParamInterface<MenuCase> {};
 
@@ -124,8 +131,8 @@ TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
 INSTANTIATE_TEST_SUITE_P(
     States, StatusMenuStates,
     testing::Values(
-        MenuCase{"idle", State::idle, 0, std::nullopt, false, {{"Start Recording ChatGPT", true, false, "Ctrl+R"}},
-                 true},
+        MenuCase{
+            "idle", State::idle, 0, std::nullopt, false, {{"Start Recording ChatGPT", true, false, "Ctrl+R"}}, true},
         MenuCase{"idle after a save with a note",
                  State::idle,
                  0,

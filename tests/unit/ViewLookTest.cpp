@@ -24,7 +24,10 @@ struct LookCase {
     std::optional<QString> footer;
 };
 
-void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 ViewState state(State s, double elapsed = 0, bool lastFile = false, std::optional<QString> message = {})
 {
@@ -72,22 +75,22 @@ const char* const kStartTip = "Start recording ChatGPT (⌘R)";
 
 INSTANTIATE_TEST_SUITE_P(
     States, ViewLookRules,
-    testing::Values(
-        LookCase{"idle, nothing recorded yet", state(State::idle), "Ready", Tone::secondary, 0.1, "Record",
-                 "record.circle", true, kStartTip, false, true, std::nullopt, 1, std::nullopt},
-        LookCase{"idle after a save", state(State::idle, 65, true, QString("Saved Mervane x.mp4 (1:05)")), "Ready",
-                 Tone::secondary, 0.1, "Record", "record.circle", true, kStartTip, true, true, std::nullopt, 1,
-                 QString("Saved Mervane x.mp4 (1:05)")},
-        LookCase{"starting", state(State::starting, 0, true, QString("old")), "Starting…", Tone::orange, 0.1,
-                 "Starting…", "record.circle", false, kStartTip, false, false, std::nullopt, 1, std::nullopt},
-        LookCase{"recording at 65 s", state(State::recording, 65.4, true, QString("Recording ChatGPT")), "REC 1:05",
-                 Tone::red, 0.15, "Stop · 1:05", "stop.fill", true, "Stop and save (⌘R)", false, false,
-                 QString("REC 1:05"), 2, std::nullopt},
-        LookCase{"recording past an hour", state(State::recording, 3725), "REC 1:02:05", Tone::red, 0.15,
-                 "Stop · 1:02:05", "stop.fill", true, "Stop and save (⌘R)", false, false, QString("REC 1:02:05"), 2,
-                 std::nullopt},
-        LookCase{"saving", state(State::saving, 65, true), "Saving…", Tone::orange, 0.1, "Saving…", "record.circle",
-                 false, kStartTip, false, false, std::nullopt, 1, std::nullopt}));
+    testing::Values(LookCase{"idle, nothing recorded yet", state(State::idle), "Ready", Tone::secondary, 0.1, "Record",
+                             "record.circle", true, kStartTip, false, true, std::nullopt, 1, std::nullopt},
+                    LookCase{"idle after a save", state(State::idle, 65, true, QString("Saved Mervane x.mp4 (1:05)")),
+                             "Ready", Tone::secondary, 0.1, "Record", "record.circle", true, kStartTip, true, true,
+                             std::nullopt, 1, QString("Saved Mervane x.mp4 (1:05)")},
+                    LookCase{"starting", state(State::starting, 0, true, QString("old")), "Starting…", Tone::orange,
+                             0.1, "Starting…", "record.circle", false, kStartTip, false, false, std::nullopt, 1,
+                             std::nullopt},
+                    LookCase{"recording at 65 s", state(State::recording, 65.4, true, QString("Recording ChatGPT")),
+                             "REC 1:05", Tone::red, 0.15, "Stop · 1:05", "stop.fill", true, "Stop and save (⌘R)", false,
+                             false, QString("REC 1:05"), 2, std::nullopt},
+                    LookCase{"recording past an hour", state(State::recording, 3725), "REC 1:02:05", Tone::red, 0.15,
+                             "Stop · 1:02:05", "stop.fill", true, "Stop and save (⌘R)", false, false,
+                             QString("REC 1:02:05"), 2, std::nullopt},
+                    LookCase{"saving", state(State::saving, 65, true), "Saving…", Tone::orange, 0.1, "Saving…",
+                             "record.circle", false, kStartTip, false, false, std::nullopt, 1, std::nullopt}));
 
 struct PlaceholderCase {
     const char* name;
@@ -97,7 +100,10 @@ struct PlaceholderCase {
     std::optional<PlaceholderLook> expected;
 };
 
-void PrintTo(const PlaceholderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlaceholderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PreviewPlaceholders : public testing::TestWithParam<PlaceholderCase> {};
 
