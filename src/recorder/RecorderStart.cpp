@@ -113,7 +113,10 @@ QCoro::Task<> Recorder::start()
             if (!services_.screen)
                 throw platform::PlatformError("No screen-capture service");
             auto screen = services_.screen;
-            content = co_await platform::inBackground([screen] { return screen->shareableContent(false, true); });
+            // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+            auto snapshot = [screen] { return screen->shareableContent(false, true); };
+            auto listing = platform::inBackground(snapshot);
+            content = co_await listing;
         } catch (const std::exception& e) {
             Log::write("screen capture access error: " + describe(e));
             openPrivacy("Privacy_ScreenCapture");
@@ -131,7 +134,8 @@ QCoro::Task<> Recorder::start()
         const QString openingText = source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
 
         // 11.
-        announcement_ = co_await speaker_->render(openingText);
+        auto rendering = speaker_->render(openingText);
+        announcement_ = co_await rendering;
 
         // 12. One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
@@ -155,7 +159,8 @@ QCoro::Task<> Recorder::start()
         session->setMicMuted(muteMyVoice());
 
         // 15.
-        co_await session->start(filter.filter, config, mic.has_value());
+        auto starting = session->start(filter.filter, config, mic.has_value());
+        co_await starting;
 
         // 16.
         recordingStarted(session, openingText, shortName, mic);

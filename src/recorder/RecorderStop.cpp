@@ -71,12 +71,16 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     const QString closingText = "Saved. " + Speaker::spokenDuration(dur) + ".";
     bool spokeClosing = false;
     if (!note && startDate_) {
-        const std::optional<QString> closingFile = co_await speaker_->render(closingText);
+        // Tasks are named before they are awaited: GCC 12 mishandles temporaries
+        // inside a co_await expression.
+        auto rendering = speaker_->render(closingText);
+        const std::optional<QString> closingFile = co_await rendering;
         if (closingFile) {
             const double at = session->videoTimeNow().value_or(startClock_.elapsed() / 1000.0);
             Log::write(QString::asprintf("closing announcement at %.2f s", at));
             extras.append({*closingFile, at});
-            co_await speaker_->say(closingText);
+            auto speaking = speaker_->say(closingText);
+            co_await speaking;
             co_await QCoro::sleepFor(kAfterClosingSpeech);
             spokeClosing = true;
         }
@@ -84,14 +88,16 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
 
     try {
         // 9-10. A file that appeared under our name during the take is never replaced.
-        co_await session->stop();
+        auto stopping = session->stop();
+        co_await stopping;
         if (QFileInfo::exists(out) || QFileInfo::exists(tracksPath(out))) {
             const QFileInfo info(out);
             const QString stampText = info.completeBaseName().mid(QString("Mervane ").size());
             out = info.absolutePath() + "/" + freeMovieName(info.absolutePath(), stampText);
             outURL_ = out;
         }
-        co_await Mixer::mix(session->url(), out, extras);
+        auto mixing = Mixer::mix(session->url(), out, extras);
+        co_await mixing;
     } catch (const std::exception& e) {
         saveFailed(describe(e));
         co_return;
