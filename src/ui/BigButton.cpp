@@ -36,7 +36,10 @@ void BigButton::setLook(const QString& title, const QString& symbol, const QColo
     title_ = title;
     symbol_ = symbol;
     color_ = color;
-    setText(title);
+    // Not QAbstractButton::setText: that replaces the button's shortcut with the
+    // text's mnemonic, and the record button's Ctrl+R would be lost. The title
+    // is drawn here; assistive tools read the accessible name.
+    setAccessibleName(title);
     setEnabled(enabled);
     if (resized)
         updateGeometry();

@@ -78,6 +78,7 @@ TEST_F(RecorderViewTest, IdleWithoutRecordingsThenRecordingThenBackWithAMessage)
     EXPECT_EQ(view.recordButton()->title(), "Stop · 1:05");
     EXPECT_EQ(view.recordButton()->symbol(), "stop.fill");
     EXPECT_EQ(view.recordButton()->toolTip(), "Stop and save (⌘R)");
+    EXPECT_EQ(view.recordButton()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R)); // kept through title changes
     EXPECT_TRUE(view.recordButton()->isEnabled());
     EXPECT_FALSE(view.playButton()->isEnabled());
     EXPECT_FALSE(view.appRow()->menuEnabled());
