@@ -43,10 +43,10 @@ std::optional<QString> trayIcon()
     return std::nullopt;
 }
 
-// Clicks the tray icon, which opens its menu, and chooses the first item
-// (starting or stopping a recording) with the keyboard. The log starts afresh,
-// so what follows in it is the doing of this choice.
-void chooseFirstTrayItem()
+// Clicks the tray icon, which opens its menu, and chooses an item with the
+// keyboard: Down picks the first (start or stop), Up the last ("Quit Mervane").
+// The log starts afresh, so what follows in it is the doing of this choice.
+void chooseTrayItem(const QString& key)
 {
     QFile::remove(Log::url());
     const std::optional<QString> icon = trayIcon();
@@ -54,7 +54,12 @@ void chooseFirstTrayItem()
     runTool("xdotool", {"mousemove", "--window", *icon, "8", "8", "click", "1"});
     ASSERT_TRUE(MervaneProcess::waitForLog("  menu opened (state=", 5s));
     testenv::spin(300ms); // the menu is on screen and holds the keyboard
-    runTool("xdotool", {"key", "Down", "Return"});
+    runTool("xdotool", {"key", key, "Return"});
+}
+
+void chooseFirstTrayItem()
+{
+    chooseTrayItem("Down");
 }
 
 QStringList movies()
@@ -127,6 +132,27 @@ TEST_F(ShellRecordingTest, DISABLED_TrayMenuRecordsAndStopsASecondLaunchAndSigte
     ASSERT_EQ(movies().size(), 3);
     for (const QString& movie : movies())
         EXPECT_GT(duration(movie), 2.0) << movie.toStdString();
+}
+
+TEST_F(ShellRecordingTest, DISABLED_QuitFromTheTrayMenuWhileRecordingSavesFirst)
+{
+    FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
+    ASSERT_TRUE(chatgpt.ready());
+    MervaneProcess app;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+    ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
+    chooseFirstTrayItem();
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+    testenv::spin(kTakeLength);
+    chooseTrayItem("Up");
+    ASSERT_TRUE(app.waitForExit(kSaveTimeout));
+    EXPECT_EQ(app.exitCode(), 0);
+    const QStringList log = MervaneProcess::log();
+    // The item stops and saves, then asks to quit: the quit finds the recorder idle.
+    EXPECT_EQ(log.filter("  message: Saved Mervane ").size(), 1);
+    EXPECT_EQ(log.filter("  quit requested (Quit Mervane (menu), state=idle)").size(), 1);
+    ASSERT_EQ(movies().size(), 1);
+    EXPECT_GT(duration(movies().first()), 2.0);
 }
 
 TEST_F(ShellRecordingTest, DISABLED_CtrlRInTheWindowStartsAndStopsARecording)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
@@ -165,6 +166,40 @@ TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRec
     testenv::spin(20ms);
     EXPECT_EQ(delegate.buttonLook().title, " Recording ChatGPT… 1:05");
     EXPECT_EQ(delegate.statusItem()->toolTip(), "Recording ChatGPT… 1:05\nRecording · click for options");
+}
+
+QAction* menuItem(MainWindow& window, const QString& menu, const QString& item)
+{
+    for (QAction* top : window.menuBar()->actions())
+        if (top->text() == menu)
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == item)
+                    return a;
+    return nullptr;
+}
+
+TEST_F(AppShellTest, MainMenuHidesShowsQuitsAndShowsTheAboutPanel)
+{
+    launch();
+    MainWindow& window = *delegate.window();
+    menuItem(window, "Mervane", "Hide Mervane")->trigger();
+    EXPECT_FALSE(window.isVisible());
+    menuItem(window, "Window", "Mervane")->trigger();
+    EXPECT_TRUE(window.isVisible());
+
+    menuItem(window, "Mervane", "About Mervane")->trigger();
+    QMessageBox* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            about = box;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About Mervane");
+    EXPECT_TRUE(about->text().contains("Mervane"));
+    EXPECT_TRUE(about->text().contains("Version " + QCoreApplication::applicationVersion()));
+    about->close();
+
+    menuItem(window, "Mervane", "Quit Mervane")->trigger();
+    EXPECT_EQ(terminations, 1);
 }
 
 TEST_F(AppShellTest, ClosingKeepsTheWindowAndShowingBringsTheSameOneBack)
