@@ -17,12 +17,6 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
-
-using namespace std::chrono_literals;
 using State = Recorder::State;
 
 namespace {
@@ -77,6 +71,9 @@ void AppDelegate::applicationDidFinishLaunching(platform::Services services)
         [this](Recorder::Property p) {
             if (p == Recorder::Property::state || p == Recorder::Property::elapsed)
                 updateButton();
+            // A quit that waits for the recorder looks again at each new state.
+            if (p == Recorder::Property::state)
+                continueQuit();
         },
         Qt::QueuedConnection);
     // 7.
@@ -218,28 +215,36 @@ void AppDelegate::applicationShouldTerminate(const QString& reason)
         return;
     }
     quitPending_ = true;
-    finishThenTerminate();
+    continueQuit();
 }
 
-QCoro::Task<> AppDelegate::finishThenTerminate()
+void AppDelegate::continueQuit()
+{
+    // Called once a quit is pending, and again after every change of the
+    // recorder's state until the program ends.
+    if (!quitPending_ || stopping_ || !rec_)
+        return;
+    switch (rec_->state()) {
+    case State::idle:
+        terminate_();
+        return;
+    case State::recording:
+        stopping_ = true;
+        stopThenTerminate();
+        return;
+    case State::starting:
+    case State::saving:
+        return; // wait: a save is never cut short, a start is seen through
+    }
+}
+
+QCoro::Task<> AppDelegate::stopThenTerminate()
 {
     QPointer<AppDelegate> self(this);
-    while (self && self->rec_ && self->rec_->state() != State::idle) {
-        Recorder* rec = self->rec_.get();
-        // (Awaitables are named: GCC 12 destroys temporaries of a co_await twice.)
-        if (rec->state() == State::recording) {
-            // The process ends once the stop sequence has returned, saved or not.
-            QCoro::Task<> stopping = rec->stop();
-            co_await stopping;
-            break;
-        }
-        // Starting or saving: look again after the next state change. The
-        // announcement precedes the store, so let the value land first.
-        auto change = qCoro(rec, &Recorder::willChange);
-        co_await change;
-        QCoro::Task<> stored = QCoro::sleepFor(0ms);
-        co_await stored;
-    }
+    // The process ends once the stop sequence has returned, saved or not.
+    // (Named: GCC 12 destroys temporaries of a co_await expression twice.)
+    QCoro::Task<> stopping = rec_->stop();
+    co_await stopping;
     if (self)
         self->terminate_();
 }

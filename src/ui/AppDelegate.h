@@ -73,7 +73,8 @@ private:
 
     std::unique_ptr<QMenuBar> mainMenu();
     void placeWindow(MainWindow& window);
-    QCoro::Task<> finishThenTerminate();
+    void continueQuit();
+    QCoro::Task<> stopThenTerminate();
 
     // The tray menu (StatusMenu.cpp).
     std::unique_ptr<QMenu> buildMenu();
@@ -93,5 +94,6 @@ private:
     StatusButtonLook look_;
     QString iconKey_; // the symbol and tint the tray icon was last drawn with
     bool quitPending_ = false;
+    bool stopping_ = false; // the pending quit has asked the recorder to stop
     std::function<void()> terminate_;
 };

@@ -87,6 +87,7 @@ protected:
     {
         QDir().mkpath(platform::Paths::logsFolder());
         QFile::remove(Log::url());
+        QDir(platform::Paths::recordingsFolder()).removeRecursively();
     }
 };
 

@@ -282,6 +282,20 @@ TEST_P(QuitWhileBusy, WaitsUntilTheRecorderIsIdle)
 INSTANTIATE_TEST_SUITE_P(States, QuitWhileBusy, testing::Values(State::starting, State::saving),
                          [](const auto& info) { return Recorder::stateName(info.param).toStdString(); });
 
+TEST_F(AppShellTest, AStartThatBecomesARecordingWhileAQuitWaitsIsStoppedThenTheProgramEnds)
+{
+    launch();
+    T::setState(rec(), State::starting);
+    delegate.applicationShouldTerminate("signal SIGINT");
+    testenv::spin(50ms);
+    EXPECT_EQ(terminations, 0);
+    T::setState(rec(), State::recording);
+    // The recorder's stop returns at once here (no capture runs), so the quit follows.
+    ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
+    testenv::spin(50ms);
+    EXPECT_EQ(terminations, 1);
+}
+
 TEST_F(AppShellTest, QuitWhileRecordingStopsFirst)
 {
     launch();
