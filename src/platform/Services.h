@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class AudioCaptureService;
 class AudioDevices;
 class Desktop;
 class LidReader;
@@ -18,6 +19,7 @@ struct Services {
     std::shared_ptr<AudioDevices> audio;
     std::shared_ptr<LidReader> lid;
     std::shared_ptr<SpeechEngine> speech;
+    std::shared_ptr<AudioCaptureService> audioCapture; // the sound of a take
 };
 
 // The real services of a Linux X11 desktop with PulseAudio and espeak-ng.

@@ -22,6 +22,9 @@ namespace {
 // Floor of the frame interval, so a zero interval does not spin a core.
 constexpr int64_t kMinimumIntervalNs = 1'000'000;
 constexpr int64_t kNsPerSecond = 1'000'000'000;
+// How early a frame may come after a late one: wake-ups are a fraction of a
+// millisecond late, and a grid that moved with each of them would lose frames.
+constexpr int64_t kPacingJitterNs = 2'000'000;
 } // namespace
 
 X11FrameStream::X11FrameStream(ContentFilter filter, StreamConfiguration config, FrameStreamCallbacks callbacks)
@@ -66,6 +69,7 @@ void X11FrameStream::run()
 {
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
     const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
+    const int64_t jitterNs = std::min(kPacingJitterNs, intervalNs / 10);
     int64_t due = monotonicNs();
     while (sleepUntil(due)) {
         if (const auto reason = stopReason()) {
@@ -73,12 +77,12 @@ void X11FrameStream::run()
                 callbacks_.onUnexpectedStop(*reason);
             return;
         }
-        deliverFrame();
-        // Keep to the grid of due times; slots missed while busy are skipped.
-        const int64_t now = monotonicNs();
-        due += intervalNs;
-        if (due <= now)
-            due += ((now - due) / intervalNs + 1) * intervalNs;
+        const int64_t takenAt = deliverFrame();
+        // The next frame is due one interval later on the grid, but never
+        // sooner than an interval (less a little timer jitter) after this one,
+        // which may have come late; when a frame took longer than an interval,
+        // the next is due at once.
+        due = std::max({due + intervalNs, takenAt + intervalNs - jitterNs, monotonicNs()});
     }
 }
 
@@ -135,7 +139,7 @@ std::optional<QString> X11FrameStream::stopReason() const
     return std::nullopt;
 }
 
-void X11FrameStream::deliverFrame()
+int64_t X11FrameStream::deliverFrame()
 {
     VideoFrame frame;
     frame.width = config_.width;
@@ -150,8 +154,10 @@ void X11FrameStream::deliverFrame()
     frame.ptsNs = monotonicNs();
     if (target_->capturable() && (contentChanged_ || cursorChanged) && grabInto(frame))
         frame.status = FrameStatus::complete;
+    const int64_t takenAt = frame.ptsNs;
     if (callbacks_.onFrame)
         callbacks_.onFrame(std::move(frame));
+    return takenAt;
 }
 
 bool X11FrameStream::grabInto(VideoFrame& frame)

@@ -35,7 +35,7 @@ private:
     bool sleepUntil(int64_t dueNs); // false when asked to stop
     void readEvents();
     std::optional<QString> stopReason() const;
-    void deliverFrame();
+    int64_t deliverFrame(); // gives the frame's time stamp
     bool grabInto(VideoFrame& frame);
 
     ContentFilter filter_;

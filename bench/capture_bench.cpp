@@ -1,0 +1,123 @@
+// capture_bench: one take with Mervane's capture session, for the side-by-side
+// runs of bench/capture_bench.sh (which measures its CPU time and memory from
+// outside, as it does for the peers).
+//
+//   capture_bench (--screen | --window CLASS) --seconds N --out FILE
+//                 [--mic SOURCE] [--memory-every SECONDS]
+//   capture_bench --preset
+//
+// Prints "size WxH", "bitrate B" once capturing, "rss SECONDS KB" every
+// --memory-every seconds, and at the end "video_seconds S".
+
+#include "capture/CaptureSession.h"
+#include "capture/MakeFilter.h"
+#include "platform/audio/PulseAudioCapture.h"
+#include "platform/media/MovieWriter.h"
+#include "platform/screen/X11ScreenService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+#include <cstdio>
+
+namespace {
+
+long residentKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+qint64 ownerOf(const platform::ShareableContent& content, uint32_t windowID)
+{
+    for (const auto& w : content.windows)
+        if (w.windowID == windowID && w.owningApplication)
+            return w.owningApplication->processID;
+    return 0;
+}
+
+QCoro::Task<> take(const QCommandLineParser& args)
+{
+    platform::Services services;
+    services.screen = std::make_shared<platform::X11ScreenService>();
+    services.audioCapture = std::make_shared<platform::PulseAudioCapture>();
+    const auto content = services.screen->shareableContent(false, true);
+    const bool window = args.isSet("window");
+    const FilterResult f = window ? makeWindowFilter(args.value("window"), std::nullopt, content, *services.screen)
+                                  : makeScreenFilter(content, *services.screen);
+    platform::StreamConfiguration config;
+    config.width = f.width;
+    config.height = f.height;
+    config.ignoreShadowsSingleWindow = f.isWindow;
+    config.audioProcessID = window ? ownerOf(content, f.filter.windowID) : 0;
+    config.captureMicrophone = true;
+    config.microphoneCaptureDeviceID = args.value("mic");
+
+    CaptureSession session(services, args.value("out"), f.width, f.height);
+    co_await session.start(f.filter, config, true);
+    std::printf("size %dx%d\nbitrate %lld\n", f.width, f.height,
+                static_cast<long long>(CaptureSession::videoBitRate(f.width, f.height)));
+    std::fflush(stdout);
+
+    const int seconds = args.value("seconds").toInt();
+    const int memoryEvery = args.value("memory-every").toInt();
+    QElapsedTimer clock;
+    clock.start();
+    for (int s = 1; s <= seconds; ++s) {
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.start(int(qMax<qint64>(0, s * 1000 - clock.elapsed())));
+        co_await tick;
+        if (memoryEvery > 0 && s % memoryEvery == 0) {
+            std::printf("rss %d %ld\n", s, residentKb());
+            std::fflush(stdout);
+        }
+    }
+    const auto videoSeconds = session.videoTimeNow();
+    co_await session.stop();
+    std::printf("video_seconds %.3f\n", videoSeconds.value_or(0));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addOptions({{"screen", "Record the entire screen."},
+                     {"window", "Record the largest window of CLASS.", "CLASS"},
+                     {"seconds", "Length of the take.", "N", "30"},
+                     {"out", "The raw movie to write.", "FILE"},
+                     {"mic", "The microphone source.", "SOURCE", "test-mic"},
+                     {"memory-every", "Print the resident memory every SECONDS.", "SECONDS", "0"},
+                     {"preset", "Print the x264 preset and exit."}});
+    args.process(app);
+    if (args.isSet("preset")) {
+        std::printf("%s\n", platform::media::MovieWriter::videoPreset());
+        return 0;
+    }
+    int status = 0;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            co_await take(args);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "capture_bench: %s\n", e.what());
+            status = 1;
+        }
+        // Queued: the take may end before the event loop has begun.
+        QMetaObject::invokeMethod(qApp, [&] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+    };
+    auto running = run();
+    app.exec();
+    return status;
+}

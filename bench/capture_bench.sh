@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Records the same content on the same display, one recorder after the other,
+# with Mervane's capture session (bench/capture_bench), `ffmpeg -f x11grab` and
+# SimpleScreenRecorder, and prints CPU seconds per recorded second (the
+# recorder's own process; the X server's apart), frames written against
+# frames expected, peak memory, and the ratios. Not a test: figures from shared
+# machines are noisy, so only ratios from one run mean much.
+#
+#   bench/capture_bench.sh [SECONDS]          moving 1080p screen, still screen, 1280x720 window
+#   bench/capture_bench.sh memory [MINUTES]   Mervane's resident memory over a long moving take
+#
+# Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${MERVANE_BUILD_DIR:-$root/build}"
+
+if [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; then
+  cmake --build "$build" --target capture_bench moving_content tone_player fixture_window >/dev/null
+  exec "$root/scripts/headless-session" "$0" "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mervane-bench-XXXXXX")
+background=()
+cleanup() {
+  local pid
+  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fps=30
+mic=test-mic
+monitor="$(pactl get-default-sink).monitor"
+preset=$("$build/bench/capture_bench" --preset)
+ticks=$(getconf CLK_TCK)
+# The X server of the headless session is a child of the script that runs us.
+xserver=$(pgrep -P "$PPID" -x Xvfb || pgrep -x Xvfb | head -n1 || true)
+
+x_cpu_ticks() {
+  if [ -n "$xserver" ] && [ -r "/proc/$xserver/stat" ]; then
+    awk '{ print $14 + $15 }' "/proc/$xserver/stat"
+  else
+    echo 0
+  fi
+}
+
+# The video bit rate both peers get: Mervane's rule for the picture size.
+bit_rate() { # WIDTH HEIGHT
+  local r=$(($1 * $2 * 4))
+  ((r < 4000000)) && r=4000000
+  ((r > 20000000)) && r=20000000
+  echo "$r"
+}
+
+start_background() { # COMMAND... (kept running until the scenario ends)
+  "$@" >/dev/null 2>&1 &
+  background+=($!)
+}
+
+stop_background() {
+  local pid
+  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${background[@]}"; do wait "$pid" 2>/dev/null || true; done
+  background=()
+}
+
+# Runs a recorder under /usr/bin/time; leaves "elapsed user sys maxrss_kb
+# x_seconds" in $work/NAME.time.
+measure() { # NAME COMMAND...
+  local name=$1; shift
+  local x0 x1
+  x0=$(x_cpu_ticks)
+  /usr/bin/time -f "%e %U %S %M" -o "$work/$name.time.raw" "$@" >"$work/$name.log" 2>&1 || true
+  x1=$(x_cpu_ticks)
+  echo "$(cat "$work/$name.time.raw") $(awk -v a="$x0" -v b="$x1" -v t="$ticks" 'BEGIN { print (b - a) / t }')" \
+    >"$work/$name.time"
+}
+
+run_mervane() { # NAME SECONDS (--screen | --window CLASS)
+  local name=$1 seconds=$2; shift 2
+  measure "$name" "$build/bench/capture_bench" "$@" --seconds "$seconds" --mic "$mic" --out "$work/$name.mp4"
+}
+
+run_ffmpeg() { # NAME SECONDS RATE X11GRAB-ARGS...
+  local name=$1 seconds=$2 rate=$3; shift 3
+  # Sound inputs first, so the picture is not held up behind them at start.
+  measure "$name" ffmpeg -hide_banner -loglevel error -nostdin -y \
+    -thread_queue_size 1024 -f pulse -ac 2 -ar 48000 -i "$monitor" \
+    -thread_queue_size 1024 -f pulse -ac 1 -ar 48000 -i "$mic" \
+    -thread_queue_size 64 -f x11grab -framerate "$fps" -draw_mouse 1 "$@" -i "$DISPLAY" \
+    -map 2:v -map 0:a -map 1:a \
+    -c:v libx264 -preset "$preset" -profile:v high -b:v "$rate" -pix_fmt yuv420p \
+    -c:a aac -b:a:0 192k -b:a:1 128k -fps_mode vfr -t "$seconds" "$work/$name.mp4"
+}
+
+run_ssr() { # NAME SECONDS RATE AREA X Y W H
+  local name=$1 seconds=$2 rate=$3 area=$4 x=$5 y=$6 w=$7 h=$8
+  local settings="$work/$name.conf"
+  cat >"$settings" <<CONF
+[input]
+video_area=$area
+video_area_screen=0
+video_x=$x
+video_y=$y
+video_w=$w
+video_h=$h
+video_frame_rate=$fps
+video_scale=false
+video_record_cursor=true
+audio_enabled=true
+audio_backend=pulseaudio
+audio_pulseaudio_source=$monitor
+
+[output]
+file=$work/$name.mp4
+separate_files=false
+add_timestamp=false
+container=mp4
+container_av=mp4
+video_codec=other
+video_codec_av=libx264
+video_kbit_rate=$((rate / 1000))
+video_options="preset=$preset,profile=high"
+video_allow_frame_skipping=true
+audio_codec=aac
+audio_codec_av=aac
+audio_kbit_rate=192
+CONF
+  mkfifo "$work/$name.in"
+  # Its commands come on standard input: save after SECONDS, then quit.
+  (sleep "$seconds"; echo record-save; sleep 3; echo quit) >"$work/$name.in" &
+  HOME="$work" measure "$name" simplescreenrecorder --settingsfile="$settings" --no-systray --start-hidden \
+    --start-recording <"$work/$name.in"
+}
+
+# Prints one row: recorder, CPU/s, X/s, frames written/expected, peak memory.
+report_row() { # NAME LABEL EXPECT-FRAMES(yes|no)
+  local name=$1 label=$2 expect=$3
+  local elapsed user sys rss xsec seconds frames
+  read -r elapsed user sys rss xsec <"$work/$name.time"
+  seconds=$(ffprobe -v error -select_streams v:0 -show_entries format=duration -of csv=p=0 "$work/$name.mp4" 2>/dev/null || echo 0)
+  frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 \
+    "$work/$name.mp4" 2>/dev/null || echo 0)
+  awk -v l="$label" -v u="$user" -v s="$sys" -v x="$xsec" -v d="${seconds:-0}" -v f="${frames:-0}" -v r="$rss" \
+    -v fps="$fps" -v e="$expect" 'BEGIN {
+      if (d <= 0) { printf "  %-22s no readable recording\n", l; exit }
+      want = fps * d
+      printf "  %-22s %6.3f %8.3f %9.1f  %5d / %-5s %6s %8.1f\n", l, (u + s) / d, x / d, d, f,
+        (e == "yes" ? sprintf("%d", want) : "-"), (e == "yes" ? sprintf("%.1f%%", 100 * f / want) : "-"), r / 1024 }'
+  echo "$(awk -v u="$user" -v s="$sys" -v d="${seconds:-0}" 'BEGIN { print (d > 0 ? (u + s) / d : 0) }')" \
+    >"$work/$name.cpu"
+}
+
+ratio() { # A B
+  awk -v a="$(cat "$work/$1.cpu")" -v b="$(cat "$work/$2.cpu")" 'BEGIN { print (b > 0 ? sprintf("%.2f", a / b) : "-") }'
+}
+
+scenario() { # NAME TITLE EXPECT-FRAMES
+  local name=$1 title=$2 expect=$3
+  echo
+  echo "$title"
+  printf "  %-22s %6s %8s %9s  %13s %6s %8s\n" recorder "CPU/s" "X CPU/s" "seconds" "frames/expect" "" "peak MB"
+  report_row "$name-mervane" "Mervane" "$expect"
+  report_row "$name-ffmpeg" "ffmpeg x11grab" "$expect"
+  report_row "$name-ssr" "SimpleScreenRecorder" "$expect"
+  echo "  ratios (CPU/s): Mervane/ffmpeg $(ratio "$name-mervane" "$name-ffmpeg")," \
+    "Mervane/SimpleScreenRecorder $(ratio "$name-mervane" "$name-ssr")"
+}
+
+wait_for_line() { # FILE TEXT
+  local deadline=$((SECONDS + 20))
+  until grep -q "$2" "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || { echo "capture_bench.sh: no '$2' in $1" >&2; return 1; }
+    sleep 0.1
+  done
+}
+
+screen_runs() { # NAME SECONDS
+  local rate
+  rate=$(bit_rate 1920 1080)
+  run_mervane "$1-mervane" "$2" --screen
+  run_ffmpeg "$1-ffmpeg" "$2" "$rate" -video_size 1920x1080
+  run_ssr "$1-ssr" "$2" "$rate" screen 0 0 1920 1080
+}
+
+memory_take() { # MINUTES
+  start_background "$build/bench/moving_content" --fullscreen
+  sleep 2
+  local seconds=$(($1 * 60))
+  echo "Mervane's resident memory over a ${1}-minute take of moving 1920x1080 content (x264 preset $preset):"
+  "$build/bench/capture_bench" --screen --seconds "$seconds" --mic "$mic" --out "$work/memory.mp4" \
+    --memory-every 30 | awk '/^rss/ { kb[n++] = $3; printf "  %5d s  %7.1f MB\n", $2, $3 / 1024 }
+      END { if (n > 2) printf "  growth from 60 s to the end: %.1f MB\n", (kb[n-1] - kb[1]) / 1024 }'
+  stop_background
+}
+
+if [ "${1:-}" = memory ]; then
+  memory_take "${2:-10}"
+  exit 0
+fi
+
+seconds=${1:-30}
+echo "Capture benchmark: ${seconds} s per recorder, x264 preset $preset, High profile, $fps fps, on $(nproc) cores"
+echo "(CPU/s: CPU seconds of the recorder's process per recorded second; X CPU/s: the X server's)"
+
+# A tone plays throughout, so every recorder has sound to encode.
+start_background "$build/tests/fixtures/tone_player" 440 100000
+
+# 1. Moving 1920x1080 content.
+start_background "$build/bench/moving_content" --fullscreen
+sleep 2
+screen_runs moving "$seconds"
+kill "${background[-1]}"; unset 'background[-1]'
+
+# 2. A still screen: one window that does not change.
+tail -f /dev/null | "$build/tests/fixtures/fixture_window" --class Still --window 800x600+200+200 >"$work/still.out" 2>/dev/null &
+background+=($!)
+wait_for_line "$work/still.out" ready
+sleep 1
+screen_runs still "$seconds"
+
+# 3. A 1280x720 window with moving content.
+"$build/bench/moving_content" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
+background+=($!)
+wait_for_line "$work/window.out" ready
+sleep 2
+window=$(xdotool search --sync --classname moving_content | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+rate=$(bit_rate 1280 720)
+run_mervane window-mervane "$seconds" --window BenchMovie
+run_ffmpeg window-ffmpeg "$seconds" "$rate" -window_id "$window"
+run_ssr window-ssr "$seconds" "$rate" fixed "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+scenario moving "Moving 1920x1080 screen" yes
+scenario still "Still 1920x1080 screen (frames are not expected: a recorder may write none while nothing changes)" no
+scenario window "1280x720 window with moving content" yes

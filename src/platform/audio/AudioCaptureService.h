@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/audio/AudioBuffer.h"
+#include "platform/audio/AudioStream.h"
+#include "platform/screen/ShareableContent.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// Captures the sound of a take, each kind as one gapless stream of runs
+// stamped on platform::monotonicNs. Thread-safe.
+class AudioCaptureService {
+public:
+    using SoundHandler = std::function<void(AudioBuffer)>;
+
+    virtual ~AudioCaptureService() = default;
+
+    // "The application's sound" at the configuration's rate and channels: the
+    // playback of the process config.audioProcessID (and of its child
+    // processes), or of every process when it is 0; without this program's
+    // own playback when config.excludesCurrentProcessAudio. Playback that
+    // starts or stops during the take is followed; silence fills the rest.
+    virtual std::unique_ptr<AudioStream> makeApplicationAudioStream(const StreamConfiguration& config,
+                                                                    SoundHandler onSound) = 0;
+
+    // The microphone config.microphoneCaptureDeviceID, mono at the
+    // configuration's rate. If it goes away during the take, silence follows.
+    virtual std::unique_ptr<AudioStream> makeMicrophoneStream(const StreamConfiguration& config,
+                                                              SoundHandler onSound) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/audio/PulseMicrophoneAudio.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/PlatformError.h"
+
+namespace platform {
+
+namespace {
+constexpr int kMicrophoneChannels = 1;
+} // namespace
+
+PulseMicrophoneAudio::PulseMicrophoneAudio(const StreamConfiguration& config, AudioCaptureService::SoundHandler onSound)
+    : PulseTimelineCapture(config, kMicrophoneChannels, std::move(onSound))
+{
+}
+
+PulseMicrophoneAudio::~PulseMicrophoneAudio() { shutDown(); }
+
+void PulseMicrophoneAudio::openSources()
+{
+    const QString source = configuration().microphoneCaptureDeviceID;
+    PulseRecordStream::Callbacks callbacks;
+    callbacks.onSound = [this](int64_t pts, const float* samples, int64_t frames) {
+        addSound(pts, samples, frames, kMicrophoneChannels);
+    };
+    callbacks.onStateChanged = [this] { connection().signal(); };
+    callbacks.onEnded = [this] { ended_ = true; };
+    stream_ = std::make_unique<PulseRecordStream>(connection().context(), "Mervane microphone", source,
+                                                  PA_INVALID_INDEX, sampleRate(), kMicrophoneChannels,
+                                                  std::move(callbacks));
+    connection().waitUntil([this] { return stream_->state() == PA_STREAM_READY || !PA_STREAM_IS_GOOD(stream_->state()); });
+    if (stream_->state() != PA_STREAM_READY)
+        throw PlatformError("Could not record from the microphone \"" + source + "\": " + connection().lastError());
+}
+
+void PulseMicrophoneAudio::tickSources()
+{
+    if (!ended_ || !stream_)
+        return;
+    Log::write("microphone: \"" + configuration().microphoneCaptureDeviceID +
+               "\" stopped during the take; its track goes on as silence");
+    stream_.reset();
+}
+
+void PulseMicrophoneAudio::closeSources() { stream_.reset(); }
+
+} // namespace platform

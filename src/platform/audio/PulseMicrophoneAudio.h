@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/audio/PulseRecordStream.h"
+#include "platform/audio/PulseTimelineCapture.h"
+
+#include <memory>
+
+namespace platform {
+
+// The microphone on the sound server: a mono record stream on the chosen
+// source. When the source goes away mid-take the stream ends, the log says so
+// and the time line goes on as silence.
+class PulseMicrophoneAudio final : public PulseTimelineCapture {
+public:
+    PulseMicrophoneAudio(const StreamConfiguration& config, AudioCaptureService::SoundHandler onSound);
+    ~PulseMicrophoneAudio() override;
+
+private:
+    void openSources() override;
+    void closeSources() override;
+    void tickSources() override;
+
+    std::unique_ptr<PulseRecordStream> stream_;
+    bool ended_ = false;
+};
+
+} // namespace platform

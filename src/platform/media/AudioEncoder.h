@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/media/AudioSettings.h"
+#include "platform/media/FfmpegHandles.h"
+#include "platform/media/SampleEncoder.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace platform::media {
+
+class MovieMuxer;
+
+// AAC (FFmpeg's own encoder) for runs of float sound. The track's time line
+// starts at the writer's session start: sound before it is cut off, a hole
+// between runs is filled with silence, an overlap is cut, so each sample keeps
+// its place in time. The encoder takes exactly 1024 samples a frame, so the
+// sound goes through a FIFO. Made on the writer's caller thread; encode() and
+// finish() run on the audio input's worker thread.
+class AudioEncoder : public SampleEncoder {
+public:
+    using Settings = AudioSettings;
+
+    // Opens the encoder and adds its track; throws PlatformError.
+    AudioEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs);
+
+    void encode(MediaSample sample) override;
+    void finish() override;
+
+private:
+    void place(const AudioBuffer& buffer);
+    void pushSilence(int64_t frames);
+    void pushInterleaved(const float* samples, int64_t frames, int sourceChannels);
+    void encodeFullFrames(bool includingLast);
+    void send(AVFrame* frame);
+
+    MovieMuxer& muxer_;
+    const std::atomic<int64_t>& sessionStartNs_;
+    CodecContextPtr context_;
+    AudioFifoPtr fifo_;
+    FramePtr frame_;
+    PacketPtr packet_;
+    int streamIndex_ = -1;
+    int64_t nextPosition_ = 0; // the next sample's place on the track, in samples
+    int64_t encodedFrames_ = 0;
+    std::vector<std::vector<float>> planes_;
+};
+
+} // namespace platform::media

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/media/MovieWriterInput.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform::media {
+
+class MovieMuxer;
+
+// Writes one MP4 movie from live samples: tracks are added as inputs, in the
+// order they appear in the file; each input encodes on its own thread. The
+// file is fragmented MP4, so it plays up to its last fragment even when the
+// process dies before finishWriting. Every public method is thread-safe.
+class MovieWriter {
+public:
+    enum class Status { unknown = 0, writing = 1, completed = 2, failed = 3, cancelled = 4 };
+
+    // Throws PlatformError when no MP4 writer can be made for `path`. The file
+    // itself is created by startWriting.
+    explicit MovieWriter(QString path);
+    // Stops the inputs where they stand; a file still being written is closed
+    // with what reached it so far.
+    ~MovieWriter();
+
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    // Adds a track; only before startWriting.
+    void add(std::shared_ptr<MovieWriterInput> input);
+
+    // Opens the encoders and the file. False on failure; then error() says why.
+    bool startWriting();
+
+    // Samples earlier than `sourceTimeNs` (platform::monotonicNs) are left out;
+    // the file's time line begins there.
+    void startSession(int64_t sourceTimeNs);
+
+    // Finishes every input, drains the encoders, writes the index and closes
+    // the file; `completion` then runs on an encoder thread. Check status().
+    void finishWriting(std::function<void()> completion);
+
+    // Stops at once and deletes the file.
+    void cancelWriting();
+
+    Status status() const { return status_.load(); }
+    // The x264 preset of every picture track (a tuning constant).
+    static const char* videoPreset();
+    std::optional<QString> error() const;
+    const QString& path() const { return path_; }
+
+private:
+    void inputDrained();
+    void completeIfDrained(); // runs the completion once every input drained
+    void fail(const QString& text);
+
+    const QString path_;
+    std::unique_ptr<MovieMuxer> muxer_;
+    std::vector<std::shared_ptr<MovieWriterInput>> inputs_;
+    std::atomic<Status> status_{Status::unknown};
+    std::atomic<int64_t> sessionStartNs_{INT64_MIN};
+    mutable std::mutex mutex_;
+    std::optional<QString> error_;
+    std::function<void()> completion_;
+    size_t drainedInputs_ = 0;
+    bool finishing_ = false;
+    bool finalized_ = false; // the file was closed after finishing
+};
+
+} // namespace platform::media

@@ -1,0 +1,186 @@
+#include "platform/media/VideoEncoder.h"
+
+#include "platform/core/PlatformError.h"
+#include "platform/media/MovieMuxer.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <pthread.h>
+
+namespace platform::media {
+
+namespace {
+// "ultrafast" would silently give Constrained Baseline instead of High (no
+// CABAC, no 8x8 transform); see bench/capture_bench.sh for the choice.
+const char* const kX264Preset = "veryfast";
+// A keyframe at least this often, in media time, so every fragment of the raw
+// file starts close to one and a crash loses at most this much picture.
+constexpr int kKeyframeIntervalSeconds = 2;
+constexpr int kNominalFramesPerSecond = 30;
+// Presentation times in 90 kHz ticks, the usual MP4 video clock.
+constexpr AVRational kTimeBase{1, 90000};
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+// Converted pictures waiting for x264: half a second at 30 frames a second,
+// 3 MB each at 1080p. When it is full, conversion waits and the input's own
+// short queue of BGRX pictures fills up instead (and then drops). Longer would
+// drop less on a busy machine but lose more in a crash: what waits here is
+// not in the file yet.
+constexpr size_t kEncoderQueueFrames = 15;
+} // namespace
+
+const char* VideoEncoder::preset() { return kX264Preset; }
+
+VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs)
+    : muxer_(muxer), sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket())
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec)
+        throw PlatformError("The H.264 encoder (libx264) is not available");
+    context_.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = context_.get();
+    c->width = settings.width;
+    c->height = settings.height;
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = kTimeBase;
+    c->framerate = {kNominalFramesPerSecond, 1};
+    c->bit_rate = settings.averageBitRate;
+    c->profile = FF_PROFILE_H264_HIGH;
+    c->gop_size = kKeyframeIntervalSeconds * kNominalFramesPerSecond;
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // The converter below uses BT.601 with limited range; say so in the file.
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->colorspace = AVCOL_SPC_SMPTE170M;
+    c->color_primaries = AVCOL_PRI_SMPTE170M;
+    c->color_trc = AVCOL_TRC_SMPTE170M;
+    av_opt_set(c->priv_data, "preset", kX264Preset, 0);
+    av_opt_set_int(c->priv_data, "forced-idr", 1, 0);
+    const int status = avcodec_open2(c, codec, nullptr);
+    if (status < 0)
+        throw PlatformError("Could not open the H.264 encoder: " + errorText(status));
+    streamIndex_ = muxer_.addStream(c, {}, true);
+    thread_ = std::thread([this] { runEncoder(); });
+}
+
+VideoEncoder::~VideoEncoder()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    sws_freeContext(scaler_);
+}
+
+void VideoEncoder::encode(MediaSample sample)
+{
+    const auto* frame = std::get_if<VideoFrame>(&sample);
+    const int64_t start = sessionStartNs_.load();
+    if (!frame || !frame->pixels || start == INT64_MIN || frame->ptsNs < start)
+        return;
+    const int64_t pts = av_rescale(frame->ptsNs - start, kTimeBase.den, kNsPerSecond);
+    if (pts <= lastPts_)
+        return;
+    FramePtr picture = takeSpare();
+    if (!picture || !convert(*frame, picture.get()))
+        return;
+    lastPts_ = pts;
+    picture->pts = pts;
+    const bool keyDue = lastKeyPts_ == INT64_MIN || pts - lastKeyPts_ >= kKeyframeIntervalSeconds * kTimeBase.den;
+    picture->pict_type = keyDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (keyDue)
+        lastKeyPts_ = pts;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return quitting_ || queue_.size() < kEncoderQueueFrames; });
+    queue_.push_back(std::move(picture));
+    lock.unlock();
+    changed_.notify_all();
+}
+
+FramePtr VideoEncoder::takeSpare()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!spare_.empty()) {
+            FramePtr picture = std::move(spare_.back());
+            spare_.pop_back();
+            return picture;
+        }
+    }
+    FramePtr picture = makeFrame();
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = settings_.width;
+    picture->height = settings_.height;
+    if (av_frame_get_buffer(picture.get(), 0) < 0)
+        return nullptr;
+    return picture;
+}
+
+bool VideoEncoder::convert(const VideoFrame& frame, AVFrame* picture)
+{
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels->size() < size_t(frame.bytesPerLine) * size_t(frame.height))
+        return false;
+    // A picture of another size (the window was resized) is scaled to the track's.
+    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_BGR0, picture->width,
+                                   picture->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    // x264 copies each picture it takes, so a reused one is normally free;
+    // when it is not, this makes a fresh copy.
+    if (!scaler_ || av_frame_make_writable(picture) < 0)
+        return false;
+    picture->color_range = AVCOL_RANGE_MPEG;
+    picture->colorspace = AVCOL_SPC_SMPTE170M;
+    const uint8_t* source[4] = {frame.pixels->data(), nullptr, nullptr, nullptr};
+    const int sourceStride[4] = {frame.bytesPerLine, 0, 0, 0};
+    sws_scale(scaler_, source, sourceStride, 0, frame.height, picture->data, picture->linesize);
+    return true;
+}
+
+void VideoEncoder::runEncoder()
+{
+    pthread_setname_np(pthread_self(), "Mervane.x264");
+    for (;;) {
+        FramePtr picture;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return quitting_ || ending_ || !queue_.empty(); });
+            if (quitting_)
+                return;
+            if (queue_.empty()) // ending and drained
+                break;
+            picture = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        changed_.notify_all();
+        send(picture.get());
+        std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(picture));
+    }
+    send(nullptr); // drain what x264 still holds
+}
+
+void VideoEncoder::send(AVFrame* frame)
+{
+    if (avcodec_send_frame(context_.get(), frame) < 0)
+        return;
+    while (avcodec_receive_packet(context_.get(), packet_.get()) == 0) {
+        muxer_.write(packet_.get(), streamIndex_, context_->time_base);
+        av_packet_unref(packet_.get());
+    }
+}
+
+void VideoEncoder::finish()
+{
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+} // namespace platform::media

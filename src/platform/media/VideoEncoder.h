@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/media/FfmpegHandles.h"
+#include "platform/media/SampleEncoder.h"
+#include "platform/media/VideoSettings.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::media {
+
+class MovieMuxer;
+
+// H.264 (libx264, High profile) for pictures in BGRX, in two steps on two
+// threads: encode() converts each picture to YUV 4:2:0 on the video input's
+// worker thread and queues it; a thread of its own ("Mervane.x264") feeds the
+// queue to x264, so a slow stretch of the encoder is taken up by a queue of
+// small YUV pictures rather than by dropping. Made on the writer's caller
+// thread.
+class VideoEncoder : public SampleEncoder {
+public:
+    using Settings = VideoSettings;
+
+    // Opens the encoder, adds its track and starts its thread; throws PlatformError.
+    VideoEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs);
+    ~VideoEncoder() override; // stops the thread without draining
+
+    void encode(MediaSample sample) override;
+    void finish() override;
+
+    // The x264 preset, chosen by bench/capture_bench.sh.
+    static const char* preset();
+
+private:
+    bool convert(const VideoFrame& frame, AVFrame* picture);
+    FramePtr takeSpare();
+    void runEncoder(); // on the encoder's thread
+    void send(AVFrame* frame);
+
+    MovieMuxer& muxer_;
+    const std::atomic<int64_t>& sessionStartNs_;
+    const Settings settings_;
+    CodecContextPtr context_;
+    SwsContext* scaler_ = nullptr; // owned; sws_getCachedContext reuses it
+    PacketPtr packet_;
+    int streamIndex_ = -1;
+    int64_t lastPts_ = INT64_MIN;
+    int64_t lastKeyPts_ = INT64_MIN;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<FramePtr> queue_;  // converted pictures waiting for x264
+    std::vector<FramePtr> spare_; // pictures x264 is done with, for reuse
+    bool ending_ = false;         // finish(): drain, then stop
+    bool quitting_ = false;       // destructor: stop at once
+    std::thread thread_;
+};
+
+} // namespace platform::media

@@ -1,0 +1,253 @@
+#include "platform/speech/SpeechPlayback.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform::speech {
+
+namespace {
+
+const char* const kClientName = "Mervane";
+// The server's buffer for our speech. Small, so speech is heard about when it
+// is asked for: announcements are placed in the movie at that moment. (The
+// server's default of about 2 s would delay every utterance by as much.)
+constexpr pa_usec_t kTargetLatencyUs = 50'000;
+const char* const kStreamName = "Mervane announcement";
+
+struct ProplistDeleter {
+    void operator()(pa_proplist* p) const { pa_proplist_free(p); }
+};
+using ProplistPtr = std::unique_ptr<pa_proplist, ProplistDeleter>;
+
+// Marks what we play as ours: the capture of "all playback except ours" skips
+// every stream whose process id is this process's.
+ProplistPtr ownProperties(const char* mediaName)
+{
+    ProplistPtr props(pa_proplist_new());
+    pa_proplist_sets(props.get(), PA_PROP_APPLICATION_NAME, kClientName);
+    pa_proplist_setf(props.get(), PA_PROP_APPLICATION_PROCESS_ID, "%lu", static_cast<unsigned long>(getpid()));
+    if (mediaName)
+        pa_proplist_sets(props.get(), PA_PROP_MEDIA_NAME, mediaName);
+    return props;
+}
+
+bool isDead(pa_context_state_t state)
+{
+    return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
+}
+
+// Holds the loop's lock for one scope.
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+} // namespace
+
+void SpeechPlayback::MainloopDeleter::operator()(pa_threaded_mainloop* m) const
+{
+    pa_threaded_mainloop_free(m);
+}
+void SpeechPlayback::ContextDeleter::operator()(pa_context* c) const
+{
+    pa_context_set_state_callback(c, nullptr, nullptr);
+    pa_context_disconnect(c);
+    pa_context_unref(c);
+}
+void SpeechPlayback::StreamDeleter::operator()(pa_stream* s) const
+{
+    pa_stream_set_state_callback(s, nullptr, nullptr);
+    pa_stream_set_write_callback(s, nullptr, nullptr);
+    pa_stream_disconnect(s);
+    pa_stream_unref(s);
+}
+
+SpeechPlayback::SpeechPlayback() : loop_(pa_threaded_mainloop_new())
+{
+    if (loop_ && pa_threaded_mainloop_start(loop_.get()) < 0)
+        loop_.reset();
+    if (!loop_)
+        return;
+    pa_threaded_mainloop_set_name(loop_.get(), "Mervane.say");
+    // Connect ahead of the first utterance, so it is not delayed by the handshake.
+    LoopLock lock(loop_.get());
+    connect();
+}
+
+SpeechPlayback::~SpeechPlayback()
+{
+    if (!loop_)
+        return;
+    {
+        LoopLock lock(loop_.get());
+        dropAll();
+        context_.reset();
+    }
+    // Joins the loop's thread; nothing runs on it any more.
+    pa_threaded_mainloop_stop(loop_.get());
+}
+
+void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd)
+{
+    if (!loop_) {
+        onEnd(SpeechOutcome::cancelled);
+        return;
+    }
+    LoopLock lock(loop_.get());
+    queue_.push_back(Clip{std::move(clip), std::move(onEnd)});
+    // The server is reached on first use, and again after it went away, so a
+    // sound server that starts later is still used.
+    if (!context_ || isDead(pa_context_get_state(context_.get())))
+        connect();
+    else
+        startNext();
+}
+
+void SpeechPlayback::connect()
+{
+    context_.reset();
+    ProplistPtr props = ownProperties(nullptr);
+    context_.reset(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_.get()), kClientName, props.get()));
+    if (!context_) {
+        dropAll();
+        return;
+    }
+    pa_context_set_state_callback(context_.get(), &SpeechPlayback::onContextState, this);
+    // Never start a sound server of our own: without one, speech is dropped.
+    if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        dropAll();
+}
+
+void SpeechPlayback::startNext()
+{
+    while (!stream_ && !queue_.empty()) {
+        if (!context_ || pa_context_get_state(context_.get()) != PA_CONTEXT_READY)
+            return; // the context's READY report starts it
+        Clip& clip = queue_.front();
+        if (clip.audio.isEnd() || clip.audio.sampleRate <= 0) {
+            endCurrent(SpeechOutcome::finished); // nothing to hear
+            continue;
+        }
+        pa_sample_spec spec{};
+        spec.format = PA_SAMPLE_S16LE;
+        spec.rate = uint32_t(clip.audio.sampleRate);
+        spec.channels = uint8_t(clip.audio.channels);
+        ProplistPtr props = ownProperties(kStreamName);
+        stream_.reset(pa_stream_new_with_proplist(context_.get(), kStreamName, &spec, nullptr, props.get()));
+        if (!stream_) {
+            endCurrent(SpeechOutcome::cancelled);
+            continue;
+        }
+        pa_stream_set_state_callback(stream_.get(), &SpeechPlayback::onStreamState, this);
+        pa_stream_set_write_callback(stream_.get(), &SpeechPlayback::onWritable, this);
+        pa_buffer_attr buffer{};
+        buffer.maxlength = uint32_t(-1);
+        buffer.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+        buffer.prebuf = uint32_t(-1);
+        buffer.minreq = uint32_t(-1);
+        buffer.fragsize = uint32_t(-1);
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
+        if (pa_stream_connect_playback(stream_.get(), nullptr, &buffer, flags, nullptr, nullptr) < 0)
+            endCurrent(SpeechOutcome::cancelled);
+    }
+}
+
+void SpeechPlayback::writeMore(std::size_t bytesWanted)
+{
+    if (!stream_ || queue_.empty())
+        return;
+    Clip& clip = queue_.front();
+    const auto* data = reinterpret_cast<const uint8_t*>(clip.audio.samples.data());
+    const std::size_t total = clip.audio.samples.size() * sizeof(int16_t);
+    const std::size_t n = std::min(bytesWanted, total - clip.bytesWritten);
+    if (n > 0) {
+        if (pa_stream_write(stream_.get(), data + clip.bytesWritten, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            endCurrent(SpeechOutcome::cancelled);
+            startNext();
+            return;
+        }
+        clip.bytesWritten += n;
+    }
+    if (clip.bytesWritten == total && !clip.draining) {
+        clip.draining = true;
+        // The drain completes once the server has played everything written.
+        pa_operation* op = pa_stream_drain(stream_.get(), &SpeechPlayback::onDrained, this);
+        if (!op) {
+            endCurrent(SpeechOutcome::cancelled);
+            startNext();
+            return;
+        }
+        pa_operation_unref(op);
+    }
+}
+
+void SpeechPlayback::endCurrent(SpeechOutcome outcome)
+{
+    stream_.reset();
+    if (queue_.empty())
+        return;
+    Clip done = std::move(queue_.front());
+    queue_.pop_front();
+    done.onEnd(outcome);
+}
+
+void SpeechPlayback::dropAll()
+{
+    stream_.reset();
+    std::deque<Clip> dropped;
+    dropped.swap(queue_);
+    for (Clip& clip : dropped)
+        clip.onEnd(SpeechOutcome::cancelled);
+}
+
+void SpeechPlayback::onContextState(pa_context* c, void* self)
+{
+    auto* playback = static_cast<SpeechPlayback*>(self);
+    const pa_context_state_t state = pa_context_get_state(c);
+    if (state == PA_CONTEXT_READY)
+        playback->startNext();
+    else if (isDead(state))
+        playback->dropAll(); // the context itself is released on the next play
+}
+
+void SpeechPlayback::onStreamState(pa_stream* s, void* self)
+{
+    auto* playback = static_cast<SpeechPlayback*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(s);
+    if (s == playback->stream_.get() && (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)) {
+        playback->endCurrent(SpeechOutcome::cancelled);
+        playback->startNext();
+    }
+}
+
+void SpeechPlayback::onWritable(pa_stream* s, std::size_t bytes, void* self)
+{
+    auto* playback = static_cast<SpeechPlayback*>(self);
+    if (s == playback->stream_.get())
+        playback->writeMore(bytes);
+}
+
+void SpeechPlayback::onDrained(pa_stream* s, int success, void* self)
+{
+    auto* playback = static_cast<SpeechPlayback*>(self);
+    if (s != playback->stream_.get())
+        return; // a stream already given up
+    playback->endCurrent(success ? SpeechOutcome::finished : SpeechOutcome::cancelled);
+    playback->startNext();
+}
+
+} // namespace platform::speech

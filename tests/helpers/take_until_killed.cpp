@@ -1,0 +1,63 @@
+// take_until_killed: records the entire screen with its sound and the test
+// microphone into the raw movie given as its argument, and never stops by
+// itself. Prints "recording" once the first complete frame is in. The kill
+// test ends it with SIGKILL, the way a crash would.
+//
+//   take_until_killed RAW_FILE
+
+#include "capture/CaptureSession.h"
+#include "capture/MakeFilter.h"
+#include "platform/audio/PulseAudioCapture.h"
+#include "platform/screen/X11ScreenService.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+QCoro::Task<> record(CaptureSession& session, const FilterResult& f)
+{
+    platform::StreamConfiguration config;
+    config.width = f.width;
+    config.height = f.height;
+    config.captureMicrophone = true;
+    config.microphoneCaptureDeviceID = "test-mic";
+    try {
+        co_await session.start(f.filter, config, true);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "take_until_killed: %s\n", e.what());
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: take_until_killed RAW_FILE\n");
+        return 2;
+    }
+    platform::Services services;
+    services.screen = std::make_shared<platform::X11ScreenService>();
+    services.audioCapture = std::make_shared<platform::PulseAudioCapture>();
+    const FilterResult f = makeScreenFilter(services.screen->shareableContent(false, true), *services.screen);
+    CaptureSession session(services, QString::fromLocal8Bit(argv[1]), f.width, f.height);
+    auto recording = record(session, f);
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (session.videoTimeNow()) {
+            std::printf("recording\n");
+            std::fflush(stdout);
+            poll.stop();
+        }
+    });
+    poll.start(kPollMs);
+    return app.exec();
+}

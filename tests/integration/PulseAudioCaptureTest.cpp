@@ -1,0 +1,187 @@
+#include "integration/SoundTestSupport.h"
+#include "platform/audio/PulseAudioCapture.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlatformError.h"
+#include "platform/desktop/Paths.h"
+#include "support/MovieProbe.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+using namespace std::chrono_literals;
+using platform::AudioBuffer;
+using namespace soundtest;
+
+namespace {
+
+constexpr int64_t kSecond = 1'000'000'000;
+
+// Collects what a stream hands on, as the first channel on one time line.
+class Recording {
+public:
+    platform::AudioCaptureService::SoundHandler handler()
+    {
+        return [this](AudioBuffer b) {
+            std::lock_guard lock(mutex_);
+            if (buffers_ == 0)
+                firstPtsNs_ = b.ptsNs;
+            else
+                gapsNs_ = std::max(gapsNs_, std::abs(b.ptsNs - nextPtsNs_));
+            nextPtsNs_ = b.ptsNs + b.frameCount() * kSecond / b.sampleRate;
+            channels_ = b.channelCount;
+            for (int64_t i = 0; i < b.frameCount(); ++i)
+                samples_.push_back(b.samples[size_t(i * b.channelCount)]);
+            ++buffers_;
+        };
+    }
+    std::vector<float> samples() const
+    {
+        std::lock_guard lock(mutex_);
+        return samples_;
+    }
+    int64_t firstPtsNs() const
+    {
+        std::lock_guard lock(mutex_);
+        return firstPtsNs_;
+    }
+    // Largest distance between where a run began and where the one before ended.
+    int64_t gapsNs() const
+    {
+        std::lock_guard lock(mutex_);
+        return gapsNs_;
+    }
+    int channels() const
+    {
+        std::lock_guard lock(mutex_);
+        return channels_;
+    }
+    int64_t buffers() const
+    {
+        std::lock_guard lock(mutex_);
+        return buffers_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<float> samples_;
+    int64_t firstPtsNs_ = 0, nextPtsNs_ = 0, gapsNs_ = 0, buffers_ = 0;
+    int channels_ = 0;
+};
+
+platform::StreamConfiguration configuration(qint64 processID)
+{
+    platform::StreamConfiguration c;
+    c.audioProcessID = processID;
+    c.microphoneCaptureDeviceID = "test-mic";
+    return c;
+}
+
+TEST(PulseAudioCaptureTest, AWindowsSoundIsItsProcessPlaybackAndNotAnotherProgramsAndItIsGapless)
+{
+    Player target({"440", "8"});
+    Player other({"880", "8"});
+    ASSERT_TRUE(target.waitUntilPlaying());
+    ASSERT_TRUE(other.waitUntilPlaying());
+    std::this_thread::sleep_for(kSinkSettle);
+    platform::PulseAudioCapture service;
+    Recording got;
+    auto stream = service.makeApplicationAudioStream(configuration(target.pid()), got.handler());
+    const int64_t startedNs = platform::monotonicNs();
+    stream->start();
+    std::this_thread::sleep_for(3s);
+    stream->stop();
+
+    const auto samples = got.samples();
+    EXPECT_EQ(got.channels(), 2);
+    EXPECT_NEAR(movieprobe::seconds(samples), 3.0, 0.3);
+    EXPECT_LT(got.gapsNs(), 1'000'000); // one run right after the other
+    EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, 0.05);
+    EXPECT_GT(movieprobe::toneLevel(samples, 440, 0.5, 2.5), 0.4);
+    EXPECT_LT(movieprobe::toneLevel(samples, 880, 0.5, 2.5), 0.01);
+}
+
+TEST(PulseAudioCaptureTest, PlaybackOfAChildProcessAndPlaybackThatStartsLaterArePickedUp)
+{
+    // `timeout` stands for the window's owner; the tone comes from its child,
+    // which begins to play 1.5 s into the take.
+    Player owner({"20", Player::toneProgram(), "520", "6", "1.5"}, "timeout");
+    platform::PulseAudioCapture service;
+    Recording got;
+    auto stream = service.makeApplicationAudioStream(configuration(owner.pid()), got.handler());
+    stream->start();
+    std::this_thread::sleep_for(3500ms);
+    stream->stop();
+
+    const auto samples = got.samples();
+    EXPECT_LT(movieprobe::rms(samples, 0.1, 1.2), 0.001); // silence until it plays
+    EXPECT_GT(movieprobe::toneLevel(samples, 520, 2.2, 3.2), 0.4);
+}
+
+TEST(PulseAudioCaptureTest, TheEntireScreensSoundLeavesOutOurOwnPlayback)
+{
+    Player other({"620", "8"});
+    ASSERT_TRUE(other.waitUntilPlaying());
+    OwnTone own(1000);
+    std::this_thread::sleep_for(kSinkSettle);
+    platform::PulseAudioCapture service;
+    Recording got;
+    auto stream = service.makeApplicationAudioStream(configuration(0), got.handler());
+    stream->start();
+    std::this_thread::sleep_for(2s);
+    stream->stop();
+
+    const auto samples = got.samples();
+    EXPECT_GT(movieprobe::toneLevel(samples, 620, 0.3, 1.7), 0.4);
+    EXPECT_LT(movieprobe::toneLevel(samples, 1000, 0.3, 1.7), 0.01);
+}
+
+TEST(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhenUnplugged)
+{
+    const QString module = pactl({"load-module", "module-sine-source", "source_name=unpluggable-mic", "rate=48000",
+                                  "frequency=550"});
+    ASSERT_FALSE(module.isEmpty());
+    QDir().mkpath(platform::Paths::logsFolder());
+    platform::PulseAudioCapture service;
+    Recording got;
+    auto config = configuration(0);
+    config.microphoneCaptureDeviceID = "unpluggable-mic";
+    auto stream = service.makeMicrophoneStream(config, got.handler());
+    const int64_t startedNs = platform::monotonicNs();
+    stream->start();
+    std::this_thread::sleep_for(1500ms);
+    pactl({"unload-module", module});
+    std::this_thread::sleep_for(3s);
+    stream->stop();
+    Log::flush();
+
+    const auto samples = got.samples();
+    EXPECT_EQ(got.channels(), 1);
+    EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, 0.05);
+    EXPECT_NEAR(movieprobe::seconds(samples), 4.5, 0.3);
+    EXPECT_GT(movieprobe::toneLevel(samples, 550, 0.3, 1.2), 0.1);
+    // A sine source makes its sound up to 2 s ahead; after that, silence.
+    EXPECT_LT(movieprobe::rms(samples, 3.6, 4.3), 0.001);
+    EXPECT_TRUE(testenv::readFile(Log::url()).contains("microphone: \"unpluggable-mic\" stopped during the take"));
+}
+
+TEST(PulseAudioCaptureTest, AMicrophoneThatDoesNotExistFailsTheStart)
+{
+    platform::PulseAudioCapture service;
+    Recording got;
+    auto config = configuration(0);
+    config.microphoneCaptureDeviceID = "no-such-mic";
+    auto stream = service.makeMicrophoneStream(config, got.handler());
+    EXPECT_THROW(stream->start(), platform::PlatformError);
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// Whole recordings made through toggle, against the real X server, PulseAudio,
+// espeak-ng and FFmpeg of the headless session, with a fixture "ChatGPT" window.
+
+#include "FfmpegCli.h"
+#include "FixtureProcess.h"
+
+#include "audio/Speaker.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "platform/screen/ScreenService.h"
+#include "platform/speech/SpeechEngine.h"
+#include "recorder/Recorder.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 30;
+constexpr float kSpeechThreshold = 0.02f;
+
+QStringList logLines()
+{
+    Log::flush();
+    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The number in the first log line matching `pattern` (one capture group).
+double loggedSeconds(const QString& pattern)
+{
+    const QRegularExpression re(pattern);
+    for (const QString& line : logLines())
+        if (auto m = re.match(line); m.hasMatch())
+            return m.captured(1).toDouble();
+    return -1;
+}
+
+// Where speech begins inside a file rendered from `text`: the same voice says
+// the same words the same way, so this is the lead-in of the mixed announcement.
+double speechLeadIn(const QString& text)
+{
+    Speaker speaker(platform::linuxServices().speech);
+    auto rendering = speaker.render(text);
+    const std::optional<QString> file = QCoro::waitFor(rendering);
+    if (!file)
+        return -1;
+    const double lead = ffcli::firstLoudTime(ffcli::decodeAudio(*file, 1), 1, kSpeechThreshold);
+    QFile::remove(*file);
+    return lead;
+}
+
+std::vector<float> tail(const std::vector<float>& samples, int channels, double fromSeconds)
+{
+    const auto first = std::min(samples.size(), size_t(std::max(0.0, fromSeconds) * 48000) * channels);
+    return {samples.begin() + first, samples.end()};
+}
+
+class RecordSaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Paths::createApplicationFolders();
+        QFile::remove(Log::url());
+        QDir(platform::Paths::recordingsFolder()).removeRecursively();
+        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        rec = std::make_unique<Recorder>(platform::linuxServices());
+    }
+
+    // Record until `seconds` have elapsed, then stop and wait until saved.
+    void record(double seconds)
+    {
+        rec->toggle();
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s))
+            << rec->message().value_or("").toStdString();
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= seconds; }, 60s));
+        rec->toggle();
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    }
+
+    std::unique_ptr<Recorder> rec;
+};
+
+TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.3", "--animate", "--window",
+                        "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    rec->setKeepTracks(true);
+    auto screen = platform::linuxServices().screen;
+    const Recorder::FilterResult target = rec->makeFilter(screen->shareableContent(false, true));
+
+    record(5);
+
+    ASSERT_TRUE(rec->lastFile());
+    const QString movie = *rec->lastFile();
+    const QString name = QFileInfo(movie).fileName();
+    EXPECT_TRUE(QRegularExpression(R"(^Mervane \d{4}-\d\d-\d\d at \d\d\.\d\d\.\d\d\.mp4$)").match(name).hasMatch())
+        << name.toStdString();
+    EXPECT_EQ(QFileInfo(movie).absolutePath(), platform::Paths::recordingsFolder());
+    EXPECT_EQ(rec->message(), "Saved " + name + " (0:05)");
+
+    const QJsonObject info = ffcli::probe(movie);
+    const QJsonArray streams = info["streams"].toArray();
+    ASSERT_EQ(streams.size(), 2);
+    EXPECT_EQ(streams[0].toObject()["codec_name"].toString(), "h264");
+    EXPECT_EQ(streams[0].toObject()["width"].toInt(), target.width);
+    EXPECT_EQ(streams[0].toObject()["height"].toInt(), target.height);
+    EXPECT_EQ(streams[1].toObject()["codec_name"].toString(), "aac");
+    EXPECT_EQ(streams[1].toObject()["sample_rate"].toString(), "48000");
+    EXPECT_EQ(streams[1].toObject()["channels"].toInt(), 2);
+
+    const std::vector<float> audio = ffcli::decodeAudio(movie, 2);
+    EXPECT_GT(ffcli::toneAmplitude(audio, 2, 0, 440, 1.0, 4.0), 0.05) << "the application's tone";
+    EXPECT_GT(ffcli::toneAmplitude(audio, 2, 0, 660, 1.0, 4.0), 0.05) << "the test microphone";
+
+    // The tracks file sits beside the movie; no raw take is left behind.
+    EXPECT_TRUE(QFileInfo::exists(movie.chopped(4) + ".tracks.mp4"));
+    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"*-raw.mp4"}).isEmpty());
+    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-say-*"}).isEmpty());
+
+    // The log tells the story in order.
+    const QStringList lines = logLines();
+    const QStringList beginnings{"start: source=ChatGPT mic=auto screenAccess=true micAccess=3",
+                                 "message: Recording ChatGPT · mic: ",
+                                 "opening announcement at ",
+                                 "stop after 0:05, mic buffers=",
+                                 "closing announcement at ",
+                                 "message: Saved " + name + " (0:05)"};
+    int at = 0;
+    for (const QString& beginning : beginnings) {
+        while (at < lines.size() && !lines[at].mid(21).startsWith(beginning))
+            ++at;
+        EXPECT_LT(at, lines.size()) << "missing or out of order: " << beginning.toStdString();
+    }
+}
+
+TEST_F(RecordSaveTest, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    rec->setMicID("none");
+
+    record(3);
+
+    ASSERT_TRUE(rec->lastFile());
+    EXPECT_TRUE(rec->message()->startsWith("Saved "));
+    const double opening = loggedSeconds(R"(opening announcement at ([\d.]+) s)");
+    const double closing = loggedSeconds(R"(closing announcement at ([\d.]+) s)");
+    ASSERT_GE(opening, 0);
+    ASSERT_GT(closing, opening);
+    EXPECT_EQ(logLines().filter("message: Recording ChatGPT · no mic").size(), 1);
+
+    const std::vector<float> audio = ffcli::decodeAudio(*rec->lastFile(), 1);
+    const double openingLead = speechLeadIn("Recording ChatGPT.");
+    const double closingLead = speechLeadIn("Saved. " + Speaker::spokenDuration(rec->elapsed()) + ".");
+    ASSERT_GE(openingLead, 0);
+    ASSERT_GE(closingLead, 0);
+
+    const double heardOpening = ffcli::firstLoudTime(audio, 1, kSpeechThreshold);
+    EXPECT_NEAR(heardOpening, opening + openingLead, kFrameSeconds);
+    const double heardClosing = closing - 0.05 + ffcli::firstLoudTime(tail(audio, 1, closing - 0.05), 1, kSpeechThreshold);
+    EXPECT_NEAR(heardClosing, closing + closingLead, kFrameSeconds);
+}
+
+TEST_F(RecordSaveTest, ASourceWithoutAWindowEndsIdleWithTheNoWindowTexts)
+{
+    rec->setSourceID("NoSuchApp");
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle && rec->message(); }, 30s));
+    EXPECT_EQ(*rec->message(), "No open NoSuchApp window on screen. Open it (not minimized) and try again.");
+    ASSERT_TRUE(testenv::waitUntil([] { return !logLines().filter("speak: \"I can't find a NoSuchApp window.\"").isEmpty(); }, 10s));
+}
+
+TEST_F(RecordSaveTest, ClosingTheWindowMidTakeSavesWithANote)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s));
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 2; }, 30s));
+    app.command("close 1");
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::saving; }, 30s));
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    ASSERT_TRUE(rec->message());
+    const QStringList message = rec->message()->split('\n');
+    ASSERT_EQ(message.size(), 2);
+    EXPECT_TRUE(message[0].startsWith("Recording stopped: ")) << message[0].toStdString();
+    EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
+    EXPECT_TRUE(logLines().filter("closing announcement at").isEmpty());
+}
+
+TEST_F(RecordSaveTest, AMixFailureKeepsTheRawTakeAndTheLastFile)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    const auto before = rec->lastFile();
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s));
+    // Tests run as root, who writes through permission bits: a plain file where
+    // the recordings folder should be stops the save for everyone.
+    const QString folder = platform::Paths::recordingsFolder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 2; }, 30s));
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    ASSERT_TRUE(rec->message());
+    EXPECT_TRUE(rec->message()->startsWith("Save failed: ")) << rec->message()->toStdString();
+    EXPECT_EQ(rec->lastFile(), before);
+    EXPECT_EQ(QDir(platform::Paths::temporaryFolder()).entryList({"*-raw.mp4"}).size(), 1);
+    QFile::remove(folder);
+}
+
+TEST_F(RecordSaveTest, ToggleWhileStartingOrSavingDoesNothing)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    rec->setMicID("none");
+    rec->toggle();
+    ASSERT_EQ(rec->state(), Recorder::State::starting);
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s));
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 1; }, 30s));
+    rec->toggle();
+    ASSERT_EQ(rec->state(), Recorder::State::saving);
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.filter("start: source=").size(), 1);
+    EXPECT_EQ(lines.filter("stop after ").size(), 1);
+    EXPECT_EQ(rec->state(), Recorder::State::idle);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "FfmpegCli.h"
+
+#include "audio/Speaker.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "platform/speech/EspeakEngine.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include <unistd.h>
+
+using platform::SpeechBuffer;
+using platform::SpeechOutcome;
+
+namespace {
+
+constexpr int kEspeakRate = 22050;
+
+QStringList logLines()
+{
+    Log::flush();
+    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The number in the last "rendered ... (N frames)" line.
+qint64 renderedFrames()
+{
+    const QStringList lines = logLines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const QRegularExpressionMatch m = QRegularExpression(R"(rendered ".*" \((\d+) frames\)$)").match(*it);
+        if (m.hasMatch())
+            return m.captured(1).toLongLong();
+    }
+    return -1;
+}
+
+// True when the sound server has a playback stream of this process right now.
+bool ourStreamIsPlaying()
+{
+    const QString listing = QString::fromUtf8(ffcli::run("pactl", {"list", "sink-inputs"}));
+    return listing.contains(QString("application.process.id = \"%1\"").arg(getpid()));
+}
+
+class SpeechTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(platform::Paths::logsFolder());
+        QFile::remove(Log::url());
+    }
+};
+
+TEST_F(SpeechTest, EspeakListsItsVoicesWithLanguageTagsAndQuality)
+{
+    platform::speech::EspeakEngine engine;
+    const auto voices = engine.voices();
+    ASSERT_FALSE(voices.empty());
+    bool american = false;
+    for (const auto& v : voices) {
+        EXPECT_FALSE(v.identifier.isEmpty());
+        EXPECT_FALSE(v.name.isEmpty());
+        EXPECT_TRUE(v.quality == 1 || v.quality == 2) << v.name.toStdString();
+        EXPECT_FALSE(QRegularExpression("^[a-z]+-[a-z]{2}(-|$)").match(v.language).hasMatch())
+            << v.language.toStdString();
+        american = american || (v.language == "en-US" && v.quality == 1);
+    }
+    EXPECT_TRUE(american);
+    ASSERT_TRUE(engine.voiceForLanguage("en-US").has_value());
+    EXPECT_EQ(engine.voiceForLanguage("en-US")->language, "en-US");
+    EXPECT_EQ(engine.voiceForLanguage("xx-YY"), std::nullopt);
+}
+
+TEST_F(SpeechTest, SynthesisDeliversBuffersAndExactlyOneEndMarkerLast)
+{
+    platform::speech::EspeakEngine engine;
+    std::mutex mutex;
+    std::vector<SpeechBuffer> got;
+    std::atomic<int> ends = 0;
+    engine.synthesize("Recording ChatGPT", std::nullopt, [&](const SpeechBuffer& b) {
+        std::lock_guard lock(mutex);
+        got.push_back(b);
+        ends += b.isEnd() ? 1 : 0;
+    });
+    ASSERT_TRUE(testenv::waitUntil([&] { return ends > 0; }, std::chrono::seconds(10)));
+    testenv::spin(std::chrono::milliseconds(100));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ends, 1);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_TRUE(got.back().isEnd());
+    for (const SpeechBuffer& b : got) {
+        EXPECT_EQ(b.sampleRate, kEspeakRate);
+        EXPECT_EQ(b.channels, 1);
+    }
+}
+
+TEST_F(SpeechTest, EnginesAliveAtOnceShareTheOneEspeakThread)
+{
+    // espeak-ng's state is global: two engines must never call it at once.
+    auto first = std::make_unique<platform::speech::EspeakEngine>();
+    auto second = std::make_unique<platform::speech::EspeakEngine>();
+    std::atomic<int> ends = 0;
+    std::atomic<long> samples[2] = {0, 0};
+    for (int i = 0; i < 3; ++i) {
+        for (int e = 0; e < 2; ++e) {
+            auto& engine = e == 0 ? first : second;
+            engine->synthesize("Saved. One minute, five seconds.", std::nullopt, [&, e](const SpeechBuffer& b) {
+                samples[e] += long(b.samples.size());
+                ends += b.isEnd() ? 1 : 0;
+            });
+        }
+    }
+    ASSERT_TRUE(testenv::waitUntil([&] { return ends == 6; }, std::chrono::seconds(20)));
+    EXPECT_GT(samples[0], 3 * kEspeakRate);
+    EXPECT_GT(samples[1], 3 * kEspeakRate);
+    first.reset();
+    // The survivor still speaks.
+    ends = 0;
+    second->synthesize("Hello", std::nullopt, [&](const SpeechBuffer& b) { ends += b.isEnd() ? 1 : 0; });
+    EXPECT_TRUE(testenv::waitUntil([&] { return ends == 1; }, std::chrono::seconds(10)));
+}
+
+TEST_F(SpeechTest, RenderWritesTheSpeechAsACafInTheSynthesizersOwnFormat)
+{
+    Speaker speaker(std::make_shared<platform::speech::EspeakEngine>());
+    const std::optional<QString> url = QCoro::waitFor(speaker.render("Recording ChatGPT"));
+    ASSERT_TRUE(url.has_value());
+    const QJsonArray streams = ffcli::probe(*url)["streams"].toArray();
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_EQ(streams[0]["codec_name"].toString(), "pcm_s16le");
+    EXPECT_EQ(streams[0]["sample_rate"].toString(), QString::number(kEspeakRate));
+    EXPECT_EQ(streams[0]["channels"].toInt(), 1);
+    // FFmpeg reads back exactly the frames the log counted.
+    const QByteArray pcm = ffcli::run("ffmpeg", {"-v", "error", "-i", *url, "-f", "s16le", "-"});
+    const qint64 frames = renderedFrames();
+    EXPECT_EQ(pcm.size() / 2, frames);
+    EXPECT_GT(frames, kEspeakRate / 2); // about a second of speech
+}
+
+TEST_F(SpeechTest, SayIsPlayedThroughOurOwnStreamAndReturnsOnceHeard)
+{
+    auto engine = std::make_shared<platform::speech::EspeakEngine>();
+    Speaker speaker(engine);
+    const QString text = "Recording ChatGPT";
+    ASSERT_TRUE(QCoro::waitFor(speaker.render(text)).has_value());
+    const double spokenSeconds = double(renderedFrames()) / kEspeakRate;
+
+    bool done = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCoro::connect(speaker.say(text), &speaker, [&] { done = true; });
+    bool sawOurStream = false;
+    while (!done && elapsed.elapsed() < 8000) {
+        sawOurStream = sawOurStream || ourStreamIsPlaying();
+        testenv::spin(std::chrono::milliseconds(100));
+    }
+    const double seconds = double(elapsed.elapsed()) / 1000.0;
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(sawOurStream) << "no playback stream carried application.process.id " << getpid();
+    // Heard to the end: not before the speech's own length, well before the limit.
+    EXPECT_GE(seconds, spokenSeconds - 0.05);
+    EXPECT_LT(seconds, 5.5);
+    EXPECT_FALSE(ourStreamIsPlaying());
+    EXPECT_TRUE(logLines().last().contains("speak done in ")) << logLines().last().toStdString();
+}
+
+TEST_F(SpeechTest, WithoutASoundServerSpeechEndsAtOnce)
+{
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + testenv::home().toUtf8() + "/no-such-server");
+    auto engine = std::make_shared<platform::speech::EspeakEngine>();
+    std::atomic<int> outcome = -1;
+    engine->speak("Hello", std::nullopt, [&](SpeechOutcome o) { outcome = int(o); });
+    const bool reported = testenv::waitUntil([&] { return outcome >= 0; }, std::chrono::seconds(3));
+
+    Speaker speaker(engine);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCoro::waitFor(speaker.say("Hello"));
+    const qint64 sayMs = elapsed.elapsed();
+    qputenv("PULSE_SERVER", server);
+
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(outcome, int(SpeechOutcome::cancelled));
+    EXPECT_LT(sayMs, 2000);
+}
+
+} // namespace

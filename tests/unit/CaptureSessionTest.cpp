@@ -1,0 +1,344 @@
+#include "capture/CaptureSession.h"
+#include "capture/RecError.h"
+#include "platform/audio/AudioCaptureService.h"
+#include "platform/core/Clock.h"
+#include "platform/core/PlatformError.h"
+#include "platform/screen/ScreenService.h"
+#include "support/MovieProbe.h"
+#include "support/TaskRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+using namespace std::chrono_literals;
+using platform::AudioBuffer;
+using platform::FrameStatus;
+using platform::VideoFrame;
+
+namespace {
+
+constexpr int64_t kSecond = 1'000'000'000;
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// What the fake platform hands the session: the callbacks of its streams, so a
+// test can play the platform's part.
+struct Feed {
+    std::mutex mutex;
+    platform::FrameStreamCallbacks frames;
+    platform::AudioCaptureService::SoundHandler audio;
+    platform::AudioCaptureService::SoundHandler microphone;
+    bool failStart = false;
+    int microphoneStreams = 0;
+    platform::StreamConfiguration lastConfig;
+
+    void frame(int64_t ptsNs, FrameStatus status = FrameStatus::complete)
+    {
+        VideoFrame f;
+        f.ptsNs = ptsNs;
+        f.status = status;
+        f.width = kWidth;
+        f.height = kHeight;
+        f.bytesPerLine = kWidth * 4;
+        if (status == FrameStatus::complete)
+            f.pixels = std::make_shared<std::vector<uint8_t>>(size_t(kWidth) * kHeight * 4, uint8_t(ptsNs / 1000));
+        frames.onFrame(std::move(f));
+    }
+};
+
+AudioBuffer tone(double hz, int channels, int64_t ptsNs, double seconds)
+{
+    AudioBuffer b;
+    b.ptsNs = ptsNs;
+    b.channelCount = channels;
+    const int frames = int(std::lround(seconds * 48000));
+    b.samples.resize(size_t(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            b.samples[size_t(i) * channels + c] =
+                0.5f * float(std::sin(2 * std::numbers::pi * hz * (double(ptsNs) / kSecond + double(i) / 48000)));
+    return b;
+}
+
+class FakeFrameStream : public platform::FrameStream {
+public:
+    explicit FakeFrameStream(std::shared_ptr<Feed> feed) : feed_(std::move(feed)) {}
+    void start() override
+    {
+        if (feed_->failStart)
+            throw platform::PlatformError("The window went away");
+    }
+    void stop() override {}
+
+private:
+    std::shared_ptr<Feed> feed_;
+};
+
+class FakeAudioStream : public platform::AudioStream {
+public:
+    void start() override {}
+    void stop() override {}
+};
+
+class FakeScreen : public platform::ScreenService {
+public:
+    explicit FakeScreen(std::shared_ptr<Feed> feed) : feed_(std::move(feed)) {}
+    bool preflightAccess() override { return true; }
+    platform::ShareableContent shareableContent(bool, bool) override { return {}; }
+    platform::ContentFilter filterForDisplay(const platform::DisplayInfo&) override { return {}; }
+    platform::ContentFilter filterForWindow(const platform::WindowInfo&) override { return {}; }
+    QImage captureImage(const platform::ContentFilter&, const platform::StreamConfiguration&) override { return {}; }
+    std::unique_ptr<platform::FrameStream> makeFrameStream(const platform::ContentFilter&,
+                                                           const platform::StreamConfiguration& config,
+                                                           platform::FrameStreamCallbacks callbacks) override
+    {
+        feed_->frames = std::move(callbacks);
+        feed_->lastConfig = config;
+        return std::make_unique<FakeFrameStream>(feed_);
+    }
+    void onApplicationsChanged(QObject*, std::function<void()>) override {}
+
+private:
+    std::shared_ptr<Feed> feed_;
+};
+
+class FakeAudioCapture : public platform::AudioCaptureService {
+public:
+    explicit FakeAudioCapture(std::shared_ptr<Feed> feed) : feed_(std::move(feed)) {}
+    std::unique_ptr<platform::AudioStream> makeApplicationAudioStream(const platform::StreamConfiguration&,
+                                                                      SoundHandler onSound) override
+    {
+        feed_->audio = std::move(onSound);
+        return std::make_unique<FakeAudioStream>();
+    }
+    std::unique_ptr<platform::AudioStream> makeMicrophoneStream(const platform::StreamConfiguration&,
+                                                                SoundHandler onSound) override
+    {
+        feed_->microphone = std::move(onSound);
+        ++feed_->microphoneStreams;
+        return std::make_unique<FakeAudioStream>();
+    }
+
+private:
+    std::shared_ptr<Feed> feed_;
+};
+
+class CaptureSessionTest : public testing::Test {
+protected:
+    CaptureSessionTest()
+    {
+        services.screen = std::make_shared<FakeScreen>(feed);
+        services.audioCapture = std::make_shared<FakeAudioCapture>(feed);
+    }
+
+    static platform::StreamConfiguration configuration()
+    {
+        platform::StreamConfiguration c;
+        c.width = kWidth;
+        c.height = kHeight;
+        return c;
+    }
+    void start(CaptureSession& session, bool withMic = true)
+    {
+        testenv::run(session.start(platform::ContentFilter{}, configuration(), withMic));
+    }
+    // Complete pictures and both kinds of sound for [from, to) seconds after t0,
+    // a little faster than real time; waits until the queue handled them.
+    void play(CaptureSession& session, int64_t t0, double from, double to, double micHz = 660)
+    {
+        for (double t = from; t < to - 1e-9; t += 0.02) {
+            const int64_t pts = t0 + int64_t(std::llround(t * kSecond));
+            if (std::lround(t * 50) % 3 == 0) // a picture every 60 ms
+                feed->frame(pts);
+            feed->audio(tone(440, 2, pts, 0.02));
+            if (feed->microphone)
+                feed->microphone(tone(micHz, 1, pts, 0.02));
+            std::this_thread::sleep_for(4ms);
+        }
+        session.videoTimeNow(); // waits for the queue
+    }
+    QString path(const char* name) const { return testenv::home() + "/" + name; }
+
+    std::shared_ptr<Feed> feed = std::make_shared<Feed>();
+    platform::Services services;
+};
+
+TEST(CaptureSessionRules, VideoBitRateIsFourBitsAPixelClampedToFourToTwentyMegabits)
+{
+    const struct {
+        int width, height;
+        int64_t bitRate;
+    } cases[] = {{1000, 500, 4'000'000}, {1920, 1080, 8'294'400}, {3840, 2160, 20'000'000}, {1280, 720, 4'000'000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CaptureSession::videoBitRate(c.width, c.height), c.bitRate) << c.width << "x" << c.height;
+    EXPECT_EQ(CaptureSession::audioBitRate(1), 128'000);
+    EXPECT_EQ(CaptureSession::audioBitRate(2), 192'000);
+}
+
+TEST_F(CaptureSessionTest, ConstructionDeletesAnOldFile)
+{
+    const QString url = path("old.mp4");
+    QFile old(url);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an old take");
+    old.close();
+    CaptureSession session(services, url, kWidth, kHeight);
+    EXPECT_FALSE(QFile::exists(url));
+}
+
+TEST_F(CaptureSessionTest, ATakeWritesThreeTracksAnchoredAtTheFirstCompleteFrame)
+{
+    CaptureSession session(services, path("take.mp4"), kWidth, kHeight);
+    start(session);
+    const int64_t t0 = platform::monotonicNs();
+    // Before the first complete picture: idle pictures, and sound that belongs
+    // to 0.5 s to 1 s of the take but arrives now (a slow source); all dropped.
+    feed->frame(t0 - kSecond / 2, FrameStatus::idle);
+    for (double t = 0.5; t < 1.0; t += 0.02) {
+        feed->audio(tone(1000, 2, t0 + int64_t(t * kSecond), 0.02));
+        feed->microphone(tone(1000, 1, t0 + int64_t(t * kSecond), 0.02));
+    }
+    feed->frame(t0);
+    feed->audio(tone(440, 2, t0, 0.5));
+    play(session, t0, 1.0, 3.0);
+    testenv::run(session.stop());
+
+    const auto streams = movieprobe::streams(session.url());
+    ASSERT_EQ(streams.size(), 3);
+    EXPECT_EQ(streams[0].codecName, "h264");
+    EXPECT_EQ(streams[0].width, kWidth);
+    EXPECT_EQ(streams[1].channels, 2);
+    EXPECT_EQ(streams[2].channels, 1);
+    for (int track = 0; track < 2; ++track) {
+        const auto sound = movieprobe::audio(session.url(), track);
+        EXPECT_NEAR(movieprobe::seconds(sound), 3.0, 0.1) << "track " << track;
+        EXPECT_LT(movieprobe::toneLevel(sound, 1000, 0, 3), 0.005) << "track " << track;
+        EXPECT_LT(movieprobe::rms(sound, 0.55, 0.95), 0.005) << "track " << track;
+    }
+    const auto system = movieprobe::audio(session.url(), 0);
+    EXPECT_GT(movieprobe::toneLevel(system, 440, 0.05, 0.45), 0.4); // sound from the first frame on
+    EXPECT_GT(movieprobe::toneLevel(system, 440, 1.05, 2.9), 0.4);
+    EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(session.url(), 1), 660, 1.05, 2.9), 0.4);
+}
+
+TEST_F(CaptureSessionTest, MutingTheMicrophoneMidTakeSilencesItsMiddleAndKeepsItsLength)
+{
+    CaptureSession session(services, path("muted.mp4"), kWidth, kHeight);
+    start(session);
+    const int64_t t0 = platform::monotonicNs();
+    feed->frame(t0);
+    play(session, t0, 0, 1);
+    session.setMicMuted(true);
+    play(session, t0, 1, 2);
+    session.setMicMuted(false);
+    play(session, t0, 2, 3);
+    testenv::run(session.stop());
+
+    EXPECT_EQ(session.micSamples(), 150); // the silenced buffers count too
+    const auto mic = movieprobe::audio(session.url(), 1);
+    EXPECT_NEAR(movieprobe::seconds(mic), 3.0, 0.1);
+    EXPECT_GT(movieprobe::toneLevel(mic, 660, 0.05, 0.95), 0.4);
+    EXPECT_LT(movieprobe::rms(mic, 1.05, 1.95), 0.001);
+    EXPECT_GT(movieprobe::toneLevel(mic, 660, 2.05, 2.95), 0.4);
+}
+
+TEST_F(CaptureSessionTest, WithoutTheMicrophoneNoneIsCapturedAndItsTrackStaysEmpty)
+{
+    CaptureSession session(services, path("nomic.mp4"), kWidth, kHeight);
+    start(session, false);
+    const int64_t t0 = platform::monotonicNs();
+    feed->frame(t0);
+    play(session, t0, 0, 1);
+    testenv::run(session.stop());
+
+    EXPECT_EQ(feed->microphoneStreams, 0);
+    EXPECT_EQ(session.micSamples(), 0);
+    const auto streams = movieprobe::streams(session.url());
+    ASSERT_EQ(streams.size(), 3);
+    EXPECT_EQ(streams[2].packets, 0);
+}
+
+TEST_F(CaptureSessionTest, OnlyIdleFramesEndInNothingCapturedAndNoFile)
+{
+    CaptureSession session(services, path("idle.mp4"), kWidth, kHeight);
+    start(session);
+    const int64_t t0 = platform::monotonicNs();
+    for (int i = 0; i < 10; ++i) {
+        feed->frame(t0 + i * kSecond / 30, i % 2 ? FrameStatus::idle : FrameStatus::blank);
+        feed->audio(tone(440, 2, t0 + i * kSecond / 30, 0.02));
+    }
+    try {
+        testenv::run(session.stop());
+        ADD_FAILURE() << "stop succeeded";
+    } catch (const RecError& e) {
+        EXPECT_EQ(e.message, "Nothing was captured (no video frames).");
+        EXPECT_FALSE(e.spoken.has_value());
+    }
+    EXPECT_FALSE(QFile::exists(session.url()));
+}
+
+TEST_F(CaptureSessionTest, VideoTimeNowIsNoneBeforeTheFirstFrameAndCountsFromWhenItWasTaken)
+{
+    CaptureSession session(services, path("time.mp4"), kWidth, kHeight);
+    EXPECT_FALSE(session.videoTimeNow());
+    start(session);
+    feed->frame(platform::monotonicNs(), FrameStatus::idle);
+    EXPECT_FALSE(session.videoTimeNow());
+    feed->frame(platform::monotonicNs() - 300'000'000); // taken 0.3 s ago
+    const auto atFirst = session.videoTimeNow();
+    ASSERT_TRUE(atFirst);
+    EXPECT_NEAR(*atFirst, 0.3, 0.1);
+    std::this_thread::sleep_for(500ms);
+    const auto later = session.videoTimeNow();
+    ASSERT_TRUE(later);
+    EXPECT_NEAR(*later, 0.8, 0.1);
+    testenv::run(session.stop());
+}
+
+TEST_F(CaptureSessionTest, AStreamThatStopsByItselfIsReportedAndTheTakeStillFinishes)
+{
+    CaptureSession session(services, path("unasked.mp4"), kWidth, kHeight);
+    std::atomic<int> reports = 0;
+    QString said;
+    session.onUnexpectedStop = [&](const QString& description) {
+        said = description;
+        ++reports;
+    };
+    start(session);
+    const int64_t t0 = platform::monotonicNs();
+    feed->frame(t0);
+    play(session, t0, 0, 0.5);
+    std::thread platformThread([&] { feed->frames.onUnexpectedStop("The window was closed"); });
+    platformThread.join();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(said, "The window was closed");
+    testenv::run(session.stop());
+    EXPECT_TRUE(QFile::exists(session.url()));
+}
+
+TEST_F(CaptureSessionTest, StartFailsWithTheWritersOrThePlatformsError)
+{
+    {
+        CaptureSession session(services, path("missing/folder/x.mp4"), kWidth, kHeight);
+        EXPECT_THROW(start(session), platform::PlatformError);
+    }
+    feed->failStart = true;
+    CaptureSession session(services, path("fails.mp4"), kWidth, kHeight);
+    try {
+        start(session);
+        ADD_FAILURE() << "start succeeded";
+    } catch (const platform::PlatformError& e) {
+        EXPECT_EQ(e.message(), "The window went away");
+    }
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "platform/media/MovieWriter.h"
+#include "support/MovieProbe.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <numbers>
+#include <thread>
+
+using platform::AudioBuffer;
+using platform::VideoFrame;
+using namespace platform::media;
+
+namespace {
+
+constexpr int64_t kSecond = 1'000'000'000;
+constexpr int64_t kT0 = 1000 * kSecond; // an arbitrary capture-clock origin
+
+VideoFrame picture(int width, int height, int64_t ptsNs, int index)
+{
+    auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(width) * height * 4, 40);
+    for (int y = 0; y < height; ++y)
+        for (int x = (index * 8) % width; x < std::min(width, (index * 8) % width + 40); ++x)
+            (*pixels)[(size_t(y) * width + x) * 4 + 1] = 220; // a moving green bar
+    VideoFrame f;
+    f.ptsNs = ptsNs;
+    f.width = width;
+    f.height = height;
+    f.bytesPerLine = width * 4;
+    f.pixels = std::move(pixels);
+    return f;
+}
+
+AudioBuffer tone(double hz, int channels, int64_t ptsNs, double seconds, float amplitude = 0.5f)
+{
+    AudioBuffer b;
+    b.ptsNs = ptsNs;
+    b.channelCount = channels;
+    const int frames = int(seconds * 48000);
+    b.samples.resize(size_t(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        // Phase from the absolute time, so consecutive runs join without a click.
+        const double t = double(ptsNs - kT0) / kSecond + double(i) / 48000;
+        for (int c = 0; c < channels; ++c)
+            b.samples[size_t(i) * channels + c] = amplitude * float(std::sin(2 * std::numbers::pi * hz * t));
+    }
+    return b;
+}
+
+// Appends the way an offline producer does: waits for the input to be ready.
+void feed(MovieWriterInput& input, platform::media::MediaSample sample)
+{
+    while (!input.isReadyForMoreMediaData())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(input.append(std::move(sample)));
+}
+
+struct Take {
+    explicit Take(const QString& name)
+        : path(testenv::home() + "/" + name), writer(path),
+          video(std::make_shared<MovieWriterInput>(VideoSettings{640, 360, 4'000'000})),
+          system(std::make_shared<MovieWriterInput>(AudioSettings{48000, 2, 192000, "System audio", true})),
+          mic(std::make_shared<MovieWriterInput>(AudioSettings{48000, 1, 128000, "Microphone", false}))
+    {
+        for (const auto& input : {video, system, mic})
+            writer.add(input);
+    }
+    MovieWriter::Status finish()
+    {
+        std::promise<void> done;
+        writer.finishWriting([&] { done.set_value(); });
+        done.get_future().wait();
+        return writer.status();
+    }
+    void pictures(double fromSeconds, double toSeconds)
+    {
+        for (int i = int(fromSeconds * 30); i < int(toSeconds * 30); ++i)
+            feed(*video, picture(640, 360, kT0 + i * kSecond / 30, i));
+    }
+    void sound(MovieWriterInput& input, double hz, int channels, double fromSeconds, double toSeconds)
+    {
+        for (double t = fromSeconds; t < toSeconds - 1e-9; t += 0.02)
+            feed(input, tone(hz, channels, kT0 + int64_t(t * kSecond), 0.02));
+    }
+
+    QString path;
+    MovieWriter writer;
+    std::shared_ptr<MovieWriterInput> video, system, mic;
+};
+
+TEST(MovieWriterTest, WritesH264HighAndTwoNamedAacTracksInTheOrderAdded)
+{
+    Take take("tracks.mp4");
+    ASSERT_TRUE(take.writer.startWriting()) << take.writer.error().value_or("").toStdString();
+    take.writer.startSession(kT0);
+    take.pictures(0, 3);
+    take.sound(*take.system, 440, 2, 0, 3);
+    take.sound(*take.mic, 660, 1, 0, 3);
+    EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
+
+    const auto streams = movieprobe::streams(take.path);
+    ASSERT_EQ(streams.size(), 3);
+    EXPECT_EQ(streams[0].codecName, "h264");
+    EXPECT_EQ(streams[0].profile, "High");
+    EXPECT_EQ(streams[0].width, 640);
+    EXPECT_EQ(streams[0].height, 360);
+    EXPECT_EQ(streams[0].packets, 90);
+    const struct {
+        int channels;
+        const char* name;
+        bool isDefault;
+        double hz;
+    } audio[] = {{2, "System audio", true, 440}, {1, "Microphone", false, 660}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& s = streams[i + 1];
+        EXPECT_EQ(s.codecName, "aac");
+        EXPECT_EQ(s.sampleRate, 48000);
+        EXPECT_EQ(s.channels, audio[i].channels);
+        EXPECT_EQ(s.handlerName, audio[i].name);
+        EXPECT_EQ(s.isDefault, audio[i].isDefault);
+        const auto samples = movieprobe::audio(take.path, i);
+        EXPECT_NEAR(movieprobe::seconds(samples), 3.0, 0.05);
+        EXPECT_NEAR(movieprobe::toneLevel(samples, audio[i].hz, 0.1, 2.9), 0.5, 0.05);
+    }
+}
+
+TEST(MovieWriterTest, SoundBeforeTheSessionIsCutAndAHoleStaysInPlaceAsSilence)
+{
+    Take take("holes.mp4");
+    ASSERT_TRUE(take.writer.startWriting());
+    take.writer.startSession(kT0);
+    take.pictures(0, 3);
+    take.sound(*take.system, 1000, 2, -0.5, 0); // before the session: left out
+    take.sound(*take.system, 440, 2, 0, 1);
+    take.sound(*take.system, 440, 2, 2, 3); // nothing from 1 s to 2 s
+    EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
+
+    const auto samples = movieprobe::audio(take.path, 0);
+    EXPECT_NEAR(movieprobe::seconds(samples), 3.0, 0.05);
+    EXPECT_LT(movieprobe::toneLevel(samples, 1000, 0, 0.5), 0.01);
+    EXPECT_GT(movieprobe::toneLevel(samples, 440, 0.05, 0.95), 0.4);
+    EXPECT_LT(movieprobe::rms(samples, 1.05, 1.95), 0.005);
+    EXPECT_GT(movieprobe::toneLevel(samples, 440, 2.05, 2.95), 0.4);
+    // The second run is where it was played, not moved up to close the hole.
+    EXPECT_LT(movieprobe::rms(samples, 1.9, 1.98), 0.005);
+    EXPECT_GT(movieprobe::rms(samples, 2.02, 2.1), 0.2);
+}
+
+TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTrack)
+{
+    Take take("unfinished.mp4");
+    ASSERT_TRUE(take.writer.startWriting());
+    take.writer.startSession(kT0);
+    for (int second = 0; second < 5; ++second) { // the microphone track stays empty
+        take.pictures(second, second + 1);
+        take.sound(*take.system, 440, 2, second, second + 1);
+    }
+    // What a crash would leave: the file as it stands, without its closing
+    // index. The encoders run behind the feeding, so look until they caught up.
+    const QString copy = take.path + ".crash.mp4";
+    const bool readable = testenv::waitUntil(
+        [&] {
+            QFile::remove(copy);
+            return QFile::copy(take.path, copy) && movieprobe::readableVideoSeconds(copy) >= 3.0;
+        },
+        std::chrono::seconds(20));
+    EXPECT_TRUE(readable);
+    EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
+
+    const auto streams = movieprobe::streams(copy);
+    ASSERT_EQ(streams.size(), 3);
+    const auto sound = movieprobe::audio(copy, 0);
+    EXPECT_GE(movieprobe::seconds(sound), 3.0);
+    EXPECT_GT(movieprobe::toneLevel(sound, 440, 0.1, 2.9), 0.4);
+    // The finished file has everything, and its empty track does no harm.
+    EXPECT_NEAR(movieprobe::readableVideoSeconds(take.path), 5.0, 0.05);
+    EXPECT_EQ(movieprobe::streams(take.path).value(2).packets, 0);
+}
+
+TEST(MovieWriterTest, InputsTakeSamplesOnlyWhileWriting)
+{
+    Take take("ready.mp4");
+    EXPECT_FALSE(take.video->isReadyForMoreMediaData());
+    EXPECT_FALSE(take.video->append(picture(640, 360, kT0, 0)));
+    ASSERT_TRUE(take.writer.startWriting());
+    EXPECT_TRUE(take.video->isReadyForMoreMediaData());
+    take.video->markAsFinished();
+    EXPECT_FALSE(take.video->isReadyForMoreMediaData());
+    EXPECT_FALSE(take.video->append(picture(640, 360, kT0, 0)));
+}
+
+TEST(MovieWriterTest, ARealTimeInputDropsWhatDoesNotFitInsteadOfWaiting)
+{
+    Take take("realtime.mp4");
+    take.video->setExpectsMediaDataInRealTime(true);
+    ASSERT_TRUE(take.writer.startWriting());
+    take.writer.startSession(kT0);
+    int accepted = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i)
+        accepted += take.video->append(picture(640, 360, kT0 + i * kSecond / 30, i)) ? 1 : 0;
+    const auto spent = std::chrono::steady_clock::now() - begin;
+    EXPECT_LT(accepted, 200);
+    EXPECT_GT(accepted, 0);
+    EXPECT_LT(spent, std::chrono::seconds(5)); // never waited for the encoder (loose: shared machine)
+    EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
+    EXPECT_EQ(movieprobe::streams(take.path).value(0).packets, accepted);
+}
+
+TEST(MovieWriterTest, CancelDeletesTheFile)
+{
+    Take take("cancel.mp4");
+    ASSERT_TRUE(take.writer.startWriting());
+    take.writer.startSession(kT0);
+    take.pictures(0, 1);
+    EXPECT_TRUE(QFile::exists(take.path));
+    take.writer.cancelWriting();
+    EXPECT_EQ(take.writer.status(), MovieWriter::Status::cancelled);
+    EXPECT_FALSE(QFile::exists(take.path));
+}
+
+TEST(MovieWriterTest, AFileThatCannotBeCreatedFailsTheStartWithAReadableError)
+{
+    const QString path = testenv::home() + "/no/such/folder/x.mp4";
+    MovieWriter writer(path);
+    writer.add(std::make_shared<MovieWriterInput>(VideoSettings{640, 360, 4'000'000}));
+    EXPECT_FALSE(writer.startWriting());
+    EXPECT_EQ(writer.status(), MovieWriter::Status::failed);
+    ASSERT_TRUE(writer.error().has_value());
+    EXPECT_TRUE(writer.error()->contains(path)) << writer.error()->toStdString();
+}
+
+} // namespace
