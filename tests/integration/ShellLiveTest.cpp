@@ -94,14 +94,4 @@ TEST_F(ShellLiveTest, CtrlQWhileIdleQuitsAtOnce)
     EXPECT_EQ(MervaneProcess::log().filter("  quit requested (Quit Mervane, state=idle)").size(), 1);
 }
 
-TEST_F(ShellLiveTest, CtrlRInTheWindowAsksTheRecorderToStart)
-{
-    MervaneProcess app;
-    const std::optional<QString> window = app.mainWindow(kLaunchTimeout);
-    ASSERT_TRUE(window.has_value());
-    runTool("xdotool", {"windowactivate", "--sync", *window});
-    runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
-    EXPECT_TRUE(MervaneProcess::waitForLog("  start: source=ChatGPT ", 5s));
-}
-
 } // namespace

@@ -91,9 +91,7 @@ protected:
     }
 };
 
-// Needs a working capture, speech and mixer (the record-and-save work);
-// enabled once those are part of the tree.
-TEST_F(ShellRecordingTest, DISABLED_TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveTheTake)
+TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveTheTake)
 {
     FixtureProcess chatgpt({"--class", "ChatGPT", "--tone", "440", "--window", "800x500+60+120", "--animate"});
     ASSERT_TRUE(chatgpt.ready());
@@ -135,7 +133,7 @@ TEST_F(ShellRecordingTest, DISABLED_TrayMenuRecordsAndStopsASecondLaunchAndSigte
         EXPECT_GT(duration(movie), 2.0) << movie.toStdString();
 }
 
-TEST_F(ShellRecordingTest, DISABLED_QuitFromTheTrayMenuWhileRecordingSavesFirst)
+TEST_F(ShellRecordingTest, QuitFromTheTrayMenuWhileRecordingSavesFirst)
 {
     FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
     ASSERT_TRUE(chatgpt.ready());
@@ -156,7 +154,7 @@ TEST_F(ShellRecordingTest, DISABLED_QuitFromTheTrayMenuWhileRecordingSavesFirst)
     EXPECT_GT(duration(movies().first()), 2.0);
 }
 
-TEST_F(ShellRecordingTest, DISABLED_CtrlRInTheWindowStartsAndStopsARecording)
+TEST_F(ShellRecordingTest, CtrlRInTheWindowStartsAndStopsARecording)
 {
     FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
     ASSERT_TRUE(chatgpt.ready());
