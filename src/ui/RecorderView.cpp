@@ -1,5 +1,6 @@
 #include "ui/RecorderView.h"
 
+#include "sources/SourceID.h"
 #include "ui/BigButton.h"
 #include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
@@ -226,9 +227,9 @@ void RecorderView::fillAppMenu(QMenu* menu, Recorder* rec)
                 weak->setSourceID(id);
         });
     menu->addSeparator();
-    addChoice(menu, "Entire Screen", rec->sourceID() == "screen", [weak] {
+    addChoice(menu, "Entire Screen", rec->sourceID() == SourceID::screen, [weak] {
         if (weak)
-            weak->setSourceID("screen");
+            weak->setSourceID(SourceID::screen);
     });
     menu->addSeparator();
     QAction* refresh = menu->addAction("Refresh List");

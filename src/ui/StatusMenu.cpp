@@ -1,6 +1,7 @@
 #include "ui/AppDelegate.h"
 
 #include "platform/core/Log.h"
+#include "sources/SourceID.h"
 #include "ui/ClosureMenuItem.h"
 
 #include <QCoreApplication>
@@ -159,10 +160,10 @@ QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
     const QString source = rec.sourceID();
 
     // 1. The chosen application is not running (or has no window to capture).
-    const QString app = source.section("#win:", 0, 0);
+    const QString app = SourceID::app(source);
     const bool listed =
         std::any_of(rec.apps().begin(), rec.apps().end(), [&](const AppSource& a) { return a.name == app; });
-    if (source != "screen" && !listed)
+    if (source != SourceID::screen && !listed)
         addMarked(sources, app + " (not open)", true, [] {})->setEnabled(false);
 
     // 2 to 4.
@@ -173,9 +174,9 @@ QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
                 self->pickSource(id);
         });
     sources->addSeparator();
-    addMarked(sources, "Entire Screen", source == "screen", [self] {
+    addMarked(sources, "Entire Screen", source == SourceID::screen, [self] {
         if (self)
-            self->pickSource("screen");
+            self->pickSource(SourceID::screen);
     });
 
     QAction* item = menu->addMenu(sources);
