@@ -1,8 +1,21 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
-#include "recorder/Recorder.h"
+#include "platform/desktop/QuitSignals.h"
+#include "platform/desktop/SingleInstance.h"
+#include "ui/AppDelegate.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace std::chrono_literals;
+
+namespace {
+// How long a second launch waits for the running one to answer.
+constexpr auto kForwardTimeout = 5s;
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,13 +23,40 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Mervane");
     QApplication::setApplicationName("Mervane");
     QApplication::setApplicationVersion(MERVANE_VERSION);
+    QApplication::setDesktopFileName(MERVANE_APP_ID);
+    // Closing the window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One program per user and display: a later launch asks the running one to
+    // reopen (as a click on a dock icon would) and ends.
+    platform::SingleInstance instance(platform::SingleInstance::defaultPath());
+    if (!instance.claim()) {
+        if (instance.forwardReopen(kForwardTimeout))
+            return 0;
+        std::fprintf(stderr, "mervane: another instance holds the lock but does not answer\n");
+        return 1;
+    }
 
     // The log never creates its folder; the application does, once, here.
     platform::Paths::createApplicationFolders();
 
-    Recorder recorder(platform::linuxServices());
+    AppDelegate delegate;
+    QObject::connect(&instance, &platform::SingleInstance::reopenRequested, &delegate,
+                     &AppDelegate::applicationShouldHandleReopen);
+    platform::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &platform::QuitSignals::received, &delegate, [&delegate](int signalNumber) {
+        delegate.applicationShouldTerminate("signal " + platform::QuitSignals::name(signalNumber));
+    });
+    // The session manager asks us to save before the session ends; the end
+    // itself arrives as a quit event, which the delegate handles.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+                     [](QSessionManager&) { Log::write("session manager asked to save"); });
+
+    // Launch once the event loop runs.
+    QTimer::singleShot(0, &delegate,
+                       [&delegate] { delegate.applicationDidFinishLaunching(platform::linuxServices()); });
     const int status = QApplication::exec();
+    Log::write("exit");
     Log::flush();
     return status;
 }

@@ -148,6 +148,10 @@ signals:
     void willChange(Recorder::Property property);
 
 private:
+    // Tests drive the observable fields (state, elapsed, apps, ...) through it,
+    // the way the start and stop sequences would.
+    friend class RecorderTestAccess;
+
     template <typename T>
     void assign(Property p, T& field, T value)
     {

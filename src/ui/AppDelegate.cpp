@@ -1,0 +1,279 @@
+#include "ui/AppDelegate.h"
+
+#include "platform/core/Log.h"
+#include "recorder/Settings.h"
+#include "ui/ClosureMenuItem.h"
+#include "ui/MainWindow.h"
+#include "ui/RecorderView.h"
+#include "ui/Style.h"
+#include "ui/Symbols.h"
+#include "ui/WindowPlacement.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+using State = Recorder::State;
+
+namespace {
+
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 740;
+constexpr int kAboutIconPixels = 64;
+const int kTrayIconPixels[] = {16, 22, 24, 32, 48, 64};
+const QString kWindowOriginKey = "windowOrigin";
+
+// The tray icon for a look: our own drawing, in red while recording, else in
+// the text colour (the tray's own colour is not known to us).
+QIcon trayIcon(const StatusButtonLook& look)
+{
+    const QColor tint = look.tintRed ? ViewColors::red() : QApplication::palette().color(QPalette::WindowText);
+    QIcon icon;
+    for (int pixels : kTrayIconPixels)
+        icon.addPixmap(Symbols::pixmap(look.symbol, pixels, tint));
+    return icon;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent), terminate_([] { QCoreApplication::exit(0); })
+{
+    qApp->installEventFilter(this);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching(platform::Services services)
+{
+    // 1.
+    rec_ = std::make_unique<Recorder>(std::move(services));
+    // 2. The menu bar lives on the main window, which takes it when it is made.
+    pendingMainMenu_ = mainMenu();
+    // 3.
+    showWindow();
+    // 4 and 5. The tray icon and its menu, filled each time it opens.
+    item_ = std::make_unique<QSystemTrayIcon>();
+    statusMenu_ = std::make_unique<QMenu>();
+    connect(statusMenu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(statusMenu_.get()); });
+    item_->setContextMenu(statusMenu_.get());
+    // A click opens the menu, as on panels whose items open their menu on any click.
+    connect(item_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            statusMenu_->popup(QCursor::pos());
+    });
+    // 6. The announcement comes before the value is stored: read it on the next turn.
+    connect(
+        rec_.get(), &Recorder::willChange, this,
+        [this](Recorder::Property p) {
+            if (p == Recorder::Property::state || p == Recorder::Property::elapsed)
+                updateButton();
+            // A quit that waits for the recorder looks again at each new state.
+            if (p == Recorder::Property::state)
+                continueQuit();
+        },
+        Qt::QueuedConnection);
+    // 7.
+    updateButton();
+    item_->show();
+}
+
+std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
+{
+    auto bar = std::make_unique<QMenuBar>();
+    QPointer<AppDelegate> self(this);
+
+    QMenu* app = bar->addMenu("Mervane");
+    app->addAction(new ClosureMenuItem(
+        "About Mervane", {}, [] { showAbout(); }, app));
+    app->addSeparator();
+    app->addAction(new ClosureMenuItem(
+        "Hide Mervane", QKeySequence(Qt::CTRL | Qt::Key_H),
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu*>(w))
+                    w->hide();
+        },
+        app));
+    app->addAction(new ClosureMenuItem(
+        "Quit Mervane", QKeySequence(Qt::CTRL | Qt::Key_Q),
+        [self] {
+            if (self)
+                self->applicationShouldTerminate("Quit Mervane");
+        },
+        app));
+
+    QMenu* window = bar->addMenu("Window");
+    window->addAction(new ClosureMenuItem(
+        "Mervane", QKeySequence(Qt::CTRL | Qt::Key_0),
+        [self] {
+            if (self)
+                self->showWindow();
+        },
+        window));
+    window->addAction(new ClosureMenuItem(
+        "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M),
+        [] {
+            if (QWidget* w = QApplication::activeWindow())
+                w->showMinimized();
+        },
+        window));
+    window->addAction(new ClosureMenuItem(
+        "Close", QKeySequence(Qt::CTRL | Qt::Key_W),
+        [] {
+            if (QWidget* w = QApplication::activeWindow())
+                w->close();
+        },
+        window));
+    return bar;
+}
+
+void AppDelegate::showWindow()
+{
+    // 1.
+    if (!window_) {
+        // 2 and 3.
+        auto window = std::make_unique<MainWindow>();
+        window->setWindowTitle("Mervane");
+        window->setWindowIcon(Symbols::appIcon());
+        if (pendingMainMenu_)
+            window->setMenuBar(pendingMainMenu_.release());
+        // 4. The view's own minimum (380 x 600) is the window's.
+        window->setCentralWidget(new RecorderView(rec_.get()));
+        window->resize(kWindowWidth, kWindowHeight);
+        // 5.
+        placeWindow(*window);
+        // 6. Every move is remembered.
+        connect(window.get(), &MainWindow::moved, this,
+                [](QPoint origin) { Settings().setString(kWindowOriginKey, WindowPlacement::pointString(origin)); });
+        // 7.
+        window_ = std::move(window);
+    }
+    // 8 and 9.
+    if (window_->isMinimized())
+        window_->showNormal();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void AppDelegate::placeWindow(MainWindow& window)
+{
+    const QString stored = Settings().string(kWindowOriginKey, QString());
+    if (!stored.isNull()) {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        if (const auto origin = WindowPlacement::place(stored, window.size(), areas)) {
+            window.move(*origin);
+            return;
+        }
+    }
+    // Nothing stored, or no screen shows the stored place: the middle of the main screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+}
+
+void AppDelegate::updateButton()
+{
+    if (!item_ || !rec_)
+        return;
+    look_ = StatusButtonLook::forState(rec_->state(), rec_->recordingShortName(), rec_->elapsed());
+    // The picture changes only with the state; redraw it only then.
+    const QString key = look_.symbol + (look_.tintRed ? "/red" : "/text");
+    if (key != iconKey_) {
+        item_->setIcon(trayIcon(look_));
+        iconKey_ = key;
+    }
+    item_->setToolTip(look_.trayToolTip());
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    if (!rec_)
+        return;
+    Log::write("dock click (state=" + Recorder::stateName(rec_->state()) + ")");
+    if (rec_->state() == State::recording)
+        rec_->toggle();
+    else
+        showWindow();
+}
+
+void AppDelegate::applicationShouldTerminate(const QString& reason)
+{
+    const State state = rec_ ? rec_->state() : State::idle;
+    Log::write("quit requested (" + reason + ", state=" + Recorder::stateName(state) + ")");
+    if (quitPending_)
+        return; // the first request is being carried out
+    if (state == State::idle) {
+        terminate_();
+        return;
+    }
+    quitPending_ = true;
+    continueQuit();
+}
+
+void AppDelegate::continueQuit()
+{
+    // Called once a quit is pending, and again after every change of the
+    // recorder's state until the program ends.
+    if (!quitPending_ || stopping_ || !rec_)
+        return;
+    switch (rec_->state()) {
+    case State::idle:
+        terminate_();
+        return;
+    case State::recording:
+        stopping_ = true;
+        stopThenTerminate();
+        return;
+    case State::starting:
+    case State::saving:
+        return; // wait: a save is never cut short, a start is seen through
+    }
+}
+
+QCoro::Task<> AppDelegate::stopThenTerminate()
+{
+    QPointer<AppDelegate> self(this);
+    // The process ends once the stop sequence has returned, saved or not.
+    // (Named: GCC 12 destroys temporaries of a co_await expression twice.)
+    QCoro::Task<> stopping = rec_->stop();
+    co_await stopping;
+    if (self)
+        self->terminate_();
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        applicationShouldTerminate("quit event");
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::showAbout()
+{
+    static QPointer<QMessageBox> panel;
+    if (!panel) {
+        panel = new QMessageBox(QMessageBox::NoIcon, "About Mervane", {}, QMessageBox::Ok);
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        panel->setWindowIcon(Symbols::appIcon());
+        panel->setIconPixmap(Symbols::appIcon().pixmap(kAboutIconPixels, kAboutIconPixels));
+        panel->setTextFormat(Qt::RichText);
+        panel->setText(QString("<p align=center><b>Mervane</b><br>Version %1</p>"
+                               "<p align=center><small>Records one app window with its sound and your voice."
+                               "<br><a href=\"https://mervane.org\">mervane.org</a></small></p>")
+                           .arg(QApplication::applicationVersion()));
+        panel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    }
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}

@@ -1,0 +1,204 @@
+#include "ui/AppDelegate.h"
+
+#include "platform/core/Log.h"
+#include "sources/SourceID.h"
+#include "ui/ClosureMenuItem.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QThread>
+
+#include <algorithm>
+
+// The tray icon's menu: rebuilt from the recorder each time it is about to
+// open, so it shows the state of that moment; it is not updated while open.
+// Every action holds the delegate weakly and reads the recorder when chosen.
+
+using State = Recorder::State;
+
+namespace {
+
+const QKeySequence kRecordKey(Qt::CTRL | Qt::Key_R);
+const QKeySequence kQuitKey(Qt::CTRL | Qt::Key_Q);
+
+QAction* addInfo(QMenu* menu, const QString& title)
+{
+    QAction* a = menu->addAction(title);
+    a->setEnabled(false);
+    return a;
+}
+
+ClosureMenuItem* addItem(QMenu* menu, const QString& title, const QKeySequence& key, std::function<void()> run)
+{
+    auto* item = new ClosureMenuItem(title, key, std::move(run), menu);
+    menu->addAction(item);
+    return item;
+}
+
+ClosureMenuItem* addMarked(QMenu* menu, const QString& title, bool on, std::function<void()> run)
+{
+    ClosureMenuItem* item = addItem(menu, title, {}, std::move(run));
+    item->setCheckable(true);
+    item->setChecked(on);
+    return item;
+}
+
+} // namespace
+
+void AppDelegate::menuNeedsUpdate(QMenu* menu)
+{
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        qFatal("menuNeedsUpdate called off the main thread");
+    if (!rec_)
+        return;
+    // 1.
+    Log::write("menu opened (state=" + Recorder::stateName(rec_->state()) + ")");
+    // 2. Microphones now; the application list arrives later, for the next opening.
+    rec_->refresh();
+    // 3.
+    menu->clear();
+    // 4. The new menu keeps owning its items (and their submenus) until the next opening.
+    std::unique_ptr<QMenu> fresh = buildMenu();
+    for (QAction* item : fresh->actions()) {
+        fresh->removeAction(item);
+        menu->addAction(item);
+    }
+    builtMenu_ = std::move(fresh);
+}
+
+std::unique_ptr<QMenu> AppDelegate::buildMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    Recorder& rec = *rec_;
+    QPointer<AppDelegate> self(this);
+    auto withRecorder = [self](auto fn) {
+        return [self, fn] {
+            if (self && self->rec_)
+                fn(*self->rec_);
+        };
+    };
+
+    // 1. The command item.
+    switch (rec.state()) {
+    case State::idle:
+        addItem(menu.get(), "Start Recording " + rec.selectedSourceName(), kRecordKey,
+                withRecorder([](Recorder& r) { r.toggle(); }));
+        break;
+    case State::starting:
+        addInfo(menu.get(), "Starting…");
+        break;
+    case State::recording:
+        addItem(menu.get(), "Stop Recording (" + Recorder::format(rec.elapsed()) + ")", kRecordKey,
+                withRecorder([](Recorder& r) { r.toggle(); }));
+        break;
+    case State::saving:
+        addInfo(menu.get(), "Saving…");
+        break;
+    }
+
+    // 2. The message, one item per non-empty line.
+    if (rec.message())
+        for (const QString& line : rec.message()->split('\n', Qt::SkipEmptyParts))
+            addInfo(menu.get(), line);
+
+    // 3 and 4.
+    addItem(menu.get(), "Show Mervane Window", {}, [self] {
+        if (self)
+            self->showWindow();
+    });
+    menu->addSeparator();
+
+    // 5 and 6.
+    recordMenu(menu.get(), !rec.isBusy());
+    Options mics;
+    for (const MicOption& m : rec.mics())
+        mics.append({m.id, m.name});
+    submenu(menu.get(), "Microphone", !rec.isBusy(), mics, rec.micID(), [self](const QString& id) {
+        if (self && self->rec_)
+            self->rec_->setMicID(id);
+    });
+
+    // 7 to 9. Each inverts the value it finds when chosen.
+    addMarked(menu.get(), "Set Mac Input to This Microphone", rec.syncSystemInput(),
+              withRecorder([](Recorder& r) { r.setSyncSystemInput(!r.syncSystemInput()); }));
+    addMarked(menu.get(), "Mute My Voice", rec.muteMyVoice(),
+              withRecorder([](Recorder& r) { r.setMuteMyVoice(!r.muteMyVoice()); }));
+    addMarked(menu.get(), "Also Keep Separate Voice Tracks", rec.keepTracks(),
+              withRecorder([](Recorder& r) { r.setKeepTracks(!r.keepTracks()); }));
+    menu->addSeparator();
+
+    // 11 and 12.
+    addItem(menu.get(), "Play Last Recording", {}, withRecorder([](Recorder& r) { r.playLast(); }))
+        ->setEnabled(rec.lastFile().has_value());
+    addItem(menu.get(), "Show Recordings in Finder", {}, withRecorder([](Recorder& r) { r.revealFolder(); }));
+    menu->addSeparator();
+
+    // 14 and 15.
+    addItem(menu.get(), "About Mervane", {}, [] { showAbout(); });
+    addItem(menu.get(), "Quit Mervane", kQuitKey, [self] {
+        if (!self || !self->rec_)
+            return;
+        if (self->rec_->state() != State::recording) {
+            self->applicationShouldTerminate("Quit Mervane (menu)");
+            return;
+        }
+        // Stop and save first; the quit handling then finds the recorder idle.
+        [](QPointer<AppDelegate> self) -> QCoro::Task<> {
+            QCoro::Task<> stopping = self->rec_->stop();
+            co_await stopping;
+            if (self)
+                self->applicationShouldTerminate("Quit Mervane (menu)");
+        }(self);
+    });
+    return menu;
+}
+
+QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
+{
+    Recorder& rec = *rec_;
+    auto* sources = new QMenu("Record", menu);
+    const QString source = rec.sourceID();
+
+    // 1. The chosen application is not running (or has no window to capture).
+    const QString app = SourceID::app(source);
+    const bool listed =
+        std::any_of(rec.apps().begin(), rec.apps().end(), [&](const AppSource& a) { return a.name == app; });
+    if (source != SourceID::screen && !listed)
+        addMarked(sources, app + " (not open)", true, [] {})->setEnabled(false);
+
+    // 2 to 4.
+    QPointer<AppDelegate> self(this);
+    for (const Recorder::Choice& c : rec.sourceChoices())
+        addMarked(sources, c.label, rec.isSelected(c.id), [self, id = c.id] {
+            if (self)
+                self->pickSource(id);
+        });
+    sources->addSeparator();
+    addMarked(sources, "Entire Screen", source == SourceID::screen, [self] {
+        if (self)
+            self->pickSource(SourceID::screen);
+    });
+
+    QAction* item = menu->addMenu(sources);
+    item->setEnabled(enabled);
+    return item;
+}
+
+QAction* AppDelegate::submenu(QMenu* menu, const QString& title, bool enabled, const Options& options,
+                              const QString& selected, std::function<void(const QString&)> pick)
+{
+    auto* entries = new QMenu(title, menu);
+    for (const auto& [id, label] : options)
+        addMarked(entries, label, id == selected, [pick, id = id] { pick(id); });
+    QAction* item = menu->addMenu(entries);
+    item->setEnabled(enabled);
+    return item;
+}
+
+void AppDelegate::pickSource(const QString& id)
+{
+    if (!rec_)
+        return;
+    rec_->setSourceID(id);
+    updateButton();
+}

@@ -1,0 +1,134 @@
+#include "ui/ViewLook.h"
+
+#include "platform/screen/ScreenService.h"
+
+using State = Recorder::State;
+
+ViewState ViewState::read(const Recorder& rec)
+{
+    ViewState s;
+    s.state = rec.state();
+    s.elapsed = rec.elapsed();
+    s.hasPreview = rec.preview().has_value();
+    s.recordingSelf = rec.recordingSelf();
+    s.selectedSourceName = rec.selectedSourceName();
+    s.hasLastFile = rec.lastFile().has_value();
+    s.message = rec.message();
+    // The permission check never prompts; it is only worth asking when the
+    // placeholder that depends on it is shown.
+    if (!s.hasPreview && !s.recordingSelf) {
+        const auto& screen = rec.services().screen;
+        s.screenAccess = screen && screen->preflightAccess();
+    }
+    return s;
+}
+
+namespace {
+
+PillLook pillLook(const ViewState& s)
+{
+    switch (s.state) {
+    case State::idle:
+        return {"Ready", Tone::secondary, 0.1, Tone::primary};
+    case State::starting:
+        return {"Starting…", Tone::orange, 0.1, Tone::primary};
+    case State::recording:
+        return {"REC " + Recorder::format(s.elapsed), Tone::red, 0.15, Tone::red};
+    case State::saving:
+        return {"Saving…", Tone::orange, 0.1, Tone::primary};
+    }
+    return {};
+}
+
+std::optional<PlaceholderLook> placeholderLook(const ViewState& s)
+{
+    if (s.hasPreview)
+        return std::nullopt;
+    if (s.recordingSelf)
+        return PlaceholderLook{"record.circle",
+                               "Recording this window\nNo live preview here, so it doesn't show itself inside itself"};
+    if (s.screenAccess)
+        return PlaceholderLook{"macwindow",
+                               s.selectedSourceName +
+                                   " has no window on screen\nOpen it, or bring it back if it's minimized"};
+    return PlaceholderLook{"macwindow", "Click Record once to allow screen recording"};
+}
+
+BigButtonLook recordLook(const ViewState& s)
+{
+    BigButtonLook b;
+    switch (s.state) {
+    case State::idle:
+        b.title = "Record";
+        b.symbol = "record.circle";
+        break;
+    case State::starting:
+        b.title = "Starting…";
+        b.symbol = "record.circle";
+        break;
+    case State::recording:
+        b.title = "Stop · " + Recorder::format(s.elapsed);
+        b.symbol = "stop.fill";
+        break;
+    case State::saving:
+        b.title = "Saving…";
+        b.symbol = "record.circle";
+        break;
+    }
+    const bool recording = s.state == State::recording;
+    b.color = recording ? ViewColors::recordRecording() : ViewColors::recordIdle();
+    b.enabled = s.state == State::idle || recording;
+    b.toolTip = recording ? "Stop and save (⌘R)" : "Start recording " + s.selectedSourceName + " (⌘R)";
+    return b;
+}
+
+BigButtonLook playLook(const ViewState& s)
+{
+    return {"Play", "play.fill", ViewColors::play(), s.hasLastFile && s.state == State::idle,
+            "Play the last recording in QuickTime"};
+}
+
+} // namespace
+
+ViewLook viewLook(const ViewState& s)
+{
+    const bool recording = s.state == State::recording;
+    const bool busy = s.state != State::idle;
+    ViewLook v;
+    v.pill = pillLook(s);
+    v.placeholder = placeholderLook(s);
+    if (recording)
+        v.recBadge = "REC " + Recorder::format(s.elapsed);
+    v.border = recording ? BorderLook{Tone::red, 0.8, 2} : BorderLook{Tone::primary, 0.08, 1};
+    v.sourceMenuEnabled = !busy;
+    v.micMenuEnabled = !busy;
+    v.record = recordLook(s);
+    v.play = playLook(s);
+    if (s.message && s.state == State::idle)
+        v.footerMessage = s.message;
+    return v;
+}
+
+namespace ViewColors {
+QColor recordIdle()
+{
+    return QColor::fromRgbF(0.88f, 0.2f, 0.22f);
+}
+QColor recordRecording()
+{
+    return QColor::fromRgbF(0.62f, 0.1f, 0.12f);
+}
+QColor play()
+{
+    return QColor::fromRgbF(0.16f, 0.62f, 0.34f);
+}
+// The desktop's usual bright orange and red (those of the original palette).
+QColor orange()
+{
+    return QColor(255, 149, 0);
+}
+QColor red()
+{
+    return QColor(255, 59, 48);
+}
+} // namespace ViewColors

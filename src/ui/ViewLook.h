@@ -1,0 +1,80 @@
+#pragma once
+
+#include "recorder/Recorder.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+// What the main window shows, as pure functions of the recorder's values, so the
+// rules can be checked apart from any widget. The widgets only draw a ViewLook.
+
+// The named colours the views use; the widgets turn them into the palette's
+// colours (primary, secondary) or fixed ones.
+enum class Tone { primary, secondary, orange, red, white, black };
+
+// The recorder's values that the main window depends on.
+struct ViewState {
+    Recorder::State state = Recorder::State::idle;
+    double elapsed = 0;
+    bool hasPreview = false;
+    bool recordingSelf = false;
+    bool screenAccess = false; // asked of the platform only when it matters
+    QString selectedSourceName;
+    bool hasLastFile = false;
+    std::optional<QString> message;
+
+    // Reads a recorder; screen access is asked only when no preview is shown
+    // and the source is not this program.
+    static ViewState read(const Recorder& rec);
+};
+
+struct PillLook {
+    QString text;
+    Tone dot = Tone::secondary; // the pill colour
+    double fillOpacity = 0.1;   // of the pill colour behind the capsule
+    Tone textTone = Tone::primary;
+};
+
+struct PlaceholderLook {
+    QString symbol;
+    QString text; // lines separated by '\n'
+};
+
+struct BorderLook {
+    Tone tone = Tone::primary;
+    double opacity = 0.08;
+    int width = 1;
+};
+
+struct BigButtonLook {
+    QString title;
+    QString symbol;
+    QColor color;
+    bool enabled = false;
+    QString toolTip;
+};
+
+struct ViewLook {
+    PillLook pill;
+    std::optional<PlaceholderLook> placeholder; // none while a preview is shown
+    std::optional<QString> recBadge;            // only while recording
+    BorderLook border;
+    bool sourceMenuEnabled = true; // the App row
+    bool micMenuEnabled = true;    // the Input row; the Output row is always enabled
+    BigButtonLook record;
+    BigButtonLook play;
+    std::optional<QString> footerMessage; // only in idle
+};
+
+ViewLook viewLook(const ViewState& s);
+
+// The fixed colours of the window, in sRGB.
+namespace ViewColors {
+QColor recordIdle();      // (0.88, 0.2, 0.22)
+QColor recordRecording(); // (0.62, 0.1, 0.12)
+QColor play();            // (0.16, 0.62, 0.34)
+QColor orange();
+QColor red();
+} // namespace ViewColors

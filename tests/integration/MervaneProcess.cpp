@@ -1,0 +1,105 @@
+#include "integration/MervaneProcess.h"
+
+#include "platform/core/Log.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kStopTimeout = 10s;
+} // namespace
+
+QString runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString MervaneProcess::program()
+{
+    return MERVANE_BINARY_DIR "/src/mervane";
+}
+
+MervaneProcess::MervaneProcess()
+{
+    QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    process_.setProcessEnvironment(environment());
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.start(program(), {});
+    process_.waitForStarted();
+}
+
+MervaneProcess::~MervaneProcess()
+{
+    if (!running())
+        return;
+    process_.terminate();
+    if (!testenv::waitUntil([this] { return !running(); }, kStopTimeout)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+QProcessEnvironment MervaneProcess::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime_.path());
+    return env;
+}
+
+bool MervaneProcess::waitForExit(std::chrono::milliseconds timeout)
+{
+    return testenv::waitUntil([this] { return !running(); }, timeout);
+}
+
+std::optional<int> MervaneProcess::launchAgain(std::chrono::milliseconds timeout)
+{
+    QProcess again;
+    again.setProcessEnvironment(environment());
+    again.setProcessChannelMode(QProcess::ForwardedChannels);
+    again.start(program(), {});
+    // The first instance answers on this thread's event loop only if it is
+    // another process, which it is; wait while letting our own loop run.
+    if (!testenv::waitUntil([&] { return again.state() == QProcess::NotRunning; }, timeout)) {
+        again.kill();
+        again.waitForFinished(3000);
+        return std::nullopt;
+    }
+    return again.exitCode();
+}
+
+std::optional<QString> MervaneProcess::mainWindow(std::chrono::milliseconds timeout)
+{
+    std::optional<QString> found;
+    testenv::waitUntil(
+        [&] {
+            const QStringList ids =
+                runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid()), "--name", "^Mervane$"})
+                    .split('\n', Qt::SkipEmptyParts);
+            // The tray icon's window has the same name; the main window is the large one.
+            for (const QString& id : ids) {
+                const QString geometry = runTool("xdotool", {"getwindowgeometry", "--shell", id});
+                const int at = geometry.indexOf("WIDTH=");
+                if (at >= 0 && geometry.mid(at + 6).section('\n', 0, 0).toInt() >= 380)
+                    found = id;
+            }
+            return found.has_value();
+        },
+        timeout);
+    return found;
+}
+
+QStringList MervaneProcess::log()
+{
+    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool MervaneProcess::waitForLog(const QString& text, std::chrono::milliseconds timeout)
+{
+    return testenv::waitUntil([&] { return !log().filter(text).isEmpty(); }, timeout);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <optional>
+
+// The real program, started as a user would start it, in this test's private
+// home (and a private runtime folder, where its single-instance socket lives).
+// Stopped with the object if it is still running. Main thread of a test.
+class MervaneProcess {
+public:
+    MervaneProcess();
+    ~MervaneProcess();
+    MervaneProcess(const MervaneProcess&) = delete;
+    MervaneProcess& operator=(const MervaneProcess&) = delete;
+
+    qint64 pid() const { return process_.processId(); }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    // True once the program has ended by itself within `timeout`.
+    bool waitForExit(std::chrono::milliseconds timeout);
+    int exitCode() const { return process_.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+
+    // Another launch of the program in the same environment; its exit code, or
+    // none when it did not end within `timeout`.
+    std::optional<int> launchAgain(std::chrono::milliseconds timeout);
+
+    // The main window's X id, once it is mapped.
+    std::optional<QString> mainWindow(std::chrono::milliseconds timeout);
+
+    static QString program();
+    // The lines of the diagnostics log (shared with this test process).
+    static QStringList log();
+    static bool waitForLog(const QString& text, std::chrono::milliseconds timeout);
+
+private:
+    QProcessEnvironment environment() const;
+
+    QTemporaryDir runtime_;
+    QProcess process_;
+};
+
+// Runs a helper program and gives its standard output ("" when it failed).
+QString runTool(const QString& program, const QStringList& args);

@@ -1,0 +1,97 @@
+#include "integration/MervaneProcess.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kLaunchTimeout = 15s;
+constexpr auto kQuitTimeout = 10s;
+
+// Whether a window of class ("mervane" "Mervane") sits inside the tray host's
+// panel in the X window tree.
+bool embeddedInTray()
+{
+    const QStringList tree = runTool("xwininfo", {"-root", "-tree"}).split('\n');
+    int panelIndent = -1;
+    for (const QString& line : tree) {
+        const int indent = int(line.indexOf(QRegularExpression("\\S")));
+        if (line.contains("(\"panel\" \"trayer\")")) {
+            panelIndent = indent;
+            continue;
+        }
+        if (panelIndent < 0)
+            continue;
+        if (indent <= panelIndent)
+            panelIndent = -1; // left the panel's subtree
+        else if (line.contains("(\"mervane\" \"Mervane\")"))
+            return true;
+    }
+    return false;
+}
+
+class ShellLiveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(platform::Paths::logsFolder());
+        QFile::remove(Log::url());
+    }
+};
+
+TEST_F(ShellLiveTest, TheTrayIconAppearsInTheTray)
+{
+    ASSERT_FALSE(embeddedInTray());
+    MervaneProcess app;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+    EXPECT_TRUE(testenv::waitUntil(embeddedInTray, kLaunchTimeout));
+}
+
+TEST_F(ShellLiveTest, ASecondLaunchIsHandledLikeADockClick)
+{
+    MervaneProcess app;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+    ASSERT_TRUE(app.mainWindow(kLaunchTimeout).has_value());
+    EXPECT_EQ(app.launchAgain(10s), 0);
+    EXPECT_TRUE(MervaneProcess::waitForLog("  dock click (state=idle)", 5s));
+    // The second launch made no Recorder of its own.
+    EXPECT_EQ(MervaneProcess::log().filter("  launch ").size(), 1);
+    EXPECT_TRUE(app.running());
+}
+
+TEST_F(ShellLiveTest, SigtermWhileIdleQuits)
+{
+    MervaneProcess app;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+    ASSERT_EQ(::kill(pid_t(app.pid()), SIGTERM), 0);
+    ASSERT_TRUE(app.waitForExit(kQuitTimeout));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    const QStringList log = MervaneProcess::log();
+    EXPECT_EQ(log.filter("  quit requested (signal SIGTERM, state=idle)").size(), 1);
+    EXPECT_TRUE(log.last().endsWith("  exit"));
+}
+
+TEST_F(ShellLiveTest, CtrlQWhileIdleQuitsAtOnce)
+{
+    MervaneProcess app;
+    const std::optional<QString> window = app.mainWindow(kLaunchTimeout);
+    ASSERT_TRUE(window.has_value());
+    runTool("xdotool", {"windowactivate", "--sync", *window});
+    runTool("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_TRUE(app.waitForExit(kQuitTimeout));
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_EQ(MervaneProcess::log().filter("  quit requested (Quit Mervane, state=idle)").size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "recorder/Recorder.h"
+#include "recorder/Settings.h"
+#include "support/RecorderTestAccess.h"
+#include "support/TestEnvironment.h"
+#include "ui/AppDelegate.h"
+#include "ui/MainWindow.h"
+#include "ui/RecorderView.h"
+#include "ui/StatusButtonLook.h"
+#include "ui/WindowPlacement.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using State = Recorder::State;
+using T = RecorderTestAccess;
+
+namespace {
+
+QStringList logLines()
+{
+    Log::flush();
+    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
+}
+
+// --- the tray icon's look ---------------------------------------------------------
+
+struct ButtonCase {
+    State state;
+    StatusButtonLook expected;
+    const char* trayToolTip;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os)
+{
+    *os << Recorder::stateName(c.state).toStdString();
+}
+
+class StatusButton : public testing::TestWithParam<ButtonCase> {};
+
+TEST_P(StatusButton, FollowsTheState)
+{
+    const ButtonCase& c = GetParam();
+    const StatusButtonLook got = StatusButtonLook::forState(c.state, "ChatGPT", 65.7);
+    EXPECT_EQ(got.symbol, c.expected.symbol);
+    EXPECT_EQ(got.tintRed, c.expected.tintRed);
+    EXPECT_EQ(got.title, c.expected.title);
+    EXPECT_EQ(got.toolTip, c.expected.toolTip);
+    EXPECT_EQ(got.monospacedDigits, c.expected.monospacedDigits);
+    EXPECT_EQ(got.trayToolTip(), c.trayToolTip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StatusButton,
+    testing::Values(ButtonCase{State::idle,
+                               {"record.circle", false, "", "Mervane · click for options", false},
+                               "Mervane · click for options"},
+                    ButtonCase{State::starting, {"ellipsis.circle", false, "", "Starting…", false}, "Starting…"},
+                    ButtonCase{
+                        State::recording,
+                        {"record.circle.fill", true, " Recording ChatGPT… 1:05", "Recording · click for options", true},
+                        "Recording ChatGPT… 1:05\nRecording · click for options"},
+                    ButtonCase{State::saving, {"ellipsis.circle", false, "", "Saving…", false}, "Saving…"}));
+
+// --- window placement -----------------------------------------------------------------
+
+struct PlaceCase {
+    const char* name;
+    QString stored;
+    QList<QRect> screens;
+    std::optional<QPoint> expected;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Placement : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Placement, KeepsTheStoredOriginOnlyWhereAScreenShowsIt)
+{
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(WindowPlacement::place(c.stored, QSize(480, 740), c.screens), c.expected);
+}
+
+const QRect kLaptop(0, 0, 1440, 876);
+const QRect kLeftMonitor(-1920, -200, 1920, 1050);
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Placement,
+    testing::Values(PlaceCase{"on the only screen", "{100, 50}", {kLaptop}, QPoint(100, 50)},
+                    PlaceCase{"partly on screen", "{1300, 700}", {kLaptop}, QPoint(1300, 700)},
+                    PlaceCase{"on a second screen left of the first",
+                              "{-1500, -100}",
+                              {kLaptop, kLeftMonitor},
+                              QPoint(-1500, -100)},
+                    PlaceCase{"that screen was removed", "{-1500, -100}", {kLaptop}, std::nullopt},
+                    PlaceCase{"off every screen", "{5000, 5000}", {kLaptop, kLeftMonitor}, std::nullopt},
+                    PlaceCase{"just touching no screen", "{1440, 0}", {kLaptop}, std::nullopt},
+                    PlaceCase{"not a point string reads as (0, 0)", "hello", {kLaptop}, QPoint(0, 0)},
+                    PlaceCase{"fractions round", "{100.6, 49.5}", {kLaptop}, QPoint(101, 50)}));
+
+TEST(PointString, WritesTheShortestFormAndReadsItBack)
+{
+    EXPECT_EQ(WindowPlacement::pointString(QPointF(120, -35)), "{120, -35}");
+    EXPECT_EQ(WindowPlacement::pointString(QPointF(0.5, 1e3)), "{0.5, 1000}");
+    for (const char* bad : {"", "{1, 2", "1, 2", "{a, b}", "{1 2}"})
+        EXPECT_EQ(WindowPlacement::parsePoint(bad), QPointF(0, 0)) << bad;
+    EXPECT_EQ(WindowPlacement::parsePoint(" {-12.5,7} "), QPointF(-12.5, 7));
+}
+
+// --- the shell itself -------------------------------------------------------------------
+
+class AppShellTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        QDir().mkpath(platform::Paths::logsFolder());
+        QFile::remove(Log::url());
+        delegate.setTerminate([this] { ++terminations; });
+    }
+
+    void launch() { delegate.applicationDidFinishLaunching({}); }
+    Recorder& rec() { return *delegate.recorder(); }
+
+    AppDelegate delegate;
+    int terminations = 0;
+};
+
+TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRecorder)
+{
+    launch();
+    MainWindow* window = delegate.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Mervane");
+    EXPECT_EQ(window->size(), QSize(480, 740));
+    EXPECT_NE(qobject_cast<RecorderView*>(window->centralWidget()), nullptr);
+    EXPECT_GE(window->minimumSizeHint().width(), 380);
+    EXPECT_TRUE(rec().previewActive());
+
+    QStringList menu;
+    for (QAction* top : window->menuBar()->actions())
+        for (QAction* a : top->menu()->actions())
+            menu << top->text() + " > " + (a->isSeparator() ? "----" : a->text()) +
+                        (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
+    EXPECT_EQ(menu, (QStringList{"Mervane > About Mervane", "Mervane > ----", "Mervane > Hide Mervane Ctrl+H",
+                                 "Mervane > Quit Mervane Ctrl+Q", "Window > Mervane Ctrl+0", "Window > Minimize Ctrl+M",
+                                 "Window > Close Ctrl+W"}));
+
+    EXPECT_EQ(delegate.buttonLook().symbol, "record.circle");
+    T::setRecordingShortName(rec(), "ChatGPT");
+    T::setState(rec(), State::recording);
+    T::setElapsed(rec(), 65);
+    testenv::spin(20ms);
+    EXPECT_EQ(delegate.buttonLook().title, " Recording ChatGPT… 1:05");
+    EXPECT_EQ(delegate.statusItem()->toolTip(), "Recording ChatGPT… 1:05\nRecording · click for options");
+}
+
+QAction* menuItem(MainWindow& window, const QString& menu, const QString& item)
+{
+    for (QAction* top : window.menuBar()->actions())
+        if (top->text() == menu)
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == item)
+                    return a;
+    return nullptr;
+}
+
+TEST_F(AppShellTest, MainMenuHidesShowsQuitsAndShowsTheAboutPanel)
+{
+    launch();
+    MainWindow& window = *delegate.window();
+    menuItem(window, "Mervane", "Hide Mervane")->trigger();
+    EXPECT_FALSE(window.isVisible());
+    menuItem(window, "Window", "Mervane")->trigger();
+    EXPECT_TRUE(window.isVisible());
+
+    menuItem(window, "Mervane", "About Mervane")->trigger();
+    QMessageBox* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            about = box;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About Mervane");
+    EXPECT_TRUE(about->text().contains("Mervane"));
+    EXPECT_TRUE(about->text().contains("Version " + QCoreApplication::applicationVersion()));
+    about->close();
+
+    menuItem(window, "Mervane", "Quit Mervane")->trigger();
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppShellTest, ClosingKeepsTheWindowAndShowingBringsTheSameOneBack)
+{
+    launch();
+    MainWindow* window = delegate.window();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(rec().previewActive());
+    delegate.applicationShouldHandleReopen();
+    EXPECT_EQ(delegate.window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(logLines().filter("  dock click (state=idle)").size() == 1);
+}
+
+TEST_F(AppShellTest, TheWindowOpensWhereItWasMovedToAndCentredWhenThatPlaceIsGone)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred = area.center() - QPoint(480 / 2, 740 / 2);
+    launch();
+    MainWindow* window = delegate.window();
+    // First launch: centred.
+    EXPECT_EQ(window->pos(), centred);
+    window->move(area.topLeft() + QPoint(30, 20));
+    testenv::spin(20ms);
+    EXPECT_EQ(Settings().string("windowOrigin", {}), WindowPlacement::pointString(area.topLeft() + QPoint(30, 20)));
+
+    {
+        AppDelegate next;
+        next.applicationDidFinishLaunching({});
+        EXPECT_EQ(next.window()->pos(), area.topLeft() + QPoint(30, 20));
+    }
+    Settings().setString("windowOrigin", "{90000, 90000}");
+    AppDelegate elsewhere;
+    elsewhere.applicationDidFinishLaunching({});
+    EXPECT_EQ(elsewhere.window()->pos(), centred);
+}
+
+TEST_F(AppShellTest, ReopenWhileRecordingStopsInsteadOfShowingTheWindow)
+{
+    launch();
+    delegate.window()->close();
+    T::setState(rec(), State::recording);
+    delegate.applicationShouldHandleReopen();
+    EXPECT_FALSE(delegate.window()->isVisible());
+    EXPECT_EQ(logLines().filter("  dock click (state=recording)").size(), 1);
+}
+
+TEST_F(AppShellTest, QuitWhileIdleEndsAtOnceAndAQuitEventTakesTheSameRoad)
+{
+    launch();
+    delegate.applicationShouldTerminate("test");
+    EXPECT_EQ(terminations, 1);
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_EQ(terminations, 2);
+    EXPECT_EQ(logLines().filter("  quit requested (quit event, state=idle)").size(), 1);
+}
+
+class QuitWhileBusy : public AppShellTest, public testing::WithParamInterface<State> {};
+
+TEST_P(QuitWhileBusy, WaitsUntilTheRecorderIsIdle)
+{
+    launch();
+    T::setState(rec(), GetParam());
+    delegate.applicationShouldTerminate("test");
+    delegate.applicationShouldTerminate("again"); // answered by the first
+    EXPECT_TRUE(delegate.quitPending());
+    testenv::spin(50ms);
+    EXPECT_EQ(terminations, 0);
+    T::setElapsed(rec(), 3); // another change does not end the wait
+    testenv::spin(50ms);
+    EXPECT_EQ(terminations, 0);
+    T::setState(rec(), State::idle);
+    ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
+    testenv::spin(50ms);
+    EXPECT_EQ(terminations, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, QuitWhileBusy, testing::Values(State::starting, State::saving),
+                         [](const auto& info) { return Recorder::stateName(info.param).toStdString(); });
+
+TEST_F(AppShellTest, AStartThatBecomesARecordingWhileAQuitWaitsIsStoppedThenTheProgramEnds)
+{
+    launch();
+    T::setState(rec(), State::starting);
+    delegate.applicationShouldTerminate("signal SIGINT");
+    testenv::spin(50ms);
+    EXPECT_EQ(terminations, 0);
+    T::setState(rec(), State::recording);
+    // The recorder's stop returns at once here (no capture runs), so the quit follows.
+    ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
+    testenv::spin(50ms);
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppShellTest, QuitWhileRecordingStopsFirst)
+{
+    launch();
+    T::setState(rec(), State::recording);
+    delegate.applicationShouldTerminate("signal SIGTERM");
+    // The recorder's stop returns at once here (no capture runs), so the quit follows.
+    ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
+    EXPECT_EQ(logLines().filter("  quit requested (signal SIGTERM, state=recording)").size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "recorder/Recorder.h"
+#include "support/RecorderTestAccess.h"
+#include "support/TestEnvironment.h"
+#include "ui/AppDelegate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using State = Recorder::State;
+using T = RecorderTestAccess;
+
+namespace {
+
+// One menu item as the user sees it.
+struct Item {
+    Item(QString t, bool e = true, bool m = false, QString k = {})
+        : title(std::move(t)), enabled(e), marked(m), key(std::move(k))
+    {
+    }
+
+    QString title;
+    bool enabled;
+    bool marked;
+    QString key;
+
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Item& i)
+{
+    return os << (i.marked ? "[x] " : "") << i.title.toStdString() << (i.enabled ? "" : " (disabled)")
+              << (i.key.isEmpty() ? "" : " " + i.key.toStdString());
+}
+
+QList<Item> items(const QMenu& menu)
+{
+    QList<Item> out;
+    for (QAction* a : menu.actions())
+        out.append({a->isSeparator() ? "----" : a->text(), a->isEnabled(), a->isChecked(), a->shortcut().toString()});
+    return out;
+}
+
+QAction* find(const QMenu& menu, const QString& title)
+{
+    for (QAction* a : menu.actions())
+        if (a->text() == title)
+            return a;
+    return nullptr;
+}
+
+QStringList logLines()
+{
+    Log::flush();
+    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
+}
+
+class StatusMenuTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        QDir().mkpath(platform::Paths::logsFolder());
+        QFile::remove(Log::url());
+        delegate.setTerminate([this] { ++terminations; });
+        delegate.applicationDidFinishLaunching({});
+    }
+
+    Recorder& rec() { return *delegate.recorder(); }
+    QMenu& open()
+    {
+        delegate.menuNeedsUpdate(delegate.statusMenu());
+        return *delegate.statusMenu();
+    }
+
+    AppDelegate delegate;
+    int terminations = 0;
+};
+
+const Item kSep{"----", true, false, {}};
+
+struct MenuCase {
+    const char* name;
+    State state;
+    double elapsed;
+    std::optional<QString> message;
+    bool lastFile;
+    QList<Item> head; // the items above "Show Mervane Window"
+    bool choicesEnabled;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StatusMenuStates : public StatusMenuTest, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
+{
+    const MenuCase& c = GetParam();
+    T::setState(rec(), c.state);
+    T::setElapsed(rec(), c.elapsed);
+    rec().setMessage(c.message);
+    T::setLastFile(rec(), c.lastFile ? std::optional<QString>("/v/Mervane x.mp4") : std::nullopt);
+
+    QList<Item> expected = c.head;
+    expected += QList<Item>{
+        {"Show Mervane Window"},
+        kSep,
+        {"Record", c.choicesEnabled},
+        {"Microphone", c.choicesEnabled},
+        {"Set Mac Input to This Microphone", true, true},
+        {"Mute My Voice", true, false},
+        {"Also Keep Separate Voice Tracks", true, false},
+        kSep,
+        {"Play Last Recording", c.lastFile},
+        {"Show Recordings in Finder"},
+        kSep,
+        {"About Mervane"},
+        {"Quit Mervane", true, false, "Ctrl+Q"},
+    };
+    EXPECT_EQ(items(open()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StatusMenuStates,
+    testing::Values(
+        MenuCase{
+            "idle", State::idle, 0, std::nullopt, false, {{"Start Recording ChatGPT", true, false, "Ctrl+R"}}, true},
+        MenuCase{"idle after a save with a note",
+                 State::idle,
+                 0,
+                 QString("Recording stopped: the window went away\n\nSaved Mervane x.mp4 (1:05)\n"),
+                 true,
+                 {{"Start Recording ChatGPT", true, false, "Ctrl+R"},
+                  {"Recording stopped: the window went away", false},
+                  {"Saved Mervane x.mp4 (1:05)", false}},
+                 true},
+        MenuCase{"starting", State::starting, 0, std::nullopt, false, {{"Starting…", false}}, false},
+        MenuCase{"recording at 65 s",
+                 State::recording,
+                 65,
+                 QString("Recording ChatGPT · no mic"),
+                 true,
+                 {{"Stop Recording (1:05)", true, false, "Ctrl+R"}, {"Recording ChatGPT · no mic", false}},
+                 false},
+        MenuCase{"saving", State::saving, 65, std::nullopt, true, {{"Saving…", false}}, false}));
+
+TEST_F(StatusMenuTest, OpeningLogsTheStateAndRebuildsEveryTime)
+{
+    open();
+    T::setState(rec(), State::recording);
+    T::setElapsed(rec(), 5);
+    QMenu& menu = open();
+    EXPECT_EQ(menu.actions().first()->text(), "Stop Recording (0:05)");
+    // The elapsed time is that of the opening.
+    T::setElapsed(rec(), 6);
+    EXPECT_EQ(menu.actions().first()->text(), "Stop Recording (0:05)");
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.filter("  menu opened (state=idle)").size(), 1);
+    EXPECT_EQ(lines.filter("  menu opened (state=recording)").size(), 1);
+}
+
+TEST_F(StatusMenuTest, RecordSubmenuStartsWithTheMissingAppAndMarksEntireScreenOnlyForTheScreen)
+{
+    T::setApps(rec(), {{"Text Editor", {{7, "notes", true}}}});
+    rec().setSourceID("ChatGPT#win:42");
+    QMenu* sources = find(open(), "Record")->menu();
+    ASSERT_NE(sources, nullptr);
+    const QList<Item> got = items(*sources);
+    ASSERT_GE(got.size(), 3);
+    EXPECT_EQ(got.first(), (Item{"ChatGPT (not open)", false, true}));
+    EXPECT_EQ(got.last(), (Item{"Entire Screen", true, false}));
+    EXPECT_EQ(got[got.size() - 2], kSep);
+    // No source entry but the missing one is marked.
+    for (int i = 1; i < got.size(); ++i)
+        EXPECT_FALSE(got[i].marked) << got[i];
+
+    rec().setSourceID("screen");
+    const QList<Item> screen = items(*find(open(), "Record")->menu());
+    EXPECT_EQ(screen.first().title.contains("(not open)"), false);
+    EXPECT_EQ(screen.last(), (Item{"Entire Screen", true, true}));
+
+    // A running app that is chosen has no "(not open)" entry.
+    rec().setSourceID("Text Editor");
+    EXPECT_FALSE(items(*find(open(), "Record")->menu()).first().title.contains("(not open)"));
+}
+
+TEST_F(StatusMenuTest, PickingAnEntryChoosesIt)
+{
+    // Opening refreshes the microphones first; without a sound server the list
+    // holds the two reserved choices.
+    T::setMics(rec(), {MicOption::automatic(), {"usb-mic", "USB Mic"}});
+    QMenu* mics = find(open(), "Microphone")->menu();
+    EXPECT_EQ(items(*mics), (QList<Item>{{"Automatic", true, true}, {"No Microphone", true, false}}));
+    find(*mics, "No Microphone")->trigger();
+    EXPECT_EQ(rec().micID(), "none");
+    EXPECT_EQ(items(*find(open(), "Microphone")->menu()),
+              (QList<Item>{{"Automatic", true, false}, {"No Microphone", true, true}}));
+
+    find(*find(open(), "Record")->menu(), "Entire Screen")->trigger();
+    EXPECT_EQ(rec().sourceID(), "screen");
+}
+
+TEST_F(StatusMenuTest, OptionItemsInvertTheValueTheyFindWhenChosen)
+{
+    QMenu& menu = open();
+    // Changed after the menu was built: the item still inverts the current value.
+    rec().setKeepTracks(true);
+    find(menu, "Also Keep Separate Voice Tracks")->trigger();
+    EXPECT_FALSE(rec().keepTracks());
+    find(menu, "Mute My Voice")->trigger();
+    EXPECT_TRUE(rec().muteMyVoice());
+    find(menu, "Set Mac Input to This Microphone")->trigger();
+    EXPECT_FALSE(rec().syncSystemInput());
+    EXPECT_TRUE(find(open(), "Mute My Voice")->isChecked());
+}
+
+TEST_F(StatusMenuTest, QuitWhileIdleEndsAtOnce)
+{
+    find(open(), "Quit Mervane")->trigger();
+    EXPECT_EQ(terminations, 1);
+}
+
+} // namespace
