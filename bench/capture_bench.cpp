@@ -115,7 +115,8 @@ int main(int argc, char** argv)
             status = 1;
         }
         // Queued: the take may end before the event loop has begun.
-        QMetaObject::invokeMethod(qApp, [&] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     };
     auto running = run();
     app.exec();

@@ -2,6 +2,7 @@
 
 #include "capture/RecError.h"
 #include "platform/audio/AudioCaptureService.h"
+#include "platform/core/Background.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/MovieWriter.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -34,24 +34,6 @@ std::shared_ptr<MovieWriterInput> audioInput(int channels, const QString& name, 
 {
     return std::make_shared<MovieWriterInput>(
         AudioSettings{kAudioSampleRate, channels, CaptureSession::audioBitRate(channels), name, isDefault});
-}
-
-// How a step that ran elsewhere ended: with nothing or with what it threw.
-struct Outcome {
-    std::exception_ptr error;
-};
-
-// Runs a blocking platform call off the main thread.
-template <typename F> QFuture<Outcome> offMainThread(F call)
-{
-    return QtConcurrent::run([call]() -> Outcome {
-        try {
-            call();
-            return {};
-        } catch (...) {
-            return {std::current_exception()};
-        }
-    });
 }
 
 } // namespace
@@ -87,7 +69,10 @@ int64_t CaptureSession::videoBitRate(int width, int height)
     return std::clamp(int64_t(width) * height * kBitsPerPixelPerSecond, kMinVideoBitRate, kMaxVideoBitRate);
 }
 
-int64_t CaptureSession::audioBitRate(int channelCount) { return channelCount == 1 ? kMonoAudioBitRate : kAudioBitRate; }
+int64_t CaptureSession::audioBitRate(int channelCount)
+{
+    return channelCount == 1 ? kMonoAudioBitRate : kAudioBitRate;
+}
 
 CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height)
     : services_(services), url_(std::move(url)), width_(width), height_(height)
@@ -111,8 +96,7 @@ CaptureSession::~CaptureSession()
     stream_.reset();
 }
 
-QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::StreamConfiguration config,
-                                    bool withMic)
+QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::StreamConfiguration config, bool withMic)
 {
     // 1. The writer.
     if (!writer_->startWriting()) {
@@ -137,15 +121,10 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
     if (config.capturesAudio && services_.audioCapture)
         stream->audio = services_.audioCapture->makeApplicationAudioStream(config, deliverAs(OutputType::audio));
     if (withMic && services_.audioCapture)
-        stream->microphone =
-            services_.audioCapture->makeMicrophoneStream(config, deliverAs(OutputType::microphone));
+        stream->microphone = services_.audioCapture->makeMicrophoneStream(config, deliverAs(OutputType::microphone));
     // 4. Start capturing and wait for it, without holding up the main thread.
-    // (GCC 12 may destroy temporaries of a co_await expression twice: keep
-    // the future and its lambda out of it.)
-    QFuture<Outcome> starting = offMainThread([stream] { stream->start(); });
-    const Outcome started = co_await starting;
-    if (started.error)
-        std::rethrow_exception(started.error);
+    auto starting = [stream] { stream->start(); };
+    co_await platform::inBackground(starting);
     // 5.
     stream_ = std::move(stream);
 }
@@ -216,22 +195,25 @@ QCoro::Task<> CaptureSession::stop()
     // 1. Stop the stream and wait for it; its errors do not matter here.
     if (stream_) {
         auto stream = std::move(stream_);
-        QFuture<Outcome> stopping = offMainThread([stream] { stream->stop(); });
-        co_await stopping;
+        auto stopping = [stream] { stream->stop(); };
+        try {
+            co_await platform::inBackground(stopping);
+        } catch (const std::exception&) {
+        }
     }
     // 2. Finish on the queue, after every sample already queued there.
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    QFuture<Outcome> finished = promise->future();
+    auto promise = std::make_shared<QPromise<std::exception_ptr>>();
+    QFuture<std::exception_ptr> finished = promise->future();
     promise->start();
     q_.async([this, promise] {
         finishWriting([promise](std::exception_ptr error) {
-            promise->addResult(Outcome{error});
+            promise->addResult(error);
             promise->finish();
         });
     });
-    const Outcome outcome = co_await finished;
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
+    const std::exception_ptr error = co_await finished;
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void CaptureSession::finishWriting(const std::function<void(std::exception_ptr)>& done)

@@ -61,10 +61,10 @@ private:
     enum class OutputType { screen = 0, audio = 1, microphone = 2 };
     struct Stream;
 
-    void didOutput(platform::media::MediaSample sample, OutputType type); // on q_
-    void didOutputFrame(const platform::VideoFrame& frame);                // on q_
+    void didOutput(platform::media::MediaSample sample, OutputType type);    // on q_
+    void didOutputFrame(const platform::VideoFrame& frame);                  // on q_
     void finishWriting(const std::function<void(std::exception_ptr)>& done); // on q_
-    void didStop(const QString& description);                             // platform thread
+    void didStop(const QString& description);                                // platform thread
 
     const platform::Services services_;
     const QString url_;

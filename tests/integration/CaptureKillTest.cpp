@@ -35,7 +35,8 @@ TEST(CaptureKill, ATakeKilledMidWayLeavesARawFileReadableToWithinTwoSecondsOfThe
     child.waitForFinished();
 
     const double readable = movieprobe::readableVideoSeconds(url);
-    std::printf("killed after %.2f s of recording; readable %.2f s of video, %.2f s of sound\n", seconds, readable, movieprobe::seconds(movieprobe::audio(url, 0)));
+    std::printf("killed after %.2f s of recording; readable %.2f s of video, %.2f s of sound\n", seconds, readable,
+                movieprobe::seconds(movieprobe::audio(url, 0)));
     EXPECT_GE(readable, seconds - 2.0);
     EXPECT_LE(readable, seconds + 0.5);
     const auto streams = movieprobe::streams(url);

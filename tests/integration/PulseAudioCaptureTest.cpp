@@ -1,5 +1,5 @@
-#include "integration/SoundTestSupport.h"
 #include "platform/audio/PulseAudioCapture.h"
+#include "integration/SoundTestSupport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
@@ -147,8 +147,8 @@ TEST(PulseAudioCaptureTest, TheEntireScreensSoundLeavesOutOurOwnPlayback)
 
 TEST(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhenUnplugged)
 {
-    const QString module = pactl({"load-module", "module-sine-source", "source_name=unpluggable-mic", "rate=48000",
-                                  "frequency=550"});
+    const QString module =
+        pactl({"load-module", "module-sine-source", "source_name=unpluggable-mic", "rate=48000", "frequency=550"});
     ASSERT_FALSE(module.isEmpty());
     QDir().mkpath(platform::Paths::logsFolder());
     platform::PulseAudioCapture service;

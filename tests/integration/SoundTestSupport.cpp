@@ -16,7 +16,10 @@ constexpr int kRate = 48000;
 constexpr float kAmplitude = 0.5f;
 } // namespace
 
-QString Player::toneProgram() { return MERVANE_BINARY_DIR "/tests/fixtures/tone_player"; }
+QString Player::toneProgram()
+{
+    return MERVANE_BINARY_DIR "/tests/fixtures/tone_player";
+}
 
 Player::Player(const QStringList& args, const QString& program)
 {

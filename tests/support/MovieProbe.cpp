@@ -76,8 +76,8 @@ std::vector<float> audio(const QString& path, int audioTrack)
 
 QImage picture(const QString& path, double seconds)
 {
-    const QByteArray png = run("ffmpeg", {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v",
-                                          "1", "-f", "image2pipe", "-vcodec", "png", "-"});
+    const QByteArray png = run("ffmpeg", {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v", "1",
+                                          "-f", "image2pipe", "-vcodec", "png", "-"});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 

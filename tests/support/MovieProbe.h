@@ -46,6 +46,9 @@ double toneLevel(const std::vector<float>& samples, double hz, double fromSecond
 // Root mean square in [fromSeconds, toSeconds).
 double rms(const std::vector<float>& samples, double fromSeconds, double toSeconds);
 
-inline double seconds(const std::vector<float>& samples) { return double(samples.size()) / kSampleRate; }
+inline double seconds(const std::vector<float>& samples)
+{
+    return double(samples.size()) / kSampleRate;
+}
 
 } // namespace movieprobe

@@ -23,8 +23,8 @@ TEST(AudioTimelineTest, SourcesAreSummedWhereTheyWereHeardAndTheRestIsSilence)
     AudioTimeline timeline(kRate, 1, kStart);
     const auto a = constant(10, 1, 0.25f);
     const auto b = constant(10, 1, 0.5f);
-    timeline.add(kStart + 2 * kMs, a.data(), 10, 1);  // 2..12 ms
-    timeline.add(kStart + 7 * kMs, b.data(), 10, 1);  // 7..17 ms
+    timeline.add(kStart + 2 * kMs, a.data(), 10, 1); // 2..12 ms
+    timeline.add(kStart + 7 * kMs, b.data(), 10, 1); // 7..17 ms
     const auto out = timeline.take(kStart + 20 * kMs);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->ptsNs, kStart);
@@ -32,7 +32,8 @@ TEST(AudioTimelineTest, SourcesAreSummedWhereTheyWereHeardAndTheRestIsSilence)
     const struct {
         int frame;
         float value;
-    } cases[] = {{0, 0}, {1, 0}, {2, 0.25f}, {6, 0.25f}, {7, 0.75f}, {11, 0.75f}, {12, 0.5f}, {16, 0.5f}, {17, 0}, {19, 0}};
+    } cases[] = {{0, 0},      {1, 0},     {2, 0.25f}, {6, 0.25f}, {7, 0.75f},
+                 {11, 0.75f}, {12, 0.5f}, {16, 0.5f}, {17, 0},    {19, 0}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(out->samples[size_t(c.frame)], c.value) << "frame " << c.frame;
 }

@@ -14,10 +14,7 @@ namespace {
 
 struct Yuv {
     std::vector<uint8_t> y, u, v;
-    YuvPlanes planes(int width)
-    {
-        return {y.data(), width, u.data(), width / 2, v.data(), width / 2};
-    }
+    YuvPlanes planes(int width) { return {y.data(), width, u.data(), width / 2, v.data(), width / 2}; }
     Yuv(int width, int height)
         : y(size_t(width) * height), u(size_t(width / 2) * (height / 2)), v(size_t(width / 2) * (height / 2))
     {
@@ -29,8 +26,8 @@ TEST(BgrxToYuvTest, StandardColoursGetTheirLimitedRangeBt601Values)
     const struct {
         uint8_t r, g, b;
         int y, u, v;
-    } cases[] = {{0, 0, 0, 16, 128, 128},     {255, 255, 255, 235, 128, 128}, {255, 0, 0, 82, 90, 240},
-                 {0, 255, 0, 145, 54, 34},   {0, 0, 255, 41, 240, 110},     {128, 128, 128, 126, 128, 128}};
+    } cases[] = {{0, 0, 0, 16, 128, 128},  {255, 255, 255, 235, 128, 128}, {255, 0, 0, 82, 90, 240},
+                 {0, 255, 0, 145, 54, 34}, {0, 0, 255, 41, 240, 110},      {128, 128, 128, 126, 128, 128}};
     for (const auto& c : cases) {
         constexpr int kWidth = 64, kHeight = 4;
         std::vector<uint8_t> bgrx;

@@ -24,7 +24,10 @@ int64_t AudioTimeline::position(int64_t ns) const
     return (scaled >= 0 ? scaled + kNsPerSecond / 2 : scaled - kNsPerSecond / 2) / kNsPerSecond;
 }
 
-int64_t AudioTimeline::timeOf(int64_t position) const { return startNs_ + position * kNsPerSecond / sampleRate_; }
+int64_t AudioTimeline::timeOf(int64_t position) const
+{
+    return startNs_ + position * kNsPerSecond / sampleRate_;
+}
 
 void AudioTimeline::add(int64_t ptsNs, const float* interleaved, int64_t frames, int channels)
 {
@@ -71,6 +74,9 @@ std::optional<AudioBuffer> AudioTimeline::take(int64_t untilNs)
     return buffer;
 }
 
-int64_t AudioTimeline::endOfAddedNs() const { return timeOf(addedEndFrames_); }
+int64_t AudioTimeline::endOfAddedNs() const
+{
+    return timeOf(addedEndFrames_);
+}
 
 } // namespace platform

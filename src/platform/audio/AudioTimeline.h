@@ -34,8 +34,8 @@ private:
     const int sampleRate_;
     const int channelCount_;
     const int64_t startNs_;
-    int64_t emittedFrames_ = 0;   // frames handed on so far
-    std::deque<float> pending_;   // summed sound from emittedFrames_ on, interleaved
+    int64_t emittedFrames_ = 0; // frames handed on so far
+    std::deque<float> pending_; // summed sound from emittedFrames_ on, interleaved
     int64_t addedEndFrames_ = 0;
 };
 

@@ -51,7 +51,10 @@ PulseApplicationAudio::PulseApplicationAudio(const StreamConfiguration& config,
 {
 }
 
-PulseApplicationAudio::~PulseApplicationAudio() { shutDown(); }
+PulseApplicationAudio::~PulseApplicationAudio()
+{
+    shutDown();
+}
 
 bool PulseApplicationAudio::isWanted(const pa_sink_input_info& info) const
 {
@@ -83,8 +86,7 @@ void PulseApplicationAudio::closeSources()
     monitors_.clear();
 }
 
-void PulseApplicationAudio::onEvent(pa_context* context, pa_subscription_event_type_t type, uint32_t index,
-                                    void* self)
+void PulseApplicationAudio::onEvent(pa_context* context, pa_subscription_event_type_t type, uint32_t index, void* self)
 {
     auto* me = static_cast<PulseApplicationAudio*>(self);
     if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK_INPUT)
@@ -127,9 +129,9 @@ void PulseApplicationAudio::consider(const pa_sink_input_info& info)
     };
     const uint32_t index = info.index;
     callbacks.onEnded = [this, index] { requery(index); };
-    monitors_[info.index] = std::make_unique<PulseRecordStream>(connection().context(), "Mervane application sound",
-                                                                QString(), info.index, sampleRate(),
-                                                                configuration().channelCount, std::move(callbacks));
+    monitors_[info.index] =
+        std::make_unique<PulseRecordStream>(connection().context(), "Mervane application sound", QString(), info.index,
+                                            sampleRate(), configuration().channelCount, std::move(callbacks));
 }
 
 void PulseApplicationAudio::requery(uint32_t sinkInput)

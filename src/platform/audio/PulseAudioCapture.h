@@ -10,8 +10,7 @@ class PulseAudioCapture final : public AudioCaptureService {
 public:
     std::unique_ptr<AudioStream> makeApplicationAudioStream(const StreamConfiguration& config,
                                                             SoundHandler onSound) override;
-    std::unique_ptr<AudioStream> makeMicrophoneStream(const StreamConfiguration& config,
-                                                      SoundHandler onSound) override;
+    std::unique_ptr<AudioStream> makeMicrophoneStream(const StreamConfiguration& config, SoundHandler onSound) override;
 };
 
 } // namespace platform

@@ -34,7 +34,10 @@ PulseCaptureConnection::PulseCaptureConnection(const QString& clientName)
     }
 }
 
-PulseCaptureConnection::~PulseCaptureConnection() { release(); }
+PulseCaptureConnection::~PulseCaptureConnection()
+{
+    release();
+}
 
 void PulseCaptureConnection::release()
 {

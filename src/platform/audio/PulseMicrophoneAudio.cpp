@@ -14,7 +14,10 @@ PulseMicrophoneAudio::PulseMicrophoneAudio(const StreamConfiguration& config, Au
 {
 }
 
-PulseMicrophoneAudio::~PulseMicrophoneAudio() { shutDown(); }
+PulseMicrophoneAudio::~PulseMicrophoneAudio()
+{
+    shutDown();
+}
 
 void PulseMicrophoneAudio::openSources()
 {
@@ -25,10 +28,11 @@ void PulseMicrophoneAudio::openSources()
     };
     callbacks.onStateChanged = [this] { connection().signal(); };
     callbacks.onEnded = [this] { ended_ = true; };
-    stream_ = std::make_unique<PulseRecordStream>(connection().context(), "Mervane microphone", source,
-                                                  PA_INVALID_INDEX, sampleRate(), kMicrophoneChannels,
-                                                  std::move(callbacks));
-    connection().waitUntil([this] { return stream_->state() == PA_STREAM_READY || !PA_STREAM_IS_GOOD(stream_->state()); });
+    stream_ =
+        std::make_unique<PulseRecordStream>(connection().context(), "Mervane microphone", source, PA_INVALID_INDEX,
+                                            sampleRate(), kMicrophoneChannels, std::move(callbacks));
+    connection().waitUntil(
+        [this] { return stream_->state() == PA_STREAM_READY || !PA_STREAM_IS_GOOD(stream_->state()); });
     if (stream_->state() != PA_STREAM_READY)
         throw PlatformError("Could not record from the microphone \"" + source + "\": " + connection().lastError());
 }
@@ -42,6 +46,9 @@ void PulseMicrophoneAudio::tickSources()
     stream_.reset();
 }
 
-void PulseMicrophoneAudio::closeSources() { stream_.reset(); }
+void PulseMicrophoneAudio::closeSources()
+{
+    stream_.reset();
+}
 
 } // namespace platform

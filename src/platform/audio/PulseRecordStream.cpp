@@ -64,7 +64,10 @@ pa_stream_state_t PulseRecordStream::state() const
     return pa_stream_get_state(stream_);
 }
 
-void PulseRecordStream::onRead(pa_stream*, size_t, void* self) { static_cast<PulseRecordStream*>(self)->readAvailable(); }
+void PulseRecordStream::onRead(pa_stream*, size_t, void* self)
+{
+    static_cast<PulseRecordStream*>(self)->readAvailable();
+}
 
 void PulseRecordStream::onState(pa_stream* stream, void* self)
 {

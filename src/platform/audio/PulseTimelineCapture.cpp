@@ -47,8 +47,8 @@ void PulseTimelineCapture::start()
         closeSources();
         throw;
     }
-    tick_ = pa_context_rttime_new(connection_->context(), pa_rtclock_now() + kTickUs, &PulseTimelineCapture::onTick,
-                                  this);
+    tick_ =
+        pa_context_rttime_new(connection_->context(), pa_rtclock_now() + kTickUs, &PulseTimelineCapture::onTick, this);
 }
 
 void PulseTimelineCapture::stop()

@@ -12,9 +12,15 @@ constexpr int kYb = 12, kYg = 65, kYr = 33; // sum 110: white is 235
 constexpr int kUb = 112, kUg = -74, kUr = -38;
 constexpr int kVb = -18, kVg = -94, kVr = 112;
 
-inline uint8_t luma(const uint8_t* p) { return uint8_t(((kYb * p[0] + kYg * p[1] + kYr * p[2] + 64) >> 7) + 16); }
+inline uint8_t luma(const uint8_t* p)
+{
+    return uint8_t(((kYb * p[0] + kYg * p[1] + kYr * p[2] + 64) >> 7) + 16);
+}
 
-inline uint8_t average(int a, int b) { return uint8_t((a + b + 1) >> 1); }
+inline uint8_t average(int a, int b)
+{
+    return uint8_t((a + b + 1) >> 1);
+}
 
 // Chroma of the 2 x 2 block whose top-left pixel is `top`: rows averaged
 // first, then the two columns, rounding up as the vector code does.
@@ -74,7 +80,8 @@ __m256i blockAverages(const uint8_t* top, const uint8_t* bottom)
 __m256i chromaSums(__m256i x, __m256i y, int b, int g, int r)
 {
     const __m256i coefficients = _mm256_set1_epi32((b & 0xff) | ((g & 0xff) << 8) | ((r & 0xff) << 16));
-    const __m256i sums = _mm256_hadd_epi16(_mm256_maddubs_epi16(x, coefficients), _mm256_maddubs_epi16(y, coefficients));
+    const __m256i sums =
+        _mm256_hadd_epi16(_mm256_maddubs_epi16(x, coefficients), _mm256_maddubs_epi16(y, coefficients));
     const __m256i scaled = _mm256_srai_epi16(_mm256_add_epi16(sums, _mm256_set1_epi16(128)), 8);
     return _mm256_add_epi16(scaled, _mm256_set1_epi16(128));
 }
@@ -101,8 +108,8 @@ void chromaOf32(const uint8_t* top, const uint8_t* bottom, uint8_t* u, uint8_t* 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(v), _mm256_extracti128_si256(ordered, 1));
 }
 
-int convertRowsAvx2(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* y0,
-                                                    uint8_t* y1, uint8_t* u, uint8_t* v)
+int convertRowsAvx2(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                    uint8_t* v)
 {
     int x = 0;
     for (; x + kPixelsPerStep <= width; x += kPixelsPerStep) {
@@ -123,8 +130,7 @@ bool hasAvx2()
 
 } // namespace
 
-void convertBgrxToYuv420(const uint8_t* bgrx, int stride, int width, int height, const YuvPlanes& out,
-                         bool allowSimd)
+void convertBgrxToYuv420(const uint8_t* bgrx, int stride, int width, int height, const YuvPlanes& out, bool allowSimd)
 {
     const bool simd = allowSimd && hasAvx2();
     for (int row = 0; row + 1 < height; row += 2) {

@@ -82,8 +82,7 @@ bool MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase)
     packet->stream_index = streamIndex;
     if (packet->duration == 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
         packet->duration = av_rescale_q(1, kNominalFrameDuration, stream->time_base);
-    const bool videoKey =
-        stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (packet->flags & AV_PKT_FLAG_KEY);
+    const bool videoKey = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (packet->flags & AV_PKT_FLAG_KEY);
     const double seconds = packet->dts == AV_NOPTS_VALUE ? 0 : packet->dts * av_q2d(stream->time_base);
     const int status = av_write_frame(context_.get(), packet);
     if (status < 0) {

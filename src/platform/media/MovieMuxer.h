@@ -42,7 +42,7 @@ public:
 
 private:
     void failWith(const QString& text); // with mutex_ held
-    void flushFragmentIfDue(); // with mutex_ held
+    void flushFragmentIfDue();          // with mutex_ held
 
     const QString path_;
     mutable std::mutex mutex_;

@@ -30,7 +30,10 @@ MovieWriter::~MovieWriter()
     muxer_->finish();
 }
 
-const char* MovieWriter::videoPreset() { return VideoEncoder::preset(); }
+const char* MovieWriter::videoPreset()
+{
+    return VideoEncoder::preset();
+}
 
 void MovieWriter::add(std::shared_ptr<MovieWriterInput> input)
 {
@@ -60,7 +63,10 @@ bool MovieWriter::startWriting()
     return true;
 }
 
-void MovieWriter::startSession(int64_t sourceTimeNs) { sessionStartNs_ = sourceTimeNs; }
+void MovieWriter::startSession(int64_t sourceTimeNs)
+{
+    sessionStartNs_ = sourceTimeNs;
+}
 
 void MovieWriter::finishWriting(std::function<void()> completion)
 {

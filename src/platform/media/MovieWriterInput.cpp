@@ -19,7 +19,10 @@ constexpr size_t kOfflineAudioQueueBuffers = 200;
 
 MovieWriterInput::MovieWriterInput(Settings settings) : settings_(std::move(settings)) {}
 
-MovieWriterInput::~MovieWriterInput() { cancel(); }
+MovieWriterInput::~MovieWriterInput()
+{
+    cancel();
+}
 
 void MovieWriterInput::setExpectsMediaDataInRealTime(bool realTime)
 {

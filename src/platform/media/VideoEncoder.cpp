@@ -31,7 +31,10 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 constexpr size_t kEncoderQueueFrames = 15;
 } // namespace
 
-const char* VideoEncoder::preset() { return kX264Preset; }
+const char* VideoEncoder::preset()
+{
+    return kX264Preset;
+}
 
 VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs)
     : muxer_(muxer), sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket())
@@ -132,14 +135,14 @@ bool VideoEncoder::convert(const VideoFrame& frame, AVFrame* picture)
     picture->color_range = AVCOL_RANGE_MPEG;
     picture->colorspace = AVCOL_SPC_SMPTE170M;
     if (frame.width == picture->width && frame.height == picture->height) {
-        const YuvPlanes planes{picture->data[0], picture->linesize[0], picture->data[1],
-                               picture->linesize[1], picture->data[2], picture->linesize[2]};
+        const YuvPlanes planes{picture->data[0],     picture->linesize[0], picture->data[1],
+                               picture->linesize[1], picture->data[2],     picture->linesize[2]};
         convertBgrxToYuv420(frame.pixels->data(), frame.bytesPerLine, frame.width, frame.height, planes);
         return true;
     }
     // A picture of another size (the window was resized) is scaled to the track's.
-    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_BGR0, picture->width,
-                                   picture->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, AV_PIX_FMT_BGR0, picture->width, picture->height,
+                                   AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_)
         return false;
     const uint8_t* source[4] = {frame.pixels->data(), nullptr, nullptr, nullptr};
