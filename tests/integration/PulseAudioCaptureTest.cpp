@@ -119,12 +119,14 @@ TEST(PulseAudioCaptureTest, PlaybackOfAChildProcessAndPlaybackThatStartsLaterAre
     Recording got;
     auto stream = service.makeApplicationAudioStream(configuration(owner.pid()), got.handler());
     stream->start();
-    std::this_thread::sleep_for(3500ms);
+    // The session's null sink may take up to 2 s to mix a new stream, so the
+    // tone is looked for well after that.
+    std::this_thread::sleep_for(5500ms);
     stream->stop();
 
     const auto samples = got.samples();
     EXPECT_LT(movieprobe::rms(samples, 0.1, 1.2), 0.001); // silence until it plays
-    EXPECT_GT(movieprobe::toneLevel(samples, 520, 2.2, 3.2), 0.4);
+    EXPECT_GT(movieprobe::toneLevel(samples, 520, 4.0, 5.0), 0.4);
 }
 
 TEST(PulseAudioCaptureTest, TheEntireScreensSoundLeavesOutOurOwnPlayback)
