@@ -125,7 +125,12 @@ TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFil
     EXPECT_GT(ffcli::toneAmplitude(audio, 2, 0, 660, 1.0, 4.0), 0.05) << "the test microphone";
 
     // The tracks file sits beside the movie; no raw take is left behind.
-    EXPECT_TRUE(QFileInfo::exists(movie.chopped(4) + ".tracks.mp4"));
+    const QString tracks = movie.chopped(4) + ".tracks.mp4";
+    EXPECT_TRUE(QFileInfo::exists(tracks));
+    // The movie's video is the raw take's, packet for packet.
+    const QStringList packets = ffcli::videoPacketChecksums(movie);
+    EXPECT_GT(packets.size(), 100);
+    EXPECT_EQ(packets, ffcli::videoPacketChecksums(tracks));
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"*-raw.mp4"}).isEmpty());
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-say-*"}).isEmpty());
 
