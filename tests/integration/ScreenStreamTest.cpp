@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <functional>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -22,6 +25,8 @@ struct WindowStream {
     FrameLog log;
     std::unique_ptr<platform::FrameStream> stream;
     platform::StreamConfiguration config;
+    // Sees every frame, pixels and all, on the stream's thread.
+    std::function<void(const platform::VideoFrame&)> watch;
 
     bool start(uint32_t window)
     {
@@ -32,7 +37,13 @@ struct WindowStream {
         config.width = int(info->frame.width() * filter.pointPixelScale) / 2 * 2;
         config.height = int(info->frame.height() * filter.pointPixelScale) / 2 * 2;
         config.showsCursor = false;
-        stream = screen.makeFrameStream(filter, config, log.callbacks());
+        auto callbacks = log.callbacks();
+        if (watch)
+            callbacks.onFrame = [watch = watch, logFrame = callbacks.onFrame](platform::VideoFrame f) {
+                watch(f);
+                logFrame(std::move(f));
+            };
+        stream = screen.makeFrameStream(filter, config, callbacks);
         stream->start();
         return true;
     }
@@ -104,6 +115,57 @@ TEST(ScreenStream, FramesArriveNoFasterThanTheInterval)
         EXPECT_GE(frames[i].ptsNs - frames[i - 1].ptsNs, 90'000'000) << "frame " << i;
     // The animation changes the window all the time, so pictures keep coming.
     EXPECT_GE(s.log.completeCount(), frames.size() / 2);
+}
+
+// Where the fixture's moving square starts in a row of the frame, or -1.
+static int squareLeft(const platform::VideoFrame& frame, int row)
+{
+    const uint8_t* line = frame.pixels->data() + size_t(row) * size_t(frame.bytesPerLine);
+    for (int x = 0; x < frame.width; ++x) {
+        const uint8_t* p = line + size_t(x) * 4;
+        if (p[0] < 40 && p[1] < 40 && p[2] < 40)
+            return x;
+    }
+    return -1;
+}
+
+TEST(ScreenStream, PicturesDrawnAboutAsOftenAsTheFrameRateAreEachTakenOnce)
+{
+    // Steps after gaps of 60 and 145 ms, about one per 100 ms interval but
+    // never on a steady phase: sampling on a fixed 100 ms grid would take some
+    // of them twice and skip others, whatever the grid's phase.
+    constexpr int kClientHeight = 400;
+    FixtureProcess app({"--class", "Steps", "--animate", "--animate-gaps", "60,145", "--window",
+                        "1000x" + QString::number(kClientHeight) + "+50+50"});
+    ASSERT_TRUE(app.ready());
+    // The square moves 4 pixels a step; its middle row is 100 pixels into the
+    // client area, which sits at the bottom of the frame.
+    std::mutex mutex;
+    std::vector<int> lefts;
+    int64_t firstNs = 0;
+    WindowStream s;
+    s.config.minimumFrameIntervalSeconds = 0.1;
+    s.watch = [&](const platform::VideoFrame& f) {
+        std::lock_guard lock(mutex);
+        firstNs = firstNs ? firstNs : f.ptsNs;
+        // The first half second goes by while the window manager settles.
+        if (f.status == FrameStatus::complete && f.ptsNs - firstNs > 500'000'000)
+            lefts.push_back(squareLeft(f, f.height - kClientHeight + 100));
+    };
+    ASSERT_TRUE(s.start(app.window()));
+    testenv::spin(5s);
+    s.stream->stop();
+
+    std::lock_guard lock(mutex);
+    ASSERT_GE(lefts.size(), 30u);
+    int skipped = 0;
+    for (size_t i = 1; i < lefts.size(); ++i) {
+        ASSERT_GE(lefts[i - 1], 0);
+        const int steps = (lefts[i] - lefts[i - 1]) / 4;
+        ASSERT_GE(steps, 0) << "frame " << i;
+        skipped += std::max(0, steps - 1);
+    }
+    EXPECT_LE(skipped, 1) << "of " << lefts.size() << " pictures";
 }
 
 TEST(ScreenStream, ResizedWindowKeepsBeingCapturedAtItsNewSize)

@@ -12,6 +12,7 @@
 #include <xcb/xfixes.h>
 
 #include <poll.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,12 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 // How early a frame may come after a late one: wake-ups are a fraction of a
 // millisecond late, and a grid that moved with each of them would lose frames.
 constexpr int64_t kPacingJitterNs = 2'000'000;
+// When nothing has changed by the time a frame is due, the stream waits this
+// share of an interval for the next picture before it reports an idle frame.
+// Content drawn at about the frame rate lands a little before or after each
+// due time; a fixed grid would then skip one of its pictures and take the
+// next one twice, where waiting takes each picture once, as soon as it lands.
+constexpr int64_t kChangeWaitDivisor = 4;
 } // namespace
 
 X11FrameStream::X11FrameStream(ContentFilter filter, StreamConfiguration config, FrameStreamCallbacks callbacks)
@@ -67,11 +74,14 @@ void X11FrameStream::stop()
 
 void X11FrameStream::run()
 {
+    pthread_setname_np(pthread_self(), "Mervane.screen");
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
     const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
     const int64_t jitterNs = std::min(kPacingJitterNs, intervalNs / 10);
     int64_t due = monotonicNs();
-    while (sleepUntil(due)) {
+    while (sleepUntil(due, false)) {
+        if (!changePending() && !sleepUntil(due + intervalNs / kChangeWaitDivisor, true))
+            return;
         if (const auto reason = stopReason()) {
             if (callbacks_.onUnexpectedStop)
                 callbacks_.onUnexpectedStop(*reason);
@@ -86,13 +96,13 @@ void X11FrameStream::run()
     }
 }
 
-bool X11FrameStream::sleepUntil(int64_t dueNs)
+bool X11FrameStream::sleepUntil(int64_t dueNs, bool untilChange)
 {
     for (;;) {
         readEvents();
         if (stopRequested_)
             return false;
-        if (stopReason())
+        if (stopReason() || (untilChange && (contentChanged_ || geometryChanged_)))
             return true;
         const int64_t now = monotonicNs();
         if (now >= dueNs)
@@ -128,6 +138,14 @@ void X11FrameStream::readEvents()
             break;
         }
     }
+}
+
+bool X11FrameStream::changePending()
+{
+    if (contentChanged_ || geometryChanged_)
+        return true;
+    // The pointer's moves come as no event: its position is read here.
+    return cursor_ && target_->capturable() && cursor_->update(target_->rootRegion());
 }
 
 std::optional<QString> X11FrameStream::stopReason() const

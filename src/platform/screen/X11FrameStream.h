@@ -21,6 +21,7 @@ class XcbConnection;
 // sleeps in poll() until the next frame is due, reading window and damage
 // events meanwhile; each due frame is complete when the picture changed (or the
 // drawn cursor moved) and idle otherwise, so an unchanged screen costs no grab.
+// A picture that lands shortly after the due time is still taken at once.
 // The owner must not destroy it from inside one of its callbacks.
 class X11FrameStream final : public FrameStream {
 public:
@@ -31,9 +32,12 @@ public:
     void stop() override;
 
 private:
-    void run();                     // the stream's thread
-    bool sleepUntil(int64_t dueNs); // false when asked to stop
+    void run(); // the stream's thread
+    // Reads events until dueNs (or, with untilChange, until the picture
+    // changed); false when asked to stop.
+    bool sleepUntil(int64_t dueNs, bool untilChange);
     void readEvents();
+    bool changePending(); // the picture or the drawn pointer changed
     std::optional<QString> stopReason() const;
     int64_t deliverFrame(); // gives the frame's time stamp
     bool grabInto(VideoFrame& frame);
