@@ -32,6 +32,9 @@ constexpr int64_t kPacingJitterNs = 2'000'000;
 // due time; a fixed grid would then skip one of its pictures and take the
 // next one twice, where waiting takes each picture once, as soon as it lands.
 constexpr int64_t kChangeWaitDivisor = 4;
+// Picture buffers made and touched before the first frame: about as many as
+// the consumer holds at once while it converts them.
+constexpr size_t kWarmPictures = 4;
 } // namespace
 
 X11FrameStream::X11FrameStream(ContentFilter filter, StreamConfiguration config, FrameStreamCallbacks callbacks)
@@ -75,6 +78,7 @@ void X11FrameStream::stop()
 void X11FrameStream::run()
 {
     pthread_setname_np(pthread_self(), "Mervane.screen");
+    warmUp();
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
     const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
     const int64_t jitterNs = std::min(kPacingJitterNs, intervalNs / 10);
@@ -95,6 +99,22 @@ void X11FrameStream::run()
         due = std::max({due + intervalNs, takenAt + intervalNs - jitterNs, monotonicNs()});
     }
 }
+
+void X11FrameStream::warmUp()
+{
+    // The first grab and the first pictures touch memory never used before,
+    // on both sides of the shared block; where a new page costs a slow fault
+    // (virtual machines) that held up the first frames by 100 ms. Paid here,
+    // before the first frame is due, so the take starts smoothly.
+    if (!target_->capturable())
+        return;
+    const BgrxImage picture = grabber_->grab(target_->drawable(), target_->region());
+    std::vector<std::shared_ptr<std::vector<uint8_t>>> pictures;
+    for (size_t i = 0; i < kWarmPictures; ++i) {
+        pictures.push_back(pool_->take(size_t(config_.width) * size_t(config_.height) * 4));
+        scaler_.fit(picture, BgrxImage{pictures.back()->data(), config_.width, config_.height, config_.width * 4});
+    }
+} // the pictures go back to the pool here
 
 bool X11FrameStream::sleepUntil(int64_t dueNs, bool untilChange)
 {

@@ -33,6 +33,7 @@ public:
 
 private:
     void run(); // the stream's thread
+    void warmUp();
     // Reads events until dueNs (or, with untilChange, until the picture
     // changed); false when asked to stop.
     bool sleepUntil(int64_t dueNs, bool untilChange);

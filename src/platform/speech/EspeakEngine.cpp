@@ -13,7 +13,6 @@
 #include <cstring>
 #include <functional>
 #include <future>
-#include <mutex>
 
 namespace platform::speech {
 
@@ -102,7 +101,11 @@ void appendVoices(std::vector<SpeechVoice>& out, const espeak_VOICE** list, int 
 
 } // namespace
 
-// The one thread that talks to espeak-ng, shared by every engine of the process.
+// The one thread that talks to espeak-ng, shared by every engine of the
+// process. espeak-ng is initialised once and never terminated: in 1.51,
+// espeak_ng_Terminate can wait for ever on its internal thread when it comes
+// soon after espeak_ng_Initialize (seen hanging a process that made and
+// dropped engines), and the process frees espeak's memory when it exits.
 class EspeakWorker {
 public:
     EspeakWorker() : voices_(voicesPromise_.get_future().share()), queue_("Mervane.speech")
@@ -110,26 +113,11 @@ public:
         queue_.async([this] { initialize(); });
     }
 
-    ~EspeakWorker()
-    {
-        queue_.sync([this] {
-            if (ready_)
-                espeak_ng_Terminate();
-            ready_ = false;
-        });
-    }
-
-    // The one worker, made when the first engine needs it.
+    // The one worker, made when the first engine needs it and kept until the
+    // process exits (its thread is joined then).
     static std::shared_ptr<EspeakWorker> shared()
     {
-        static std::mutex mutex;
-        static std::weak_ptr<EspeakWorker> current;
-        std::lock_guard lock(mutex);
-        std::shared_ptr<EspeakWorker> worker = current.lock();
-        if (!worker) {
-            worker = std::make_shared<EspeakWorker>();
-            current = worker;
-        }
+        static const std::shared_ptr<EspeakWorker> worker = std::make_shared<EspeakWorker>();
         return worker;
     }
 
