@@ -61,6 +61,7 @@ void X11FrameStream::start()
         cursor_->watchPictureChanges();
     }
     pool_ = FramePool::create();
+    warmUp();
     xcb_flush(conn_->get());
     stopRequested_ = false;
     thread_ = std::thread([this] { run(); });
@@ -78,7 +79,6 @@ void X11FrameStream::stop()
 void X11FrameStream::run()
 {
     pthread_setname_np(pthread_self(), "Mervane.screen");
-    warmUp();
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
     const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
     const int64_t jitterNs = std::min(kPacingJitterNs, intervalNs / 10);
@@ -105,7 +105,7 @@ void X11FrameStream::warmUp()
     // The first grab and the first pictures touch memory never used before,
     // on both sides of the shared block; where a new page costs a slow fault
     // (virtual machines) that held up the first frames by 100 ms. Paid here,
-    // before the first frame is due, so the take starts smoothly.
+    // while the stream starts, so its first frames come on time.
     if (!target_->capturable())
         return;
     const BgrxImage picture = grabber_->grab(target_->drawable(), target_->region());
