@@ -6,7 +6,9 @@
 # frames expected, peak memory, and the ratios. Not a test: figures from shared
 # machines are noisy, so only ratios from one run mean much.
 #
-#   bench/capture_bench.sh [SECONDS]          moving 1080p screen, still screen, 1280x720 window
+#   bench/capture_bench.sh [SECONDS [ROUNDS]] moving 1080p screen, still screen, 1280x720 window;
+#                                             each scenario runs the three recorders in turn,
+#                                             ROUNDS times (default 2), and reports their means
 #   bench/capture_bench.sh memory [MINUTES]   Mervane's resident memory over a long moving take
 #
 # Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set.
@@ -141,25 +143,42 @@ CONF
     --start-recording <"$work/$name.in"
 }
 
-# Prints one row: recorder, CPU/s, X/s, frames written/expected, peak memory.
-# Expected: fps x recorded seconds, or fewer when the content drew fewer
-# pictures while the recorder ran (a busy machine).
+# Seconds of video in a recording: from its first picture to its last, plus
+# one frame interval. (The file may run on a little longer with sound only,
+# and a still screen may give a single picture.)
+video_seconds() { # FILE
+  ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 "$1" 2>/dev/null |
+    sort -g | awk -v fps="$fps" 'NR == 1 { first = $1 } { last = $1; n++ } END { print (n ? last - first + 1 / fps : 0) }'
+}
+
+duration() { # FILE
+  ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" 2>/dev/null || echo 0
+}
+
+video_packets() { # FILE
+  ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 "$1" \
+    2>/dev/null || echo 0
+}
+
+# Prints one row for a recorder over its rounds: CPU/s, X/s, recorded seconds,
+# frames written/expected, the highest peak memory. Expected: fps x seconds of
+# video, or fewer when the content drew fewer pictures while the recorder ran
+# (a busy machine). Leaves the mean CPU/s in $work/NAME.cpu.
 report_row() { # NAME LABEL EXPECT-FRAMES(yes|no)
-  local name=$1 label=$2 expect=$3
-  local elapsed user sys rss xsec shown seconds frames
-  read -r elapsed user sys rss xsec shown <"$work/$name.time"
-  seconds=$(ffprobe -v error -select_streams v:0 -show_entries format=duration -of csv=p=0 "$work/$name.mp4" 2>/dev/null || echo 0)
-  frames=$(ffprobe -v error -select_streams v:0 -count_packets -show_entries stream=nb_read_packets -of csv=p=0 \
-    "$work/$name.mp4" 2>/dev/null || echo 0)
-  awk -v l="$label" -v u="$user" -v s="$sys" -v x="$xsec" -v d="${seconds:-0}" -v f="${frames:-0}" -v r="$rss" \
-    -v fps="$fps" -v e="$expect" -v shown="${shown:-0}" 'BEGIN {
-      if (d <= 0) { printf "  %-22s no readable recording\n", l; exit }
-      want = fps * d
-      if (shown > 0 && shown < want) want = shown
-      printf "  %-22s %6.3f %8.3f %9.1f  %5d / %-5s %6s %8.1f\n", l, (u + s) / d, x / d, d, f,
-        (e == "yes" ? sprintf("%d", want) : "-"), (e == "yes" ? sprintf("%.1f%%", 100 * f / want) : "-"), r / 1024 }'
-  echo "$(awk -v u="$user" -v s="$sys" -v d="${seconds:-0}" 'BEGIN { print (d > 0 ? (u + s) / d : 0) }')" \
-    >"$work/$name.cpu"
+  local name=$1 label=$2 expect=$3 round
+  for ((round = 1; round <= rounds; round++)); do
+    local movie="$work/$name-$round.mp4"
+    echo "$(cat "$work/$name-$round.time") $(duration "$movie") $(video_seconds "$movie") $(video_packets "$movie")"
+  done | awk -v l="$label" -v fps="$fps" -v e="$expect" -v out="$work/$name.cpu" '
+    # elapsed user sys rss xsec shown duration video-seconds frames
+    { if ($7 <= 0) bad = 1
+      want = fps * $8; if ($6 > 0 && $6 < want) want = $6
+      cpu += $2 + $3; x += $5; d += $7; f += $9; w += want; if ($4 > rss) rss = $4 }
+    END {
+      if (bad || d <= 0) { printf "  %-22s no readable recording\n", l; print 0 > out; exit }
+      printf "  %-22s %6.3f %8.3f %9.1f  %5d / %-5s %6s %8.1f\n", l, cpu / d, x / d, d / NR, f / NR,
+        (e == "yes" ? sprintf("%d", w / NR) : "-"), (e == "yes" ? sprintf("%.1f%%", 100 * f / w) : "-"), rss / 1024
+      print cpu / d > out }'
 }
 
 ratio() { # A B
@@ -186,12 +205,16 @@ wait_for_line() { # FILE TEXT
   done
 }
 
+# The three recorders in turn, ROUNDS times, so a disturbance of the shared
+# machine falls on all of them alike.
 screen_runs() { # NAME SECONDS
-  local rate
+  local rate round
   rate=$(bit_rate 1920 1080)
-  run_mervane "$1-mervane" "$2" --screen
-  run_ffmpeg "$1-ffmpeg" "$2" "$rate" -video_size 1920x1080
-  run_ssr "$1-ssr" "$2" "$rate" screen 0 0 1920 1080
+  for ((round = 1; round <= rounds; round++)); do
+    run_mervane "$1-mervane-$round" "$2" --screen
+    run_ffmpeg "$1-ffmpeg-$round" "$2" "$rate" -video_size 1920x1080
+    run_ssr "$1-ssr-$round" "$2" "$rate" screen 0 0 1920 1080
+  done
 }
 
 memory_take() { # MINUTES
@@ -211,8 +234,10 @@ if [ "${1:-}" = memory ]; then
 fi
 
 seconds=${1:-30}
-echo "Capture benchmark: ${seconds} s per recorder, x264 preset $preset, High profile, $fps fps, on $(nproc) cores"
-echo "(CPU/s: CPU seconds of the recorder's process per recorded second; X CPU/s: the X server's)"
+rounds=${2:-2}
+echo "Capture benchmark: ${seconds} s per recorder and round, $rounds rounds, x264 preset $preset, High profile, $fps fps, on $(nproc) cores"
+echo "(CPU/s: CPU seconds of the recorder's process per recorded second; X CPU/s: the X server's;"
+echo " frames expected: fps x seconds from the first picture to the last; all figures are means over the rounds)"
 
 # A tone plays throughout, so every recorder has sound to encode.
 start_background "$build/tests/fixtures/tone_player" 440 100000
@@ -239,9 +264,11 @@ sleep 2
 window=$(xdotool search --sync --classname moving_content | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 rate=$(bit_rate 1280 720)
-run_mervane window-mervane "$seconds" --window BenchMovie
-run_ffmpeg window-ffmpeg "$seconds" "$rate" -window_id "$window"
-run_ssr window-ssr "$seconds" "$rate" fixed "$X" "$Y" "$WIDTH" "$HEIGHT"
+for ((round = 1; round <= rounds; round++)); do
+  run_mervane "window-mervane-$round" "$seconds" --window BenchMovie
+  run_ffmpeg "window-ffmpeg-$round" "$seconds" "$rate" -window_id "$window"
+  run_ssr "window-ssr-$round" "$seconds" "$rate" fixed "$X" "$Y" "$WIDTH" "$HEIGHT"
+done
 
 scenario moving "Moving 1920x1080 screen" yes
 scenario still "Still 1920x1080 screen (frames are not expected: a recorder may write none while nothing changes)" no
