@@ -12,6 +12,7 @@
 #   bench/capture_bench.sh memory [MINUTES]   Mervane's resident memory over a long moving take
 #
 # Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set.
+# With MERVANE_BENCH_KEEP=1 the recordings are kept (their folder is printed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${MERVANE_BUILD_DIR:-$root/build}"
@@ -27,7 +28,7 @@ cleanup() {
   local pid
   for pid in "${background[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  if [ -n "${MERVANE_BENCH_KEEP:-}" ]; then echo "recordings kept in $work" >&2; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 

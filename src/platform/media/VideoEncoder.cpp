@@ -10,6 +10,8 @@ extern "C" {
 
 #include <pthread.h>
 
+#include <algorithm>
+
 namespace platform::media {
 
 namespace {
@@ -29,6 +31,13 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 // drop less on a busy machine but lose more in a crash: what waits here is
 // not in the file yet.
 constexpr size_t kEncoderQueueFrames = 15;
+
+// x264's frame threads: one per core. Its own default (one and a half per
+// core) measured the same speed with more CPU time and memory on two cores.
+int encoderThreads()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 } // namespace
 
 const char* VideoEncoder::preset()
@@ -52,6 +61,7 @@ VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const st
     c->bit_rate = settings.averageBitRate;
     c->profile = FF_PROFILE_H264_HIGH;
     c->gop_size = kKeyframeIntervalSeconds * kNominalFramesPerSecond;
+    c->thread_count = encoderThreads();
     c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // The converters below use BT.601 with limited range; say so in the file.
     c->color_range = AVCOL_RANGE_MPEG;
