@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/PlatformError.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,3 +18,14 @@ struct RecError : std::runtime_error {
     QString message;
     std::optional<QString> spoken;
 };
+
+// The text a user is shown for any error: a RecError's or a platform error's
+// own message, else what the exception says.
+inline QString errorDescription(const std::exception& error)
+{
+    if (auto rec = dynamic_cast<const RecError*>(&error))
+        return rec->message;
+    if (auto platform = dynamic_cast<const platform::PlatformError*>(&error))
+        return platform->message();
+    return QString::fromUtf8(error.what());
+}

@@ -34,15 +34,6 @@ const char* const kScreenAccessMessage =
     "Turn on Mervane in System Settings → Privacy & Security → Screen & System Audio Recording. "
     "Then quit and reopen Mervane.";
 
-QString describe(const std::exception& error)
-{
-    if (auto rec = dynamic_cast<const RecError*>(&error))
-        return rec->message;
-    if (auto platform = dynamic_cast<const platform::PlatformError*>(&error))
-        return platform->message();
-    return QString::fromUtf8(error.what());
-}
-
 // The stream settings of a take: the filter's size, at most 30 frames a
 // second, the cursor, the application's sound without our own, and the
 // microphone only when one was resolved.
@@ -118,7 +109,7 @@ QCoro::Task<> Recorder::start()
             auto listing = platform::inBackground(snapshot);
             content = co_await listing;
         } catch (const std::exception& e) {
-            Log::write("screen capture access error: " + describe(e));
+            Log::write("screen capture access error: " + errorDescription(e));
             openPrivacy("Privacy_ScreenCapture");
             throw RecError(kScreenAccessMessage, QString("Please allow screen recording for Mervane."));
         }
@@ -195,7 +186,7 @@ void Recorder::startFailed(const std::exception& error)
 {
     session_.reset();
     setState(State::idle);
-    setMessage(describe(error));
+    setMessage(errorDescription(error));
     const auto* rec = dynamic_cast<const RecError*>(&error);
     speaker_->announce(rec && rec->spoken ? *rec->spoken : QString("I couldn't start recording."));
 }

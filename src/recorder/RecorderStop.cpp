@@ -23,15 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kAfterClosingSpeech = 300ms;
 
-QString describe(const std::exception& error)
-{
-    if (auto rec = dynamic_cast<const RecError*>(&error))
-        return rec->message;
-    if (auto platform = dynamic_cast<const platform::PlatformError*>(&error))
-        return platform->message();
-    return QString::fromUtf8(error.what());
-}
-
 QString tracksPath(const QString& movie)
 {
     QString base = movie;
@@ -99,7 +90,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         auto mixing = Mixer::mix(session->url(), out, extras);
         co_await mixing;
     } catch (const std::exception& e) {
-        saveFailed(describe(e));
+        saveFailed(errorDescription(e));
         co_return;
     }
 

@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -18,6 +19,26 @@ QString runTool(const QString& program, const QStringList& args)
     if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::optional<QString> trayIcon()
+{
+    const QStringList tree = runTool("xwininfo", {"-root", "-tree"}).split('\n');
+    int panelIndent = -1;
+    for (const QString& line : tree) {
+        const int indent = int(line.indexOf(QRegularExpression("\\S")));
+        if (line.contains("(\"panel\" \"trayer\")")) {
+            panelIndent = indent;
+            continue;
+        }
+        if (panelIndent < 0)
+            continue;
+        if (indent <= panelIndent)
+            panelIndent = -1; // left the panel's subtree
+        else if (line.contains("(\"mervane\" \"Mervane\")"))
+            return line.trimmed().section(' ', 0, 0);
+    }
+    return std::nullopt;
 }
 
 QString MervaneProcess::program()

@@ -46,3 +46,7 @@ private:
 
 // Runs a helper program and gives its standard output ("" when it failed).
 QString runTool(const QString& program, const QStringList& args);
+
+// The X id of our tray icon: the window of class ("mervane" "Mervane") inside
+// the tray host's panel in the X window tree; none while it is not there.
+std::optional<QString> trayIcon();

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -18,28 +17,6 @@ namespace {
 constexpr auto kLaunchTimeout = 15s;
 constexpr auto kQuitTimeout = 10s;
 
-// Whether a window of class ("mervane" "Mervane") sits inside the tray host's
-// panel in the X window tree.
-bool embeddedInTray()
-{
-    const QStringList tree = runTool("xwininfo", {"-root", "-tree"}).split('\n');
-    int panelIndent = -1;
-    for (const QString& line : tree) {
-        const int indent = int(line.indexOf(QRegularExpression("\\S")));
-        if (line.contains("(\"panel\" \"trayer\")")) {
-            panelIndent = indent;
-            continue;
-        }
-        if (panelIndent < 0)
-            continue;
-        if (indent <= panelIndent)
-            panelIndent = -1; // left the panel's subtree
-        else if (line.contains("(\"mervane\" \"Mervane\")"))
-            return true;
-    }
-    return false;
-}
-
 class ShellLiveTest : public testing::Test {
 protected:
     void SetUp() override
@@ -51,10 +28,10 @@ protected:
 
 TEST_F(ShellLiveTest, TheTrayIconAppearsInTheTray)
 {
-    ASSERT_FALSE(embeddedInTray());
+    ASSERT_FALSE(trayIcon());
     MervaneProcess app;
     ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
-    EXPECT_TRUE(testenv::waitUntil(embeddedInTray, kLaunchTimeout));
+    EXPECT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
 }
 
 TEST_F(ShellLiveTest, ASecondLaunchIsHandledLikeADockClick)

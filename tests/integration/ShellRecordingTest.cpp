@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -20,28 +19,6 @@ constexpr auto kLaunchTimeout = 15s;
 constexpr auto kStartTimeout = 20s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
-
-// The X id of our tray icon: the window of class ("mervane" "Mervane") inside
-// the tray host's panel.
-std::optional<QString> trayIcon()
-{
-    const QStringList tree = runTool("xwininfo", {"-root", "-tree"}).split('\n');
-    int panelIndent = -1;
-    for (const QString& line : tree) {
-        const int indent = int(line.indexOf(QRegularExpression("\\S")));
-        if (line.contains("(\"panel\" \"trayer\")")) {
-            panelIndent = indent;
-            continue;
-        }
-        if (panelIndent < 0)
-            continue;
-        if (indent <= panelIndent)
-            panelIndent = -1;
-        else if (line.contains("(\"mervane\" \"Mervane\")"))
-            return line.trimmed().section(' ', 0, 0);
-    }
-    return std::nullopt;
-}
 
 // Clicks the tray icon, which opens its menu, and chooses an item with the
 // keyboard: Down picks the first (start or stop), Up the last ("Quit Mervane").
