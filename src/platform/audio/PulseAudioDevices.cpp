@@ -1,5 +1,6 @@
 #include "platform/audio/PulseAudioDevices.h"
 
+#include "platform/audio/PulseLoopLock.h"
 #include "platform/core/MainThread.h"
 
 #include <QPointer>
@@ -66,19 +67,6 @@ struct TimeEventDeleter {
     void operator()(pa_time_event* event) const { api->time_free(event); }
 };
 using TimeEventPtr = std::unique_ptr<pa_time_event, TimeEventDeleter>;
-
-// Holds the loop's lock for a scope. Every call into the library from outside
-// the loop thread happens under it.
-class LoopLock {
-public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* loop_;
-};
 
 // --- One question in flight ------------------------------------------------------
 
@@ -219,7 +207,7 @@ struct PulseAudioDevices::Impl {
             return;
         }
         {
-            LoopLock lock(loop.get());
+            PulseLoopLock lock(loop.get());
             connect();
         }
         std::unique_lock lock(attemptMutex);
@@ -231,7 +219,7 @@ struct PulseAudioDevices::Impl {
         if (!loop)
             return;
         {
-            LoopLock lock(loop.get());
+            PulseLoopLock lock(loop.get());
             stopping = true;
             context.reset();
             reconnectTimer.reset();
@@ -446,7 +434,7 @@ struct PulseAudioDevices::Impl {
             return false;
         OperationPtr operation;
         {
-            LoopLock lock(loop.get());
+            PulseLoopLock lock(loop.get());
             if (!context || pa_context_get_state(context.get()) != PA_CONTEXT_READY)
                 return false;
             operation.reset(start(context.get()));
@@ -455,7 +443,7 @@ struct PulseAudioDevices::Impl {
             pa_operation_set_state_callback(operation.get(), &onOperationState, &waiter);
         }
         waiter.waitFor(kQueryTimeoutMs);
-        LoopLock lock(loop.get());
+        PulseLoopLock lock(loop.get());
         const pa_operation_state_t state = pa_operation_get_state(operation.get());
         if (state == PA_OPERATION_RUNNING)
             pa_operation_cancel(operation.get());
@@ -530,7 +518,7 @@ bool PulseAudioDevices::connected()
 {
     if (!impl_->loop)
         return false;
-    LoopLock lock(impl_->loop.get());
+    PulseLoopLock lock(impl_->loop.get());
     return impl_->context && pa_context_get_state(impl_->context.get()) == PA_CONTEXT_READY;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/PulseLoopLock.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <QString>
@@ -23,15 +25,9 @@ public:
     QString lastError() const;
 
     // Holds the loop's lock (not on the loop's own thread, where it is held).
-    class Lock {
+    class Lock : public PulseLoopLock {
     public:
-        explicit Lock(const PulseCaptureConnection& c) : loop_(c.loop_) { pa_threaded_mainloop_lock(loop_); }
-        ~Lock() { pa_threaded_mainloop_unlock(loop_); }
-        Lock(const Lock&) = delete;
-        Lock& operator=(const Lock&) = delete;
-
-    private:
-        pa_threaded_mainloop* loop_;
+        explicit Lock(const PulseCaptureConnection& c) : PulseLoopLock(c.loop_) {}
     };
 
     // With Lock held: waits until `done` is true; callbacks call signal().

@@ -1,5 +1,7 @@
 #include "platform/speech/SpeechPlayback.h"
 
+#include "platform/audio/PulseLoopLock.h"
+
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/proplist.h>
@@ -44,18 +46,6 @@ bool isDead(pa_context_state_t state)
     return state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED;
 }
 
-// Holds the loop's lock for one scope.
-class LoopLock {
-public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* loop_;
-};
-
 } // namespace
 
 void SpeechPlayback::MainloopDeleter::operator()(pa_threaded_mainloop* m) const
@@ -84,7 +74,7 @@ SpeechPlayback::SpeechPlayback() : loop_(pa_threaded_mainloop_new())
         return;
     pa_threaded_mainloop_set_name(loop_.get(), "Mervane.say");
     // Connect ahead of the first utterance, so it is not delayed by the handshake.
-    LoopLock lock(loop_.get());
+    PulseLoopLock lock(loop_.get());
     connect();
 }
 
@@ -93,7 +83,7 @@ SpeechPlayback::~SpeechPlayback()
     if (!loop_)
         return;
     {
-        LoopLock lock(loop_.get());
+        PulseLoopLock lock(loop_.get());
         dropAll();
         context_.reset();
     }
@@ -107,7 +97,7 @@ void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd)
         onEnd(SpeechOutcome::cancelled);
         return;
     }
-    LoopLock lock(loop_.get());
+    PulseLoopLock lock(loop_.get());
     queue_.push_back(Clip{std::move(clip), std::move(onEnd)});
     // The server is reached on first use, and again after it went away, so a
     // sound server that starts later is still used.
