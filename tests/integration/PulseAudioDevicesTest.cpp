@@ -2,6 +2,7 @@
 #include "sources/Devices.h"
 #include "support/FakeAudioDevices.h"
 #include "support/Pactl.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
 #include <QProcess>
@@ -188,7 +189,8 @@ TEST(PulseAudioAbsentTest, NoServerGivesNothingAndAServerThatAppearsIsPickedUp)
 {
     QTemporaryDir dir;
     PrivateServer server(dir.path());
-    qputenv("PULSE_SERVER", server.address().toUtf8()); // nobody listens there yet
+    const testenv::ScopedEnvironmentVariable serverAddress("PULSE_SERVER",
+                                                           server.address().toUtf8()); // nobody listens there yet
 
     platform::PulseAudioDevices audio;
     EXPECT_FALSE(audio.connected());

@@ -4,6 +4,7 @@
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "support/Pactl.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -138,7 +139,7 @@ TEST_F(RecorderDevicesLiveTest, EventsAfterTheRecorderIsGoneAreDropped)
 
 TEST_F(RecorderDevicesLiveTest, WithoutASoundServerTheRecorderStillWorks)
 {
-    qputenv("PULSE_SERVER", "unix:/nonexistent/mervane/pulse/native");
+    const testenv::ScopedEnvironmentVariable noServer("PULSE_SERVER", "unix:/nonexistent/mervane/pulse/native");
     Recorder rec(audioServices());
     EXPECT_EQ(rec.mics(), (QList<MicOption>{MicOption::automatic(), MicOption::none()}));
     EXPECT_TRUE(rec.outputs().isEmpty());

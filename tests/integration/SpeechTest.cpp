@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "platform/speech/EspeakEngine.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -178,8 +179,8 @@ TEST_F(SpeechTest, SayIsPlayedThroughOurOwnStreamAndReturnsOnceHeard)
 
 TEST_F(SpeechTest, WithoutASoundServerSpeechEndsAtOnce)
 {
-    const QByteArray server = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", "unix:" + testenv::home().toUtf8() + "/no-such-server");
+    std::optional<testenv::ScopedEnvironmentVariable> noServer;
+    noServer.emplace("PULSE_SERVER", "unix:" + testenv::home().toUtf8() + "/no-such-server");
     auto engine = std::make_shared<platform::speech::EspeakEngine>();
     std::atomic<int> outcome = -1;
     engine->speak("Hello", std::nullopt, [&](SpeechOutcome o) { outcome = int(o); });
@@ -190,7 +191,7 @@ TEST_F(SpeechTest, WithoutASoundServerSpeechEndsAtOnce)
     elapsed.start();
     QCoro::waitFor(speaker.say("Hello"));
     const qint64 sayMs = elapsed.elapsed();
-    qputenv("PULSE_SERVER", server);
+    noServer.reset();
 
     ASSERT_TRUE(reported);
     EXPECT_EQ(outcome, int(SpeechOutcome::cancelled));
