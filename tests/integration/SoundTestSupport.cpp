@@ -55,12 +55,12 @@ OwnTone::OwnTone(double hz) : hz_(hz)
         std::this_thread::sleep_for(5ms);
         pa_threaded_mainloop_lock(loop_);
     }
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 1};
-    stream_ = pa_stream_new(context_, "own tone", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, kRate, 1};
+    stream_ = pa_stream_new(context_, "own tone", &sampleFormat, nullptr);
     pa_stream_set_write_callback(stream_, &OwnTone::write, this);
     // A short buffer, as a speaking program asks for; the server's default of
     // two seconds would make the whole sink lag.
-    pa_buffer_attr attr{uint32_t(-1), uint32_t(pa_usec_to_bytes(50'000, &spec)), uint32_t(-1), uint32_t(-1),
+    pa_buffer_attr attr{uint32_t(-1), uint32_t(pa_usec_to_bytes(50'000, &sampleFormat)), uint32_t(-1), uint32_t(-1),
                         uint32_t(-1)};
     pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
     pa_threaded_mainloop_unlock(loop_);

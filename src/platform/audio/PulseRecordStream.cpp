@@ -21,10 +21,10 @@ PulseRecordStream::PulseRecordStream(pa_context* context, const QString& name, c
     : monitoredSinkInput_(monitoredSinkInput), sampleRate_(sampleRate), channels_(channels),
       callbacks_(std::move(callbacks))
 {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(sampleRate), uint8_t(channels)};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, uint32_t(sampleRate), uint8_t(channels)};
     pa_channel_map map;
     pa_channel_map_init_auto(&map, uint8_t(channels), PA_CHANNEL_MAP_DEFAULT);
-    stream_ = pa_stream_new(context, name.toUtf8().constData(), &spec, &map);
+    stream_ = pa_stream_new(context, name.toUtf8().constData(), &sampleFormat, &map);
     if (!stream_) {
         ended_ = true;
         return;
@@ -36,7 +36,7 @@ PulseRecordStream::PulseRecordStream(pa_context* context, const QString& name, c
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &spec));
+    attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &sampleFormat));
     // A stream follows its device only when asked to: an unplugged microphone
     // ends the stream instead of moving it to another one.
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// A failure of a platform service, carrying a text a person can read. It is
-// what the spec calls "the platform's own error": its message is shown as is.
+// A failure of a platform service, carrying a text a person can read: the
+// platform's own error, whose message is shown to the user as it is.
 class PlatformError : public std::runtime_error {
 public:
     explicit PlatformError(const QString& message)

@@ -132,12 +132,12 @@ void SpeechPlayback::startNext()
             endCurrent(SpeechOutcome::finished); // nothing to hear
             continue;
         }
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = uint32_t(clip.audio.sampleRate);
-        spec.channels = uint8_t(clip.audio.channels);
+        pa_sample_spec sampleFormat{};
+        sampleFormat.format = PA_SAMPLE_S16LE;
+        sampleFormat.rate = uint32_t(clip.audio.sampleRate);
+        sampleFormat.channels = uint8_t(clip.audio.channels);
         ProplistPtr props = ownProperties(kStreamName);
-        stream_.reset(pa_stream_new_with_proplist(context_.get(), kStreamName, &spec, nullptr, props.get()));
+        stream_.reset(pa_stream_new_with_proplist(context_.get(), kStreamName, &sampleFormat, nullptr, props.get()));
         if (!stream_) {
             endCurrent(SpeechOutcome::cancelled);
             continue;
@@ -146,7 +146,7 @@ void SpeechPlayback::startNext()
         pa_stream_set_write_callback(stream_.get(), &SpeechPlayback::onWritable, this);
         pa_buffer_attr buffer{};
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyUs, &sampleFormat));
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
