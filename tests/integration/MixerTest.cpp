@@ -3,6 +3,7 @@
 #include "audio/Mixer.h"
 #include "capture/RecError.h"
 #include "platform/core/PlatformError.h"
+#include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -21,28 +22,10 @@ constexpr double kPlacementTolerance = 1.0 / 600 + 1024.0 / 48000;
 constexpr float kLoud = 0.1f;
 constexpr double kRawSeconds = 3.0;
 
-// QCoro::waitFor never returns from a task that threw, so the failure is
-// carried out as a value.
-struct Outcome {
-    std::exception_ptr failure;
-};
-
-QCoro::Task<Outcome> caught(QCoro::Task<> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
 // Runs a mix to its end on the event loop; rethrows its failure.
 void mixNow(const QString& raw, const QString& to, const QList<Mixer::Extra>& extras = {})
 {
-    if (const Outcome outcome = QCoro::waitFor(caught(Mixer::mix(raw, to, extras))); outcome.failure)
-        std::rethrow_exception(outcome.failure);
+    testenv::run(Mixer::mix(raw, to, extras));
 }
 
 QByteArray bytesOf(const QString& path)
