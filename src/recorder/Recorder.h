@@ -94,11 +94,6 @@ public:
 
     void setMessage(std::optional<QString> text);
 
-    // The file name a new take gets in `folder`: never one that exists already.
-    static QString freeMovieName(const QString& folder, const QString& stamp);
-
-    // The file name a new take gets in `folder`: never one that exists already.
-
     // --- Start and stop --------------------------------------------------------
     void toggle();
     QCoro::Task<> start();
