@@ -8,7 +8,7 @@
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/ScreenService.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
@@ -77,8 +77,10 @@ int64_t CaptureSession::audioBitRate(int channelCount)
 CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height)
     : services_(services), url_(std::move(url)), width_(width), height_(height)
 {
-    // A file left from an earlier take would make the writer fail; no file is fine.
-    QFile::remove(url_);
+    // The writer would replace a file already there, and that may be a take kept
+    // after a failed save: refuse instead of destroying it.
+    if (QFileInfo::exists(url_))
+        throw platform::PlatformError("A file is already at " + url_);
     writer_ = std::make_unique<MovieWriter>(url_); // throws the writer's error
     vIn_ = std::make_shared<MovieWriterInput>(VideoSettings{width_, height_, videoBitRate(width_, height_)});
     sysIn_ = audioInput(2, "System audio", true);

@@ -28,7 +28,8 @@ class MovieWriterInput;
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
-    // Deletes any file at `url` and prepares the writer; throws the writer's error.
+    // Prepares the writer for a new file at `url`; throws PlatformError when a
+    // file is already there, or the writer's error.
     CaptureSession(const platform::Services& services, QString url, int width, int height);
     ~CaptureSession() override;
 

@@ -94,9 +94,6 @@ public:
 
     void setMessage(std::optional<QString> text);
 
-    // The file name a new take gets in `folder`: never one that exists already.
-    static QString freeMovieName(const QString& folder, const QString& stamp);
-
     // --- Start and stop --------------------------------------------------------
     void toggle();
     QCoro::Task<> start();

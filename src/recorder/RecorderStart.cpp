@@ -8,9 +8,9 @@
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
+#include "recorder/RecordingNames.h"
 #include "sources/Devices.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
 #include <qcoro/qcorotimer.h>
@@ -128,8 +128,9 @@ QCoro::Task<> Recorder::start()
 
         // One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
-        const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
-        outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
+        const QString temporary = platform::Paths::temporaryFolder();
+        const QString rawURL = temporary + "/" + RecordingNames::freeRawName(temporary, stampText);
+        outURL_ = folder_ + "/" + RecordingNames::freeMovieName(folder_, stampText);
 
         // The capture session; a stop it did not ask for saves the take like the user's own.
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height);
@@ -208,19 +209,4 @@ std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const
     if (!mic)
         return std::nullopt;
     return RecordingMic{mic->uniqueID, mic->localizedName};
-}
-
-QString Recorder::freeMovieName(const QString& folder, const QString& stampText)
-{
-    // A recording never replaces an earlier one: when the stamp repeats (the
-    // clock was set back, or daylight saving time ended), count up.
-    const QString base = "Mervane " + stampText;
-    auto taken = [&](const QString& name) {
-        return QFileInfo::exists(folder + "/" + name + ".mp4") || QFileInfo::exists(folder + "/" + name + ".tracks.mp4");
-    };
-    if (!taken(base))
-        return base + ".mp4";
-    for (int n = 2;; ++n)
-        if (!taken(base + " " + QString::number(n)))
-            return base + " " + QString::number(n) + ".mp4";
 }

@@ -6,6 +6,7 @@
 #include "capture/RecError.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "recorder/RecordingNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,14 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kAfterClosingSpeech = 300ms;
-
-QString tracksPath(const QString& movie)
-{
-    QString base = movie;
-    if (base.endsWith(".mp4"))
-        base.chop(4);
-    return base + ".tracks.mp4";
-}
 
 } // namespace
 
@@ -80,12 +73,8 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         // A file that appeared under our name during the take is never replaced.
         auto stopping = session->stop();
         co_await stopping;
-        if (QFileInfo::exists(out) || QFileInfo::exists(tracksPath(out))) {
-            const QFileInfo info(out);
-            const QString stampText = info.completeBaseName().mid(QString("Mervane ").size());
-            out = info.absolutePath() + "/" + freeMovieName(info.absolutePath(), stampText);
-            outURL_ = out;
-        }
+        out = RecordingNames::freeMoviePath(out);
+        outURL_ = out;
         auto mixing = Mixer::mix(session->url(), out, extras);
         co_await mixing;
     } catch (const std::exception& e) {
@@ -100,7 +89,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
 
     // The raw take, with its separate tracks, stays beside the movie when asked.
     if (keepTracks()) {
-        const QString tracks = tracksPath(out);
+        const QString tracks = RecordingNames::tracksPath(out);
         QFile::remove(tracks);
         QFile raw(session->url());
         if (!raw.rename(tracks)) {
