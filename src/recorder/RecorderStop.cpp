@@ -6,6 +6,7 @@
 #include "capture/RecError.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "recorder/DiskSpaceWatch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,19 @@ QString tracksPath(const QString& movie)
     return base + ".tracks.mp4";
 }
 
+// After a failed save only the raw movie is kept: the next launch saves it
+// again, without announcements, so their files would only be left behind.
+// Gives the raw movie's path when there is one to keep.
+std::optional<QString> keepOnlyRaw(const QString& raw, const QList<Mixer::Extra>& extras)
+{
+    for (const auto& extra : extras)
+        QFile::remove(extra.url);
+    if (!QFileInfo::exists(raw))
+        return std::nullopt;
+    Log::write("kept unsaved take: " + raw);
+    return raw;
+}
+
 } // namespace
 
 QCoro::Task<> Recorder::stop(std::optional<QString> note)
@@ -50,6 +64,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         timer_->deleteLater();
         timer_ = nullptr;
     }
+    diskWatch_.reset();
     session_.reset();
 
     // 7.
@@ -80,7 +95,15 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     try {
         // 9-10. A file that appeared under our name during the take is never replaced.
         auto stopping = session->stop();
-        co_await stopping;
+        try {
+            co_await stopping;
+        } catch (const std::exception& e) {
+            // A raw movie whose writing failed mid-take (a full disk) still
+            // plays up to its last complete fragment: that much is saved.
+            if (QFileInfo(session->url()).size() <= 0)
+                throw;
+            Log::write("stop: " + errorDescription(e) + "; saving what reached the raw movie");
+        }
         if (QFileInfo::exists(out) || QFileInfo::exists(tracksPath(out))) {
             const QFileInfo info(out);
             const QString stampText = info.completeBaseName().mid(QString("Mervane ").size());
@@ -90,7 +113,8 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         auto mixing = Mixer::mix(session->url(), out, extras);
         co_await mixing;
     } catch (const std::exception& e) {
-        saveFailed(errorDescription(e));
+        announcement_.reset();
+        saveFailed(errorDescription(e), keepOnlyRaw(session->url(), extras));
         co_return;
     }
 
@@ -120,9 +144,12 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     setState(State::idle);
 }
 
-void Recorder::saveFailed(const QString& description)
+void Recorder::saveFailed(const QString& description, const std::optional<QString>& keptRaw)
 {
-    setMessage("Save failed: " + description);
+    QString text = "Save failed: " + description;
+    if (keptRaw)
+        text += "\nThe recording is kept in " + *keptRaw + "; Mervane tries to save it again when it next starts.";
+    setMessage(text);
     speaker_->announce("Sorry, saving failed.");
     setState(State::idle);
 }
