@@ -20,6 +20,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -98,6 +102,7 @@ class DiskSpaceTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        QDir(platform::Paths::temporaryFolder()).removeRecursively();
         platform::Paths::createApplicationFolders();
         QFile::remove(Log::url());
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
@@ -151,6 +156,8 @@ TEST_F(DiskSpaceTest, ATakeStopsByItselfBeforeTheTemporaryFolderRunsOutAndIsSave
 
     ASSERT_TRUE(rec->lastFile());
     const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
+    std::printf("filled %.1f s into the take, stopped at %.1f s; the movie holds %.2f s of video\n", filledAt,
+                rec->elapsed(), video);
     EXPECT_GE(video, 9.0);
     EXPECT_GE(video, filledAt - 1.0);
     EXPECT_TRUE(filesIn(platform::Paths::temporaryFolder()).isEmpty())
