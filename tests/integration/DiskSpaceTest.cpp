@@ -164,6 +164,35 @@ TEST_F(DiskSpaceTest, ATakeStopsByItselfBeforeTheTemporaryFolderRunsOutAndIsSave
         << filesIn(platform::Paths::temporaryFolder()).join(", ").toStdString();
 }
 
+// Filled to the last byte, the raw movie's writes fail at once: whichever
+// tells first, the failed write or the watch, the take stops with a note and
+// what reached the file is saved.
+TEST_F(DiskSpaceTest, ATemporaryFolderFilledToTheLastByteStopsTheTakeAndSavesWhatWasWritten)
+{
+    TmpfsMount temporary(platform::Paths::temporaryFolder(), kRoomyMB);
+    MOUNT_OR_SKIP(temporary);
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    makeRecorder();
+    startRecording();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 4; }, 60s));
+    ASSERT_TRUE(temporary.fillLeaving(0));
+    const double filledAt = rec->elapsed();
+
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, 10s));
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    ASSERT_TRUE(rec->message());
+    const QStringList message = rec->message()->split('\n');
+    ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+    EXPECT_TRUE(message[0].startsWith("Recording stopped: ")) << message[0].toStdString();
+    EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
+    ASSERT_TRUE(rec->lastFile());
+    const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
+    std::printf("%s\nfilled %.1f s into the take; the movie holds %.2f s of video\n", qPrintable(message[0]), filledAt,
+                video);
+    EXPECT_GE(video, filledAt - 2.0);
+}
+
 struct NoRoomCase {
     const char* name;
     std::function<QString()> folder;

@@ -85,6 +85,7 @@ TEST(SettingsWriteTest, WhatTheStoreWritesReadsCleanly)
     const QByteArray written = readBytes(settingsFile());
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(Settings::unreadableLine(written), std::nullopt) << written.constData();
+    QFile::remove(settingsFile());
 }
 
 class SettingsAsideTest : public testing::Test {
@@ -95,6 +96,8 @@ protected:
         QDir().mkpath(platform::Paths::logsFolder());
         QFile::remove(Log::url());
     }
+    // Later tests in this process start from no settings at all.
+    void TearDown() override { QDir(testenv::home() + "/.config/Mervane").removeRecursively(); }
 };
 
 TEST_F(SettingsAsideTest, ADamagedFileIsCopiedAsideOnceBeforeTheFirstWrite)
