@@ -82,6 +82,9 @@ CaptureSession::CaptureSession(const platform::Services& services, QString url, 
     if (QFileInfo::exists(url_))
         throw platform::PlatformError("A file is already at " + url_);
     writer_ = std::make_unique<MovieWriter>(url_); // throws the writer's error
+    // A raw movie that can no longer be written (a full disk, an I/O error)
+    // ends the take at once, the way a stream that stops by itself does.
+    writer_->setOnWriteFailure([this](const QString& text) { didStop(text); });
     vIn_ = std::make_shared<MovieWriterInput>(VideoSettings{width_, height_, videoBitRate(width_, height_)});
     sysIn_ = audioInput(2, "System audio", true);
     micIn_ = audioInput(1, "Microphone", false);

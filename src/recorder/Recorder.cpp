@@ -4,6 +4,7 @@
 #include "capture/CaptureSession.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
+#include "recorder/DiskSpaceWatch.h"
 #include "recorder/Settings.h"
 
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
 #include "recorder/RecordingNames.h"
+#include "recorder/DiskSpaceWatch.h"
 #include "sources/Devices.h"
 
 #include <QPointer>
@@ -116,6 +117,9 @@ QCoro::Task<> Recorder::start()
         const FilterResult filter = makeFilter(content);
         const auto config =
             streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
+        // Before anything is written: a take that cannot be kept is not begun.
+        DiskSpaceWatch::requireRoomToStart({platform::Paths::temporaryFolder(), folder_},
+                                           DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
 
         // The opening words name the source.
         const QString source = sourceID();
@@ -136,15 +140,7 @@ QCoro::Task<> Recorder::start()
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height);
         QPointer<Recorder> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(
-                self,
-                [self, description] {
-                    if (self && self->state_ == State::recording)
-                        self->stop("Recording stopped: " + description);
-                },
-                Qt::QueuedConnection);
+            postUnaskedStop(self, "Recording stopped: " + description);
         };
         session->setMicMuted(muteMyVoice());
 
@@ -173,10 +169,35 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
             setElapsed(startClock_.elapsed() / 1000.0);
     });
     timer_->start();
+    watchDiskSpace(*session);
     setState(State::recording);
     recordingName_ = selectedSourceName();
     recordingShortName_ = shortName;
     setMessage("Recording " + recordingName_ + (mic ? " · mic: " + mic->name : QString(" · no mic")));
+}
+
+void Recorder::watchDiskSpace(const CaptureSession& session)
+{
+    // Posted: the stop ends the watch, which is still in its check then.
+    QPointer<Recorder> self(this);
+    diskWatch_ = std::make_unique<DiskSpaceWatch>(
+        session.url(), folder_, DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
+        [self](const QString& note) { postUnaskedStop(self, note); });
+}
+
+void Recorder::postUnaskedStop(QPointer<Recorder> self, QString note)
+{
+    // From any thread; the stop runs on the main thread, and only while a
+    // take is recording (a report that comes while saving is dropped).
+    if (!self)
+        return;
+    QMetaObject::invokeMethod(
+        self,
+        [self, note] {
+            if (self && self->state_ == State::recording)
+                self->stop(note);
+        },
+        Qt::QueuedConnection);
 }
 
 void Recorder::startFailed(const std::exception& error)
