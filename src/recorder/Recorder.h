@@ -96,8 +96,8 @@ public:
 
     // The file name a new take gets in `folder`: never one that exists already.
     static QString freeMovieName(const QString& folder, const QString& stamp);
-
-    // The file name a new take gets in `folder`: never one that exists already.
+    // Where a movie's tracks file goes: beside it, ".mp4" replaced by ".tracks.mp4".
+    static QString tracksPath(const QString& movie);
 
     // --- Start and stop --------------------------------------------------------
     void toggle();
@@ -167,6 +167,8 @@ private:
     void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
     void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
 
+    // After the launch line: saves the takes an earlier run left; returns at once.
+    void recoverInterruptedTakes();
     void observeApplications(); // construction step 5
     void observeDevices();      // construction step 6
     void startPreviewLoop();

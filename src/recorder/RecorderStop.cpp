@@ -23,14 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kAfterClosingSpeech = 300ms;
 
-QString tracksPath(const QString& movie)
-{
-    QString base = movie;
-    if (base.endsWith(".mp4"))
-        base.chop(4);
-    return base + ".tracks.mp4";
-}
-
 } // namespace
 
 QCoro::Task<> Recorder::stop(std::optional<QString> note)
@@ -118,6 +110,14 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     if (!spokeClosing)
         speaker_->announce(closingText);
     setState(State::idle);
+}
+
+QString Recorder::tracksPath(const QString& movie)
+{
+    QString base = movie;
+    if (base.endsWith(".mp4"))
+        base.chop(4);
+    return base + ".tracks.mp4";
 }
 
 void Recorder::saveFailed(const QString& description)
