@@ -1,3 +1,4 @@
+#include "integration/FixtureProcess.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
@@ -26,10 +27,13 @@ QStringList logLines()
     return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
 }
 
-// A real raw movie: the capture of the session's screen, with its sound and
-// the test microphone, ended by SIGKILL as a crash would end it.
+// A real raw movie: the capture of the session's screen, with a moving window,
+// its sound and the test microphone, ended by SIGKILL as a crash would end it.
 QString realRaw()
 {
+    FixtureProcess moving({"--class", "Moving", "--animate", "--tone", "500", "--window", "400x300+50+50"});
+    if (!moving.ready())
+        return {};
     const QString path = testenv::home() + "/killed-raw.mp4";
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
