@@ -17,8 +17,10 @@ namespace platform::media {
 namespace {
 // A fragment starts at every keyframe, and is cut at the latest after this
 // much media time (a still screen sends no pictures, so no keyframes), so a
-// crash loses little: the encoders' own delay plus at most this.
-constexpr double kMaxFragmentSeconds = 0.5;
+// crash loses little: the encoders' own delay (about half a second of
+// pictures in x264's look-ahead) plus at most this, under a second in all.
+// Each cut costs a small moof box and one write.
+constexpr double kMaxFragmentSeconds = 0.25;
 // The length given to a picture whose successor is not known yet.
 constexpr AVRational kNominalFrameDuration{1, 30};
 // The index is written with the first fragment that has a sample of every
