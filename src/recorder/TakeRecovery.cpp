@@ -97,8 +97,8 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
 {
     Outcome outcome;
     outcome.raw = raw;
-    // 1. Held until the raw is saved or left, so that no take (of any process)
-    //    and no other recovery is working on it meanwhile.
+    // Held until the raw is saved or left, so that no take (of any process)
+    // and no other recovery is working on it meanwhile.
     if (!QFileInfo::exists(raw))
         co_return outcome;
     const auto lock = std::make_shared<FileLock>(raw, FileLock::Mode::exclusive);
@@ -108,7 +108,7 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
         co_return outcome;
     }
 
-    // 2. What the raw holds; a cut-short last fragment goes.
+    // What the raw holds; a cut-short last fragment goes.
     auto inspecting = [raw] { return inspectAndTrim(raw); };
     auto inspection = platform::inBackground(inspecting);
     const FragmentedMp4 layout = co_await inspection;
@@ -123,7 +123,7 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
         co_return outcome;
     }
 
-    // 3. The movie, under the name its stamp gives, mixed as a stop would.
+    // The movie, under the name its stamp gives, mixed as a stop would.
     const QString movie = folder + "/" + Recorder::freeMovieName(folder, *stampOfRaw(QFileInfo(raw).fileName()));
     try {
         auto mixing = Mixer::mix(raw, movie, {});
@@ -140,7 +140,7 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
     outcome.movie = movie;
     Log::write("recovery: saved " + raw + " as " + movie);
 
-    // 4. The raw itself, as after a save.
+    // The raw itself, as after a save.
     if (keepTracks) {
         const QString tracks = Recorder::tracksPath(movie);
         QFile file(raw);

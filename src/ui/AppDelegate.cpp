@@ -49,13 +49,11 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching(platform::Services services)
 {
-    // 1.
     rec_ = std::make_unique<Recorder>(std::move(services));
-    // 2. The menu bar lives on the main window, which takes it when it is made.
+    // The menu bar lives on the main window, which takes it when it is made.
     pendingMainMenu_ = mainMenu();
-    // 3.
     showWindow();
-    // 4 and 5. The tray icon and its menu, filled each time it opens.
+    // The tray icon and its menu, filled each time it opens.
     item_ = std::make_unique<QSystemTrayIcon>();
     statusMenu_ = std::make_unique<QMenu>();
     connect(statusMenu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(statusMenu_.get()); });
@@ -65,7 +63,7 @@ void AppDelegate::applicationDidFinishLaunching(platform::Services services)
         if (reason == QSystemTrayIcon::Trigger)
             statusMenu_->popup(QCursor::pos());
     });
-    // 6. The announcement comes before the value is stored: read it on the next turn.
+    // The announcement comes before the value is stored: read it on the next turn.
     connect(
         rec_.get(), &Recorder::willChange, this,
         [this](Recorder::Property p) {
@@ -76,7 +74,6 @@ void AppDelegate::applicationDidFinishLaunching(platform::Services services)
                 continueQuit();
         },
         Qt::QueuedConnection);
-    // 7.
     updateButton();
     item_->show();
 }
@@ -133,26 +130,22 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
 
 void AppDelegate::showWindow()
 {
-    // 1.
     if (!window_) {
-        // 2 and 3.
         auto window = std::make_unique<MainWindow>();
         window->setWindowTitle("Mervane");
         window->setWindowIcon(Symbols::appIcon());
         if (pendingMainMenu_)
             window->setMenuBar(pendingMainMenu_.release());
-        // 4. The view's own minimum (380 x 600) is the window's.
+        // The view's own minimum (380 x 600) is the window's.
         window->setCentralWidget(new RecorderView(rec_.get()));
         window->resize(kWindowWidth, kWindowHeight);
-        // 5.
         placeWindow(*window);
-        // 6. Every move is remembered.
+        // Every move is remembered.
         connect(window.get(), &MainWindow::moved, this,
                 [](QPoint origin) { Settings().setString(kWindowOriginKey, WindowPlacement::pointString(origin)); });
-        // 7.
         window_ = std::move(window);
     }
-    // 8 and 9.
+    // Minimized or behind other windows, it comes to the front.
     if (window_->isMinimized())
         window_->showNormal();
     window_->show();
