@@ -4,6 +4,7 @@
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/ScreenService.h"
@@ -108,6 +109,9 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
             throw platform::PlatformError(*error);
         throw RecError("Could not start the file writer");
     }
+    // The raw is ours from now until the session goes (after its save): the
+    // recovery of another launch leaves a locked raw alone.
+    rawLock_ = std::make_unique<platform::FileLock>(url_, platform::FileLock::Mode::shared);
     // The stream, with its outputs for the screen, the sound and (when
     // asked) the microphone, all delivering on q_.
     auto stream = std::make_shared<Stream>();

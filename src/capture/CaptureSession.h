@@ -16,6 +16,9 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class FileLock;
+}
 namespace platform::media {
 class MovieWriter;
 class MovieWriterInput;
@@ -87,4 +90,5 @@ private:
     std::atomic<qint64> micSamples_{0};
     std::atomic<bool> micMuted_{false};
     std::optional<int64_t> firstFrameDate_; // on q_; platform::monotonicNs of the first complete frame
+    std::unique_ptr<platform::FileLock> rawLock_; // main thread; held from start on
 };

@@ -35,6 +35,9 @@ Recorder::Recorder(platform::Services services, QObject* parent)
 
     Log::write(QString("launch ") + MERVANE_APP_ID + " " + MERVANE_VERSION);
 
+    // Takes an earlier run left unsaved are saved now, in the background.
+    recoverInterruptedTakes();
+
     // Device and application lists.
     refresh();
 

@@ -164,6 +164,8 @@ private:
     void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
     void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
 
+    // After the launch line: saves the takes an earlier run left; returns at once.
+    void recoverInterruptedTakes();
     void observeApplications();
     void observeDevices();
     void startPreviewLoop();

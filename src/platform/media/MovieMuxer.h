@@ -43,6 +43,10 @@ public:
     // Closes the file where it stands and deletes it.
     void discard();
 
+    // For a process ending through exit(): writes the fragment in memory,
+    // flushes it to the file and takes no more packets. Thread-safe.
+    void cutForExit();
+
     QString error() const;
 
 private:
