@@ -73,7 +73,7 @@ void PulseApplicationAudio::openSources()
     pa_context_set_subscribe_callback(context, &PulseApplicationAudio::onEvent, this);
     connection().wait(pa_context_subscribe(
         context, PA_SUBSCRIPTION_MASK_SINK_INPUT,
-        [](pa_context*, int, void* c) { static_cast<PulseCaptureConnection*>(c)->signal(); }, &connection()));
+        [](pa_context*, int, void* c) { static_cast<PulseConnection*>(c)->signal(); }, &connection()));
     listed_ = false;
     pa_operation_unref(pa_context_get_sink_input_info_list(context, &PulseApplicationAudio::onSinkInput, this));
     connection().waitUntil([this] { return listed_; });

@@ -35,8 +35,10 @@ PulseTimelineCapture::~PulseTimelineCapture() = default;
 
 void PulseTimelineCapture::start()
 {
-    connection_ = std::make_unique<PulseCaptureConnection>("Mervane capture");
-    PulseCaptureConnection::Lock lock(*connection_);
+    connection_ = std::make_unique<PulseConnection>("Mervane capture", "Mervane.pulse");
+    PulseConnection::Lock lock(*connection_);
+    if (!connection_->connect())
+        throw PlatformError("Could not connect to the sound server: " + connection_->lastError());
     timeline_.emplace(config_.sampleRate, channels_, monotonicNs());
     handOnDelayNs_ = kMinHandOnDelayNs;
     running_ = true; // a source may deliver while it is being opened
@@ -55,7 +57,7 @@ void PulseTimelineCapture::stop()
 {
     if (!connection_)
         return;
-    PulseCaptureConnection::Lock lock(*connection_);
+    PulseConnection::Lock lock(*connection_);
     if (!running_)
         return;
     running_ = false;

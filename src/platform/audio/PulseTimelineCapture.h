@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/audio/AudioTimeline.h"
-#include "platform/audio/PulseCaptureConnection.h"
+#include "platform/audio/PulseConnection.h"
 
 #include <memory>
 #include <optional>
@@ -34,7 +34,7 @@ protected:
     void shutDown();
     void addSound(int64_t ptsNs, const float* samples, int64_t frames, int channels);
 
-    PulseCaptureConnection& connection() { return *connection_; }
+    PulseConnection& connection() { return *connection_; }
     const StreamConfiguration& configuration() const { return config_; }
     int sampleRate() const { return config_.sampleRate; }
 
@@ -45,7 +45,7 @@ private:
     const StreamConfiguration config_;
     const int channels_;
     AudioCaptureService::SoundHandler onSound_;
-    std::unique_ptr<PulseCaptureConnection> connection_;
+    std::unique_ptr<PulseConnection> connection_;
     std::optional<AudioTimeline> timeline_;
     pa_time_event* tick_ = nullptr;
     bool running_ = false;
