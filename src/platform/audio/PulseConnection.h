@@ -59,6 +59,14 @@ public:
     }
     void signal() const { pa_threaded_mainloop_signal(loop(), 0); }
 
+    // With Lock held or on the loop's thread: lets a started operation run on
+    // by itself. None is started while the server is gone: nothing to do then.
+    static void detach(pa_operation* operation)
+    {
+        if (operation)
+            pa_operation_unref(operation);
+    }
+
     // With Lock held: runs `operation` to its end (its callback must signal).
     // False when there was no operation (the server is gone) or it was cancelled.
     bool wait(pa_operation* operation) const;
