@@ -10,12 +10,14 @@
 #include "platform/screen/ScreenService.h"
 #include "sources/Devices.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <utility>
 
 // The start sequence: every step runs on the main thread; the waits suspend
 // the coroutine without blocking the event loop.
@@ -57,10 +59,14 @@ platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& 
         c.captureMicrophone = true;
         c.microphoneCaptureDeviceID = *micID;
     }
+    // A window's sound is its application's only, even when its process is unknown.
+    c.audioOfOneApplication = f.isWindow;
     if (f.isWindow)
         for (const auto& w : content.windows)
-            if (w.windowID == f.filter.windowID && w.owningApplication)
+            if (w.windowID == f.filter.windowID && w.owningApplication) {
                 c.audioProcessID = w.owningApplication->processID;
+                c.audioApplicationName = w.owningApplication->applicationName;
+            }
     return c;
 }
 
@@ -94,6 +100,7 @@ QCoro::Task<> Recorder::start()
     Log::write("start: source=" + sourceID() + " mic=" + micID() + " screenAccess=" + (screenAccess ? "true" : "false") +
                " micAccess=" + QString::number(kMicAuthorized));
 
+    QString rawURL; // known once named; removed again when the start fails
     try {
         // 4-5. The microphone; on PulseAudio there is no permission to ask for.
         const std::optional<RecordingMic> mic = resolveRecordingMic();
@@ -130,7 +137,7 @@ QCoro::Task<> Recorder::start()
 
         // 12. One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
-        const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
+        rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
         outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
 
         // 13-14.
@@ -156,6 +163,11 @@ QCoro::Task<> Recorder::start()
         // 16.
         recordingStarted(session, openingText, shortName, mic);
     } catch (const std::exception& e) {
+        // A take that did not start leaves no files: no empty raw, no announcement.
+        if (!rawURL.isEmpty())
+            QFile::remove(rawURL);
+        if (announcement_)
+            QFile::remove(*std::exchange(announcement_, std::nullopt));
         startFailed(e);
     }
 }
