@@ -100,7 +100,6 @@ QCoro::Task<> Recorder::start()
     Log::write("start: source=" + sourceID() + " mic=" + micID() + " screenAccess=" + (screenAccess ? "true" : "false") +
                " micAccess=" + QString::number(kMicAuthorized));
 
-    QString rawURL; // known once named; removed again when the start fails
     try {
         // 4-5. The microphone; on PulseAudio there is no permission to ask for.
         const std::optional<RecordingMic> mic = resolveRecordingMic();
@@ -137,7 +136,7 @@ QCoro::Task<> Recorder::start()
 
         // 12. One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
-        rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
+        const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
         outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
 
         // 13-14.
@@ -163,11 +162,6 @@ QCoro::Task<> Recorder::start()
         // 16.
         recordingStarted(session, openingText, shortName, mic);
     } catch (const std::exception& e) {
-        // A take that did not start leaves no files: no empty raw, no announcement.
-        if (!rawURL.isEmpty())
-            QFile::remove(rawURL);
-        if (announcement_)
-            QFile::remove(*std::exchange(announcement_, std::nullopt));
         startFailed(e);
     }
 }
@@ -197,6 +191,10 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
 void Recorder::startFailed(const std::exception& error)
 {
     session_.reset();
+    // A take that did not start leaves no announcement behind (the capture
+    // session removes its own empty raw file).
+    if (announcement_)
+        QFile::remove(*std::exchange(announcement_, std::nullopt));
     setState(State::idle);
     setMessage(errorDescription(error));
     const auto* rec = dynamic_cast<const RecError*>(&error);
