@@ -28,7 +28,8 @@ class MovieWriterInput;
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
-    // Deletes any file at `url` and prepares the writer; throws the writer's error.
+    // Prepares the writer for a new file at `url`; throws PlatformError when a
+    // file is already there, or the writer's error.
     CaptureSession(const platform::Services& services, QString url, int width, int height);
     ~CaptureSession() override;
 
@@ -46,8 +47,11 @@ public:
     // Microphone buffers handed to the writer; read after stop.
     qint64 micSamples() const { return micSamples_; }
     const QString& url() const { return url_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-    // Called on a platform thread when the stream stops without being asked.
+    // Called on a platform thread when the stream stops without being asked,
+    // or on an encoder thread when the raw movie can no longer be written.
     std::function<void(const QString& description)> onUnexpectedStop;
 
     // The raw movie's video bit rate: 4 bits a second per pixel, clamped to
@@ -64,7 +68,7 @@ private:
     void didOutput(platform::media::MediaSample sample, OutputType type);    // on q_
     void didOutputFrame(const platform::VideoFrame& frame);                  // on q_
     void finishWriting(const std::function<void(std::exception_ptr)>& done); // on q_
-    void didStop(const QString& description);                                // platform thread
+    void didStop(const QString& description);                                // platform or encoder thread
 
     const platform::Services services_;
     const QString url_;

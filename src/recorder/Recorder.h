@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -21,13 +22,14 @@
 #include <optional>
 
 class CaptureSession;
+class DiskSpaceWatch;
 class Settings;
 class Speaker;
 
 // The one controller of the program. It lives on the main thread: every field is
 // read and written there, and work arriving from other threads is posted here.
-// Its operations are spread over several files by subject: model and settings
-// (Recorder.cpp), recordings folder (RecordingsFolder.cpp), sources
+// Its operations are spread over several files by subject: observable state and
+// settings (Recorder.cpp), recordings folder (RecordingsFolder.cpp), sources
 // (RecorderSources.cpp), devices (RecorderDevices.cpp), preview
 // (RecorderPreview.cpp), start (RecorderStart.cpp) and stop (RecorderStop.cpp).
 class Recorder : public QObject {
@@ -60,7 +62,7 @@ public:
     explicit Recorder(platform::Services services, QObject* parent = nullptr);
     ~Recorder() override;
 
-    // --- Model ---------------------------------------------------------------
+    // --- Observable state ----------------------------------------------------
     State state() const { return state_; }
     bool isBusy() const { return state_ != State::idle; }
     double elapsed() const { return elapsed_; }
@@ -93,11 +95,6 @@ public:
     void setSyncSystemInput(bool on);
 
     void setMessage(std::optional<QString> text);
-
-    // The file name a new take gets in `folder`: never one that exists already.
-    static QString freeMovieName(const QString& folder, const QString& stamp);
-
-    // The file name a new take gets in `folder`: never one that exists already.
 
     // --- Start and stop --------------------------------------------------------
     void toggle();
@@ -167,8 +164,8 @@ private:
     void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
     void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
 
-    void observeApplications(); // construction step 5
-    void observeDevices();      // construction step 6
+    void observeApplications();
+    void observeDevices();
     void startPreviewLoop();
     void refreshPreviewSoon();
     QCoro::Task<> refreshApps();
@@ -185,12 +182,14 @@ private:
     void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText,
                           const QString& shortName, const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
-    void saveFailed(const QString& description);
+    void watchDiskSpace(const CaptureSession& session);
+    static void postUnaskedStop(QPointer<Recorder> self, QString note);
+    void saveFailed(const QString& description, const std::optional<QString>& keptRaw = std::nullopt);
 
     platform::Services services_;
     std::unique_ptr<Settings> settings_;
 
-    // Fields in the order the model declares them.
+    // The observable state behind the accessors above.
     State state_ = State::idle;
     double elapsed_ = 0;
     QList<AppSource> apps_;
@@ -212,6 +211,7 @@ private:
     std::optional<QDateTime> startDate_;
     QElapsedTimer startClock_; // elapsed time that no clock change can bend
     QTimer* timer_ = nullptr;
+    std::unique_ptr<DiskSpaceWatch> diskWatch_; // while recording
     std::optional<QString> outURL_;
     std::optional<QString> announcement_;
     double announcementAt_ = 0;

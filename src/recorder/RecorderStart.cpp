@@ -8,10 +8,11 @@
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
+#include "recorder/RecordingNames.h"
+#include "recorder/DiskSpaceWatch.h"
 #include "sources/Devices.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <qcoro/qcorotimer.h>
@@ -89,22 +90,20 @@ void Recorder::toggle()
 
 QCoro::Task<> Recorder::start()
 {
-    // 1-2.
     if (state_ != State::idle)
         co_return;
     setState(State::starting);
     setMessage(std::nullopt);
 
-    // 3.
     const bool screenAccess = services_.screen && services_.screen->preflightAccess();
     Log::write("start: source=" + sourceID() + " mic=" + micID() + " screenAccess=" + (screenAccess ? "true" : "false") +
                " micAccess=" + QString::number(kMicAuthorized));
 
     try {
-        // 4-5. The microphone; on PulseAudio there is no permission to ask for.
+        // The microphone; on PulseAudio there is no permission to ask for.
         const std::optional<RecordingMic> mic = resolveRecordingMic();
 
-        // 6. What can be captured right now.
+        // What can be captured right now.
         platform::ShareableContent content;
         try {
             if (!services_.screen)
@@ -120,46 +119,40 @@ QCoro::Task<> Recorder::start()
             throw RecError(kScreenAccessMessage, QString("Please allow screen recording for Mervane."));
         }
 
-        // 7-8.
+        // What to capture, and the stream settings for it.
         const FilterResult filter = makeFilter(content);
         const auto config =
             streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
+        // Before anything is written: a take that cannot be kept is not begun.
+        DiskSpaceWatch::requireRoomToStart({platform::Paths::temporaryFolder(), folder_},
+                                           DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
 
-        // 9-10.
+        // The opening words name the source.
         const QString source = sourceID();
         const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
         const QString openingText = source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
 
-        // 11.
+        // A failed rendering only leaves the opening words out.
         auto rendering = speaker_->render(openingText);
         announcement_ = co_await rendering;
 
-        // 12. One stamp names both files.
+        // One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
-        const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
-        outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
+        const QString temporary = platform::Paths::temporaryFolder();
+        const QString rawURL = temporary + "/" + RecordingNames::freeRawName(temporary, stampText);
+        outURL_ = folder_ + "/" + RecordingNames::freeMovieName(folder_, stampText);
 
-        // 13-14.
+        // The capture session; a stop it did not ask for saves the take like the user's own.
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height);
         QPointer<Recorder> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(
-                self,
-                [self, description] {
-                    if (self && self->state_ == State::recording)
-                        self->stop("Recording stopped: " + description);
-                },
-                Qt::QueuedConnection);
+            postUnaskedStop(self, "Recording stopped: " + description);
         };
         session->setMicMuted(muteMyVoice());
 
-        // 15.
         auto starting = session->start(filter.filter, config, mic.has_value());
         co_await starting;
 
-        // 16.
         recordingStarted(session, openingText, shortName, mic);
     } catch (const std::exception& e) {
         startFailed(e);
@@ -182,10 +175,35 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
             setElapsed(startClock_.elapsed() / 1000.0);
     });
     timer_->start();
+    watchDiskSpace(*session);
     setState(State::recording);
     recordingName_ = selectedSourceName();
     recordingShortName_ = shortName;
     setMessage("Recording " + recordingName_ + (mic ? " · mic: " + mic->name : QString(" · no mic")));
+}
+
+void Recorder::watchDiskSpace(const CaptureSession& session)
+{
+    // Posted: the stop ends the watch, which is still in its check then.
+    QPointer<Recorder> self(this);
+    diskWatch_ = std::make_unique<DiskSpaceWatch>(
+        session.url(), folder_, DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
+        [self](const QString& note) { postUnaskedStop(self, note); });
+}
+
+void Recorder::postUnaskedStop(QPointer<Recorder> self, QString note)
+{
+    // From any thread; the stop runs on the main thread, and only while a
+    // take is recording (a report that comes while saving is dropped).
+    if (!self)
+        return;
+    QMetaObject::invokeMethod(
+        self,
+        [self, note] {
+            if (self && self->state_ == State::recording)
+                self->stop(note);
+        },
+        Qt::QueuedConnection);
 }
 
 void Recorder::startFailed(const std::exception& error)
@@ -222,19 +240,4 @@ std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const
     if (!mic)
         return std::nullopt;
     return RecordingMic{mic->uniqueID, mic->localizedName};
-}
-
-QString Recorder::freeMovieName(const QString& folder, const QString& stampText)
-{
-    // A recording never replaces an earlier one: when the stamp repeats (the
-    // clock was set back, or daylight saving time ended), count up.
-    const QString base = "Mervane " + stampText;
-    auto taken = [&](const QString& name) {
-        return QFileInfo::exists(folder + "/" + name + ".mp4") || QFileInfo::exists(folder + "/" + name + ".tracks.mp4");
-    };
-    if (!taken(base))
-        return base + ".mp4";
-    for (int n = 2;; ++n)
-        if (!taken(base + " " + QString::number(n)))
-            return base + " " + QString::number(n) + ".mp4";
 }

@@ -2,6 +2,7 @@
 #include "integration/MervaneProcess.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
+#include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -47,10 +49,7 @@ QStringList movies()
 // The movie's length in seconds as FFmpeg reads it (0 when it cannot).
 double duration(const QString& name)
 {
-    return runTool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
-                               platform::Paths::recordingsFolder() + "/" + name})
-        .trimmed()
-        .toDouble();
+    return movieprobe::durationSeconds(platform::Paths::recordingsFolder() + "/" + name);
 }
 
 int count(const QString& text)
@@ -62,46 +61,64 @@ class ShellRecordingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QDir().mkpath(platform::Paths::logsFolder());
-        QFile::remove(Log::url());
+        testenv::clearLog();
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
     }
+
+    // A "ChatGPT" window (`extra` adds to its arguments), then the program.
+    void launch(const QString& geometry, const QStringList& extra = {})
+    {
+        chatgpt = std::make_unique<FixtureProcess>(QStringList{"--class", "ChatGPT"} + extra +
+                                                   QStringList{"--window", geometry, "--animate"});
+        ASSERT_TRUE(chatgpt->ready());
+        app = std::make_unique<MervaneProcess>();
+    }
+
+    // The same, once the program has launched and its tray icon is showing.
+    void launchWithTrayIcon(const QString& geometry, const QStringList& extra = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(launch(geometry, extra));
+        ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+        ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
+    }
+
+    // Starts a take from the tray menu and lets it run for kTakeLength.
+    static void recordFromTray()
+    {
+        ASSERT_NO_FATAL_FAILURE(chooseFirstTrayItem());
+        ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+        testenv::spin(kTakeLength);
+    }
+
+    // Declared in this order so the program ends before the window it records.
+    std::unique_ptr<FixtureProcess> chatgpt;
+    std::unique_ptr<MervaneProcess> app;
 };
 
 TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveTheTake)
 {
-    FixtureProcess chatgpt({"--class", "ChatGPT", "--tone", "440", "--window", "800x500+60+120", "--animate"});
-    ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app;
-    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
-    ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
+    ASSERT_NO_FATAL_FAILURE(launchWithTrayIcon("800x500+60+120", {"--tone", "440"}));
 
-    // 1. Start and stop from the tray menu.
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
+    // Start and stop from the tray menu.
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
     chooseFirstTrayItem();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     EXPECT_EQ(count("  menu opened (state=recording)"), 1);
     ASSERT_EQ(movies().size(), 1);
 
-    // 2. A second launch while recording stops and saves, like a Dock click.
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    EXPECT_EQ(app.launchAgain(10s), 0);
+    // A second launch while recording stops and saves, like a Dock click.
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
+    EXPECT_EQ(app->launchAgain(10s), 0);
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     EXPECT_EQ(count("  dock click (state=recording)"), 1);
     EXPECT_EQ(movies().size(), 2);
-    EXPECT_TRUE(app.running());
+    EXPECT_TRUE(app->running());
 
-    // 3. SIGTERM during a take: saved, then the program ends.
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    ASSERT_EQ(::kill(pid_t(app.pid()), SIGTERM), 0);
-    ASSERT_TRUE(app.waitForExit(kSaveTimeout));
-    EXPECT_EQ(app.exitCode(), 0);
+    // SIGTERM during a take: saved, then the program ends.
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
+    ASSERT_EQ(::kill(pid_t(app->pid()), SIGTERM), 0);
+    ASSERT_TRUE(app->waitForExit(kSaveTimeout));
+    EXPECT_EQ(app->exitCode(), 0);
     const QStringList log = MervaneProcess::log();
     EXPECT_EQ(log.filter("  quit requested (signal SIGTERM, state=recording)").size(), 1);
     EXPECT_EQ(log.filter("  message: Saved Mervane ").size(), 1);
@@ -112,17 +129,11 @@ TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveThe
 
 TEST_F(ShellRecordingTest, QuitFromTheTrayMenuWhileRecordingSavesFirst)
 {
-    FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
-    ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app;
-    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
-    ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
+    ASSERT_NO_FATAL_FAILURE(launchWithTrayIcon("640x400+60+120"));
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
     chooseTrayItem("Up");
-    ASSERT_TRUE(app.waitForExit(kSaveTimeout));
-    EXPECT_EQ(app.exitCode(), 0);
+    ASSERT_TRUE(app->waitForExit(kSaveTimeout));
+    EXPECT_EQ(app->exitCode(), 0);
     const QStringList log = MervaneProcess::log();
     // The item stops and saves, then asks to quit: the quit finds the recorder idle.
     EXPECT_EQ(log.filter("  message: Saved Mervane ").size(), 1);
@@ -133,17 +144,17 @@ TEST_F(ShellRecordingTest, QuitFromTheTrayMenuWhileRecordingSavesFirst)
 
 TEST_F(ShellRecordingTest, CtrlRInTheWindowStartsAndStopsARecording)
 {
-    FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
-    ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app;
-    const std::optional<QString> window = app.mainWindow(kLaunchTimeout);
+    ASSERT_NO_FATAL_FAILURE(launch("640x400+60+120"));
+    const std::optional<QString> window = app->mainWindow(kLaunchTimeout);
     ASSERT_TRUE(window.has_value());
-    runTool("xdotool", {"windowactivate", "--sync", *window});
-    runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+    auto pressCtrlR = [&] {
+        runTool("xdotool", {"windowactivate", "--sync", *window});
+        runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+    };
+    pressCtrlR();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
     testenv::spin(kTakeLength);
-    runTool("xdotool", {"windowactivate", "--sync", *window});
-    runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+    pressCtrlR();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     ASSERT_EQ(movies().size(), 1);
     EXPECT_GT(duration(movies().first()), 2.0);

@@ -5,7 +5,6 @@
 
 #include "capture/CaptureSession.h"
 #include "capture/MakeFilter.h"
-#include "integration/FfmpegCli.h"
 #include "integration/FixtureProcess.h"
 #include "integration/ScreenTestSupport.h"
 #include "integration/SoundTestSupport.h"
@@ -20,8 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -182,10 +179,10 @@ TEST(SoundServerAbsentTest, ATakeStartsWithoutAServerAndPicksTheSoundUpWhenOneAp
 
     ASSERT_TRUE(rec.lastFile()) << rec.message().value_or("").toStdString();
     const QString movie = *rec.lastFile();
-    const QJsonObject info = ffcli::probe(movie);
-    ASSERT_EQ(info["streams"].toArray().size(), 2); // the picture and the mixed sound
-    EXPECT_EQ(info["streams"].toArray()[0].toObject()["codec_type"].toString(), "video");
-    EXPECT_GE(info["format"].toObject()["duration"].toString().toDouble(), 9.5);
+    const auto streams = movieprobe::streams(movie);
+    ASSERT_EQ(streams.size(), 2); // the picture and the mixed sound
+    EXPECT_EQ(streams[0].codecType, "video");
+    EXPECT_GE(movieprobe::durationSeconds(movie), 9.5);
     const auto sound = movieprobe::audio(movie, 0);
     EXPECT_LT(movieprobe::toneLevel(sound, 440, 0.5, 2.5), 0.01) << "silent before the server";
     EXPECT_GT(movieprobe::toneLevel(sound, 440, 7.0, 9.0), 0.05) << "the tone once it is there";

@@ -150,8 +150,11 @@ QString MovieMuxer::error() const
 
 void MovieMuxer::failWith(const QString& text)
 {
-    if (error_.isEmpty())
-        error_ = text;
+    if (!error_.isEmpty())
+        return;
+    error_ = text;
+    if (onFailure_)
+        onFailure_(text);
 }
 
 } // namespace platform::media

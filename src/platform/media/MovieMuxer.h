@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -24,6 +25,10 @@ public:
 
     // A track for an opened encoder; gives its stream index.
     int addStream(const AVCodecContext* encoder, const QString& handlerName, bool isDefault);
+
+    // Told the first failure's text, on the thread that met it, with the
+    // muxer's lock held: it may only hand the text on. Set before open().
+    void setOnFailure(std::function<void(const QString& text)> onFailure) { onFailure_ = std::move(onFailure); }
 
     // Creates the file and writes its header; throws PlatformError.
     void open();
@@ -53,6 +58,7 @@ private:
     double latestSeconds_ = 0;    // latest packet time of any track
     double lastFlushSeconds_ = 0; // media time of the last fragment cut
     QString error_;
+    std::function<void(const QString&)> onFailure_;
 };
 
 } // namespace platform::media
