@@ -132,8 +132,9 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
     EXPECT_LT(movieprobe::rms(system, 5.6, silentUntil), kSilentRms) << "silence while the server is away";
     // (PulseAudio's sine source runs ahead of the clock: its last sound lands
     // up to two seconds after the kill, so the microphone is checked later.)
-    if (!c.restarted)
+    if (!c.restarted) {
         EXPECT_LT(movieprobe::rms(mic, 9.0, silentUntil), kSilentRms);
+    }
     if (c.restarted) {
         EXPECT_GT(movieprobe::toneLevel(system, 440, 12.0, 14.5), 0.2) << "the tone again";
         EXPECT_GT(movieprobe::toneLevel(mic, micHz, 12.0, 14.5), 0.05) << "the same microphone again";
