@@ -100,6 +100,11 @@ CaptureSession::~CaptureSession()
     // A session dropped without stop (a failed start): end the capture before
     // the queue and the writer it feeds go.
     stream_.reset();
+    // A file that never got a picture holds nothing worth keeping.
+    bool pictured = true;
+    q_.sync([&] { pictured = started_; });
+    if (!pictured)
+        QFile::remove(url_);
 }
 
 QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::StreamConfiguration config, bool withMic)

@@ -12,11 +12,13 @@
 #include "recorder/DiskSpaceWatch.h"
 #include "sources/Devices.h"
 
+#include <QFile>
 #include <QPointer>
 
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <utility>
 
 // The start sequence: every step runs on the main thread; the waits suspend
 // the coroutine without blocking the event loop.
@@ -58,10 +60,14 @@ platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& 
         c.captureMicrophone = true;
         c.microphoneCaptureDeviceID = *micID;
     }
+    // A window's sound is its application's only, even when its process is unknown.
+    c.audioOfOneApplication = f.isWindow;
     if (f.isWindow)
         for (const auto& w : content.windows)
-            if (w.windowID == f.filter.windowID && w.owningApplication)
+            if (w.windowID == f.filter.windowID && w.owningApplication) {
                 c.audioProcessID = w.owningApplication->processID;
+                c.audioApplicationName = w.owningApplication->applicationName;
+            }
     return c;
 }
 
@@ -203,6 +209,10 @@ void Recorder::postUnaskedStop(QPointer<Recorder> self, QString note)
 void Recorder::startFailed(const std::exception& error)
 {
     session_.reset();
+    // A take that did not start leaves no announcement behind (the capture
+    // session removes its own empty raw file).
+    if (announcement_)
+        QFile::remove(*std::exchange(announcement_, std::nullopt));
     setState(State::idle);
     setMessage(errorDescription(error));
     const auto* rec = dynamic_cast<const RecError*>(&error);

@@ -1,3 +1,5 @@
+#include "SoundTestSupport.h"
+
 #include "audio/Speaker.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
@@ -194,6 +196,27 @@ TEST_F(SpeechTest, WithoutASoundServerSpeechEndsAtOnce)
     ASSERT_TRUE(reported);
     EXPECT_EQ(outcome, int(SpeechOutcome::cancelled));
     EXPECT_LT(sayMs, 2000);
+}
+
+TEST_F(SpeechTest, SpeechEndsAtOnceWhenTheSoundServerGoesAwayMidSentence)
+{
+    soundtest::OwnServer own;
+    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
+    auto engine = std::make_shared<platform::speech::EspeakEngine>();
+    std::atomic<int> outcome = -1;
+    engine->speak("This sentence is long enough to be still playing when the sound server is killed halfway.",
+                  std::nullopt, [&](SpeechOutcome o) { outcome = int(o); });
+    testenv::spin(std::chrono::milliseconds(1000));
+    ASSERT_EQ(outcome, -1) << "still speaking";
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    own.server.kill();
+    const bool reported = testenv::waitUntil([&] { return outcome >= 0; }, std::chrono::seconds(3));
+
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(outcome, int(SpeechOutcome::cancelled));
+    EXPECT_LT(elapsed.elapsed(), 1000);
 }
 
 } // namespace

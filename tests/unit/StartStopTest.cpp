@@ -1,4 +1,7 @@
+#include "FakeScreenService.h"
+
 #include "platform/core/Log.h"
+#include "platform/speech/SpeechEngine.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "recorder/RecordingNames.h"
@@ -8,6 +11,10 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -38,6 +45,60 @@ TEST_F(StartStopTest, WithoutScreenAccessTheStartFailsWithTheScreenRecordingText
     const QStringList lines = logLines();
     EXPECT_EQ(lines.filter("  start: source=ChatGPT mic=auto screenAccess=false micAccess=3").size(), 1);
     EXPECT_EQ(lines.filter("  screen capture access error: ").size(), 1);
+}
+
+// Renders every text as a tenth of a second of sound on a thread of its own,
+// as the real engine does, so a start writes its announcement file; plays
+// nothing.
+class ClipSpeech : public platform::SpeechEngine {
+public:
+    ~ClipSpeech() override
+    {
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    std::vector<platform::SpeechVoice> voices() override { return {}; }
+    std::optional<platform::SpeechVoice> voiceForLanguage(const QString&) override { return std::nullopt; }
+    void speak(const QString&, const std::optional<platform::SpeechVoice>&, EndReport onEnd) override
+    {
+        std::lock_guard lock(mutex_);
+        threads_.emplace_back([onEnd] { onEnd(platform::SpeechOutcome::cancelled); });
+    }
+    void synthesize(const QString&, const std::optional<platform::SpeechVoice>&, BufferSink onBuffer) override
+    {
+        std::lock_guard lock(mutex_);
+        threads_.emplace_back([onBuffer] {
+            onBuffer(platform::SpeechBuffer{22050, 1, std::vector<int16_t>(2205, 1000)});
+            onBuffer(platform::SpeechBuffer{});
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
+
+TEST_F(StartStopTest, AStartThatFailsAfterItsFilesWereMadeLeavesNoneBehind)
+{
+    auto screen = std::make_shared<FakeScreenService>(); // gives content, but its streams never start
+    platform::ShareableContent content;
+    content.displays = {fakeDisplay(640, 480, 1)};
+    screen->setContent(content);
+    platform::Services services;
+    services.screen = screen;
+    services.speech = std::make_shared<ClipSpeech>();
+    platform::Paths::createApplicationFolders();
+    Recorder rec(services);
+    rec.setSourceID("screen");
+
+    rec.toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::idle && rec.message(); }, 10s));
+
+    EXPECT_EQ(*rec.message(), "no streams here");
+    EXPECT_EQ(logLines().filter("rendered \"Recording the entire screen.\" (2205 frames)").size(), 1);
+    const QDir temporary(platform::Paths::temporaryFolder());
+    EXPECT_EQ(temporary.entryList({"Mervane-*-raw.mp4"}), QStringList());
+    EXPECT_EQ(temporary.entryList({"Mervane-say-*"}), QStringList());
 }
 
 TEST_F(StartStopTest, StopWhileIdleChangesNothing)
