@@ -53,76 +53,73 @@ struct MixJob {
     throw RecError(message);
 }
 
-// Step 8 for one announcement.
+// Places one announcement on a track of its own, at its time in the raw movie.
 void placeAnnouncement(Composition& composition, const Extra& extra, const MediaTime& rawDuration)
 {
-    // 8.1 A missing or unreadable file fails the whole mix.
+    // A missing or unreadable file fails the whole mix.
     const MovieAsset announcement(extra.url);
     const std::vector<AssetTrack> tracks = announcement.tracks(MediaType::audio);
     if (tracks.empty())
         return;
-    // 8.2
+    // A time before zero starts at zero.
     const MediaTime start = MediaTime::fromSeconds(extra.at > 0 ? extra.at : 0.0, kAnnouncementTimescale);
-    // 8.3
+    // An announcement that would start after the end is left out.
     if (start >= rawDuration)
         return;
-    // 8.4 Never past the end of the raw movie.
+    // Never past the end of the raw movie.
     const MediaTime length = min(announcement.duration(), rawDuration - start);
-    // 8.5 A track of its own, so overlapping announcements are summed too.
+    // A track of its own, so overlapping announcements are summed too.
     CompositionTrack* track = composition.addMutableTrack(MediaType::audio);
     if (!track)
         return;
     composition.insertTimeRange(*track, MediaTime{}, length, tracks.front(), start);
 }
 
-// Steps 1 to 11, on a pool thread. True when the plain copy finished the job.
+// Opens the raw movie, builds the composition and starts reading and writing;
+// on a pool thread. True when the plain copy finished the job.
 bool prepare(MixJob& job, const QString& raw, const QString& to, const QList<Extra>& extras)
 {
-    // 1.
     job.asset.emplace(raw);
     const std::vector<AssetTrack> videoTracks = job.asset->tracks(MediaType::video);
     const std::vector<AssetTrack> audioTracks = job.asset->tracks(MediaType::audio);
-    // 2. A failure shows when the new file cannot take its place.
+    // A failure shows when the new file cannot take its place.
     QFile::remove(to);
-    // 3.
     if (videoTracks.empty())
         throw RecError("The recording has no video");
-    // 4. Nothing to mix: a plain copy.
+    // Nothing to mix: a plain copy.
     if (audioTracks.size() <= 1 && extras.isEmpty()) {
         QFile source(raw);
         if (!source.copy(to))
             throw platform::PlatformError(source.errorString());
         return true;
     }
-    // 5.
     const std::shared_ptr<const TrackFormat> videoHint = job.asset->formatDescription(videoTracks.front());
     const MediaTime duration = job.asset->duration();
-    // 6.
+    // The video passes through unchanged.
     CompositionTrack* video = job.composition.addMutableTrack(MediaType::video);
     if (!video)
         throw RecError("Could not prepare the video");
     job.composition.insertTimeRange(*video, MediaTime{}, duration, videoTracks.front(), MediaTime{});
-    // 7.
+    // Every recorded sound track; the reader mixes them into one.
     for (const AssetTrack& source : audioTracks) {
         CompositionTrack* track = job.composition.addMutableTrack(MediaType::audio);
         if (!track)
             continue;
         job.composition.insertTimeRange(*track, MediaTime{}, duration, source, MediaTime{});
     }
-    // 8.
     for (const Extra& extra : extras)
         placeAnnouncement(job.composition, extra, duration);
-    // 9.
+    // The reader hands out the video as it is and the audio already mixed.
     job.reader = std::make_unique<CompositionReader>(job.composition);
     job.videoOutput = job.reader->addTrackOutput(*video);
     job.audioOutput =
         job.reader->addAudioMixOutput(job.composition.tracksWithMediaType(MediaType::audio), kMixSampleRate);
-    // 10.
+    // The mixed sound is encoded as AAC; the index goes to the front of the file.
     job.writer = std::make_unique<MixWriter>(to);
     job.writer->setShouldOptimizeForNetworkUse(true);
     job.videoInput = job.writer->addPassThroughInput(videoHint);
     job.audioInput = job.writer->addAacInput(kMixSampleRate, kMixChannels, kAacBitRate);
-    // 11. The session starts at time zero: samples keep the raw movie's times.
+    // The session starts at time zero: samples keep the raw movie's times.
     if (!job.reader->startReading())
         failWith(job.reader->error(), "Could not read the recording");
     if (!job.writer->startWriting())
@@ -134,11 +131,8 @@ bool prepare(MixJob& job, const QString& raw, const QString& to, const QList<Ext
 // input is ready; leaves the group once, at the end or at the first refusal.
 void pump(MixJob& job, MixWriterInput& input, SampleOutput& output, const char* label)
 {
-    // 1.
     job.group.enter();
-    // 2.
     job.queues.push_back(std::make_unique<platform::SerialQueue>(std::string("Mervane.mix.") + label));
-    // 3.
     input.requestMediaDataWhenReady(*job.queues.back(), [&input, &output, &group = job.group] {
         while (input.isReadyForMoreMediaData()) {
             std::optional<SampleBuffer> buffer = output.copyNextSampleBuffer();
@@ -151,7 +145,7 @@ void pump(MixJob& job, MixWriterInput& input, SampleOutput& output, const char* 
     });
 }
 
-// Step 12: both pumps, and a future that ends when both have left the group.
+// Both pumps, and a future that ends when both have left the group.
 QFuture<void> pumpBoth(MixJob& job)
 {
     auto bothEnded = std::make_shared<QPromise<void>>();
@@ -163,15 +157,14 @@ QFuture<void> pumpBoth(MixJob& job)
     return future;
 }
 
-// Steps 13 and 14, on a pool thread: the index pass reads and writes the whole file.
+// Ends the writing, or cancels it when reading failed. On a pool thread: the
+// index pass reads and writes the whole file.
 void finish(MixJob& job)
 {
-    // 13.
     if (job.reader->status() == CompositionReader::Status::failed) {
         job.writer->cancelWriting();
         failWith(job.reader->error(), "Reading failed");
     }
-    // 14.
     job.writer->finishWriting();
     if (job.writer->status() != MixWriter::Status::completed)
         failWith(job.writer->error(), "Mixing failed");
@@ -184,15 +177,15 @@ QCoro::Task<> mix(QString raw, QString to, QList<Extra> extras)
     // Every lambda, future and task is named before it is awaited: GCC 12
     // destroys such temporaries inside a co_await expression twice.
     auto job = std::make_shared<MixJob>();
-    // Steps 1 to 11 open files and write the header: off the main thread.
+    // Opening the files and writing the header: off the main thread.
     auto prepareJob = [job, raw, to, extras] { return prepare(*job, raw, to, extras); };
     auto preparing = platform::inBackground(prepareJob);
     if (co_await preparing)
         co_return; // copied
-    // 12.
+    // The pumps run on queues of their own; the main thread only waits.
     QFuture<void> bothPumpsEnded = pumpBoth(*job);
     co_await bothPumpsEnded;
-    // 13 and 14 end with the index pass over the whole file: off the main thread too.
+    // Finishing ends with the index pass over the whole file: off the main thread too.
     auto finishJob = [job] { finish(*job); };
     auto finishing = platform::inBackground(finishJob);
     co_await finishing;

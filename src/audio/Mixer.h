@@ -6,7 +6,6 @@
 #include <qcoro/qcorotask.h>
 
 // Builds the finished movie from a raw take and the announcement files.
-// (Filled in by the mixer work; this is the interface the stop sequence relies on.)
 namespace Mixer {
 
 // An announcement audio file and where it starts, in seconds from the raw movie's time zero.

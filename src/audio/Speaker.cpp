@@ -148,23 +148,21 @@ void Speaker::announce(const QString& text)
 
 QCoro::Task<std::optional<QString>> Speaker::render(QString text)
 {
-    // 1. The file's name.
+    // A name of its own, so calls that overlap never share a file.
     const QString folder = platform::Paths::temporaryFolder();
     QDir().mkpath(folder);
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    // 2 to 4. This call's own synthesis, file, frame count and done flag.
+    // This call's own synthesis state: file, frame count and done flag.
     auto call = std::make_shared<RenderCall>(folder + "/" + kFilePrefix + uuid + kFileSuffix);
-    // 5. Buffers go to the file until the end marker.
+    // Buffers go to the file until the end marker.
     if (engine_) {
         QFuture<void> ended = call->ended.future();
         engine_->synthesize(text, voice_, [call](const platform::SpeechBuffer& b) { call->take(b); });
         co_await ended;
     }
-    // 6. Only a closed file is complete.
+    // Only a closed file is complete.
     const bool complete = call->close();
-    // 7.
     Log::write("rendered " + quoted(text) + " (" + QString::number(call->frames) + " frames)");
-    // 8.
     if (call->frames < 1 || !complete) {
         QFile::remove(call->url); // a broken file nobody would delete
         co_return std::nullopt;
@@ -174,13 +172,12 @@ QCoro::Task<std::optional<QString>> Speaker::render(QString text)
 
 QString Speaker::spokenDuration(double seconds)
 {
-    // 1. Halves away from zero.
+    // Halves away from zero.
     const int64_t n = std::isfinite(seconds) && std::fabs(seconds) < kLargestSeconds ? std::llround(seconds) : 0;
-    // 2.
     const int64_t hours = n / 3600;
     const int64_t minutes = n / 60 - hours * 60;
     const int64_t secs = n - (n / 60) * 60;
-    // 3 and 4.
+    // Only the parts that are not zero; "0 seconds" when all are.
     QStringList parts;
     if (n >= 3600)
         parts << part(hours, "hour");
@@ -188,7 +185,6 @@ QString Speaker::spokenDuration(double seconds)
         parts << part(minutes, "minute");
     if (secs > 0 || parts.isEmpty())
         parts << part(secs, "second");
-    // 5.
     return parts.join(", ");
 }
 

@@ -98,13 +98,12 @@ CaptureSession::~CaptureSession()
 
 QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::StreamConfiguration config, bool withMic)
 {
-    // 1. The writer.
     if (!writer_->startWriting()) {
         if (const auto error = writer_->error())
             throw platform::PlatformError(*error);
         throw RecError("Could not start the file writer");
     }
-    // 2-3. The stream, with its outputs for the screen, the sound and (when
+    // The stream, with its outputs for the screen, the sound and (when
     // asked) the microphone, all delivering on q_.
     auto stream = std::make_shared<Stream>();
     platform::FrameStreamCallbacks callbacks;
@@ -122,10 +121,9 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
         stream->audio = services_.audioCapture->makeApplicationAudioStream(config, deliverAs(OutputType::audio));
     if (withMic && services_.audioCapture)
         stream->microphone = services_.audioCapture->makeMicrophoneStream(config, deliverAs(OutputType::microphone));
-    // 4. Start capturing and wait for it, without holding up the main thread.
+    // Start capturing and wait for it, without holding up the main thread.
     auto starting = [stream] { stream->start(); };
     co_await platform::inBackground(starting);
-    // 5.
     stream_ = std::move(stream);
 }
 
@@ -158,10 +156,10 @@ void CaptureSession::didOutput(platform::media::MediaSample sample, OutputType t
 
 void CaptureSession::didOutputFrame(const platform::VideoFrame& frame)
 {
-    // a. Only complete frames are written; idle ones carry no new picture.
+    // Only complete frames are written; idle ones carry no new picture.
     if (frame.status != platform::FrameStatus::complete)
         return;
-    // b. The first one anchors every track's time line.
+    // The first one anchors every track's time line.
     if (!started_) {
         writer_->startSession(frame.ptsNs);
         started_ = true;
@@ -169,7 +167,6 @@ void CaptureSession::didOutputFrame(const platform::VideoFrame& frame)
         const int64_t age = std::max<int64_t>(0, now - frame.ptsNs);
         firstFrameDate_ = now - age;
     }
-    // c.
     if (vIn_->isReadyForMoreMediaData())
         vIn_->append(frame);
 }
@@ -192,7 +189,7 @@ void CaptureSession::didStop(const QString& description)
 
 QCoro::Task<> CaptureSession::stop()
 {
-    // 1. Stop the stream and wait for it; its errors do not matter here.
+    // Stop the stream and wait for it; its errors do not matter here.
     if (stream_) {
         auto stream = std::move(stream_);
         auto stopping = [stream] { stream->stop(); };
@@ -201,7 +198,7 @@ QCoro::Task<> CaptureSession::stop()
         } catch (const std::exception&) {
         }
     }
-    // 2. Finish on the queue, after every sample already queued there.
+    // Finish on the queue, after every sample already queued there.
     auto promise = std::make_shared<QPromise<std::exception_ptr>>();
     QFuture<std::exception_ptr> finished = promise->future();
     promise->start();
@@ -218,15 +215,15 @@ QCoro::Task<> CaptureSession::stop()
 
 void CaptureSession::finishWriting(const std::function<void(std::exception_ptr)>& done)
 {
-    // a.
+    // Samples still queued behind this one are dropped.
     stopping_ = true;
-    // c. No complete picture ever came: there is no movie to keep.
+    // No complete picture ever came: there is no movie to keep.
     if (!started_) {
         writer_->cancelWriting();
         done(std::make_exception_ptr(RecError("Nothing was captured (no video frames).")));
         return;
     }
-    // b. The encoders drain on their own threads; the queue does not wait.
+    // The encoders drain on their own threads; the queue does not wait.
     for (const auto& input : {vIn_, sysIn_, micIn_})
         input->markAsFinished();
     writer_->finishWriting([this, done] {

@@ -25,19 +25,17 @@ int evenPixels(double points, double scale)
 
 FilterResult makeScreenFilter(const platform::ShareableContent& content, platform::ScreenService& screen)
 {
-    // 1.
     if (content.displays.isEmpty())
         throw RecError("No display found");
-    // 2. and 3. The first display, excluding no windows: our own windows are part
+    // The first display, excluding no windows: our own windows are part
     // of a screen recording.
     const platform::DisplayInfo& display = content.displays.first();
     FilterResult r;
     r.filter = screen.filterForDisplay(display);
-    // 4. and 5.
+    // Whole even pixel counts, as the encoder needs.
     const double scale = atLeastOne(r.filter.pointPixelScale);
     r.width = evenPixels(display.width, scale);
     r.height = evenPixels(display.height, scale);
-    // 6.
     r.isWindow = false;
     return r;
 }
@@ -45,8 +43,8 @@ FilterResult makeScreenFilter(const platform::ShareableContent& content, platfor
 FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window,
                               const platform::ShareableContent& content, platform::ScreenService& screen)
 {
-    // 2. Candidates: normal level, on screen, wide enough, owned by `app`
-    //    (exact, case-sensitive). No height limit and no policy test here.
+    // Candidates: normal level, on screen, wide enough, owned by `app`
+    // (exact, case-sensitive). No height limit and no policy test here.
     QList<const platform::WindowInfo*> candidates;
     for (const platform::WindowInfo& w : content.windows) {
         if (w.windowLayer == 0 && w.isOnScreen && w.frame.width() > kMinWidthPoints && w.owningApplication &&
@@ -54,7 +52,7 @@ FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window
             candidates.append(&w);
     }
 
-    // 3. The numbered window, when it is a candidate.
+    // The numbered window, when it is a candidate.
     const platform::WindowInfo* target = nullptr;
     if (window) {
         const auto it = std::find_if(candidates.begin(), candidates.end(),
@@ -63,7 +61,7 @@ FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window
             target = *it;
     }
 
-    // 4. Otherwise the largest; among equal areas the first listed.
+    // Otherwise the largest; among equal areas the first listed.
     if (!target) {
         // On a Wayland desktop a native window is in no snapshot: the user
         // picks it in the desktop's dialog when the take starts, which also
@@ -83,7 +81,7 @@ FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window
         }
     }
 
-    // 5. to 8. The window alone, whatever covers it.
+    // The window alone, whatever covers it.
     FilterResult r;
     r.filter = screen.filterForWindow(*target);
     const double scale = atLeastOne(r.filter.pointPixelScale);

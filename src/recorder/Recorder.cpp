@@ -23,32 +23,31 @@ const QString kDefaultSource = "ChatGPT";
 Recorder::Recorder(platform::Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), settings_(std::make_unique<Settings>())
 {
-    // 1. Fields (initialised above) and the recordings folder; a failure to create
-    //    it shows later, when the save cannot write there.
+    // The speaker and the recordings folder; a failure to create the folder shows
+    // later, when the save cannot write there.
     speaker_ = std::make_unique<Speaker>(services_.speech);
     folder_ = platform::Paths::recordingsFolder();
     QDir().mkpath(folder_);
 
-    // 2. The newest finished recording.
+    // The newest finished recording.
     lastFile_ = newestRecording(folder_);
 
-    // 3. The launch line.
     Log::write(QString("launch ") + MERVANE_APP_ID + " " + MERVANE_VERSION);
 
-    // 4. Device and application lists.
+    // Device and application lists.
     refresh();
 
-    // 5 and 6. Application launch/termination and device connection observers.
+    // Application launch/termination and device connection observers.
     observeApplications();
     observeDevices();
 
-    // 7. The input-sync timer; it dies with the Recorder, so it never outlives it.
+    // The input-sync timer; it dies with the Recorder, so it never outlives it.
     syncTimer_ = new QTimer(this);
     syncTimer_->setInterval(kSyncIntervalMs);
     connect(syncTimer_, &QTimer::timeout, this, [this] { syncInput(); });
     syncTimer_->start();
 
-    // 8.
+    // The chosen microphone becomes the system input now, not only at the first tick.
     syncInput();
 }
 

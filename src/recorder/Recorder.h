@@ -26,8 +26,8 @@ class Speaker;
 
 // The one controller of the program. It lives on the main thread: every field is
 // read and written there, and work arriving from other threads is posted here.
-// Its operations are spread over several files by subject: model and settings
-// (Recorder.cpp), recordings folder (RecordingsFolder.cpp), sources
+// Its operations are spread over several files by subject: observable state and
+// settings (Recorder.cpp), recordings folder (RecordingsFolder.cpp), sources
 // (RecorderSources.cpp), devices (RecorderDevices.cpp), preview
 // (RecorderPreview.cpp), start (RecorderStart.cpp) and stop (RecorderStop.cpp).
 class Recorder : public QObject {
@@ -60,7 +60,7 @@ public:
     explicit Recorder(platform::Services services, QObject* parent = nullptr);
     ~Recorder() override;
 
-    // --- Model ---------------------------------------------------------------
+    // --- Observable state ----------------------------------------------------
     State state() const { return state_; }
     bool isBusy() const { return state_ != State::idle; }
     double elapsed() const { return elapsed_; }
@@ -96,8 +96,6 @@ public:
 
     // The file name a new take gets in `folder`: never one that exists already.
     static QString freeMovieName(const QString& folder, const QString& stamp);
-
-    // The file name a new take gets in `folder`: never one that exists already.
 
     // --- Start and stop --------------------------------------------------------
     void toggle();
@@ -167,8 +165,8 @@ private:
     void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
     void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
 
-    void observeApplications(); // construction step 5
-    void observeDevices();      // construction step 6
+    void observeApplications();
+    void observeDevices();
     void startPreviewLoop();
     void refreshPreviewSoon();
     QCoro::Task<> refreshApps();
@@ -191,7 +189,7 @@ private:
     platform::Services services_;
     std::unique_ptr<Settings> settings_;
 
-    // Fields in the order the model declares them.
+    // The observable state behind the accessors above.
     State state_ = State::idle;
     double elapsed_ = 0;
     QList<AppSource> apps_;

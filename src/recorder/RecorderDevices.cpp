@@ -33,12 +33,11 @@ void Recorder::observeDevices()
 void Recorder::refreshMics()
 {
     const Devices::Platform devices = Devices::Platform::of(services_);
-    // 1. and 2.
     setOutputs(Devices::outputs(devices));
     setCurrentOutputUID(Devices::defaultOutputUID(devices).value_or(QString()));
-    // 3. The automatic choice names the first entry.
+    // The automatic choice names the first entry.
     const std::optional<Devices::Microphone> automatic = Devices::resolve(devices, MicOption::automatic());
-    // 4.
+    // Automatic first, then each microphone, then none.
     QList<MicOption> list;
     MicOption first = MicOption::automatic();
     if (automatic)
@@ -48,24 +47,22 @@ void Recorder::refreshMics()
         list.append(MicOption{mic.uniqueID, mic.localizedName});
     list.append(MicOption::none());
     setMics(std::move(list));
-    // 5.
     syncInput();
 }
 
 void Recorder::syncInput()
 {
-    // 1. and 2.
+    // Nothing to sync while the setting is off, or deep inside nested refreshes.
     if (!syncSystemInput() || syncInputDepth_ > kMaxSyncInputDepth)
         return;
     const QString id = micID();
     if (id == MicOption::none().id)
         return;
-    // 3.
     const Devices::Platform devices = Devices::Platform::of(services_);
     const std::optional<Devices::Microphone> device = Devices::resolve(devices, MicOption{id, {}});
     if (!device)
         return;
-    // 4. The nested refresh calls syncInput again, which then finds nothing to change.
+    // The nested refresh calls syncInput again, which then finds nothing to change.
     if (!Devices::makeDefaultInput(devices, *device))
         return;
     Log::write("set Mac input -> " + device->localizedName);

@@ -39,16 +39,12 @@ void Recorder::startPreviewLoop()
     // Holds the Recorder weakly. Turning the preview off ends the loop at its
     // next check; turning it on again before that keeps this loop (never two).
     [](QPointer<Recorder> self) -> QCoro::Task<> {
-        // 1.
         while (self && self->previewActive_) {
-            // 2.
             QCoro::Task<> pass = self->capturePreview();
             co_await pass;
-            // 3.
             QCoro::Task<> pause = QCoro::sleepFor(kPreviewPause);
             co_await pause;
         }
-        // 4.
         if (self)
             self->previewLoopRunning_ = false;
     }(QPointer<Recorder>(this));
@@ -65,7 +61,7 @@ QCoro::Task<> Recorder::capturePreview()
     QPointer<Recorder> self(this);
     const std::shared_ptr<platform::ScreenService> screen = services_.screen;
 
-    // 1 and 2. The permission check and the snapshot (on-screen windows only);
+    // The permission check and the snapshot (on-screen windows only);
     // no permission or a failed snapshot both leave no picture.
     auto takeSnapshot = [screen]() -> std::optional<platform::ShareableContent> {
         if (!screen || !screen->preflightAccess())
@@ -85,18 +81,18 @@ QCoro::Task<> Recorder::capturePreview()
         co_return;
     }
 
-    // 3. Reassigned only when it changed, so observers are not told every second.
+    // Reassigned only when it changed, so observers are not told every second.
     QList<AppSource> apps = buildApps(*content);
     if (apps != apps_)
         setApps(std::move(apps));
 
-    // 4. No picture of this program inside itself.
+    // No picture of this program inside itself.
     if (recordingSelf()) {
         setPreview(std::nullopt);
         co_return;
     }
 
-    // 5. A source that cannot be captured now is no picture, without a word.
+    // A source that cannot be captured now is no picture, without a word.
     FilterResult filter;
     try {
         filter = makeFilter(*content);
@@ -105,7 +101,7 @@ QCoro::Task<> Recorder::capturePreview()
         co_return;
     }
 
-    // 6 and 7.
+    // A small still, without the cursor or a window's shadow.
     const QSize size = previewSize(filter.width, filter.height);
     platform::StreamConfiguration config;
     config.width = size.width();
@@ -114,7 +110,7 @@ QCoro::Task<> Recorder::capturePreview()
     if (filter.isWindow)
         config.ignoreShadowsSingleWindow = true;
 
-    // 8.
+    // The still talks to the X server too: on the thread pool. A failure leaves no picture.
     auto takeStill = [screen, f = filter.filter, config]() -> std::optional<QImage> {
         try {
             QImage still = screen->captureImage(f, config);

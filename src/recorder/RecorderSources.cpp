@@ -34,9 +34,8 @@ QList<AppSource> Recorder::buildApps(const platform::ShareableContent& content)
 
 void Recorder::refresh()
 {
-    // 1.
     refreshMics();
-    // 2. Runs until its first wait, then returns here.
+    // The application list runs until its first wait, then returns here.
     refreshApps();
 }
 
@@ -46,8 +45,8 @@ QCoro::Task<> Recorder::refreshApps()
     if (!screen)
         co_return;
     QPointer<Recorder> self(this);
-    // a. and b. Both talk to the X server, so they run off the main thread. No
-    // permission or a failed snapshot leaves the list as it is.
+    // The permission check and the snapshot talk to the X server, so they run off
+    // the main thread. No permission or a failed snapshot leaves the list as it is.
     auto takeSnapshot = [screen]() -> std::optional<platform::ShareableContent> {
         if (!screen->preflightAccess())
             return std::nullopt;
@@ -63,7 +62,7 @@ QCoro::Task<> Recorder::refreshApps()
     const std::optional<platform::ShareableContent> content = co_await snapshot;
     if (!self || !content)
         co_return;
-    // c. Always assigned, even when equal, so observers hear of it.
+    // Always assigned, even when equal, so observers hear of it.
     setApps(buildApps(*content));
 }
 
@@ -98,10 +97,9 @@ QList<Recorder::Choice> Recorder::sourceChoices() const
 QString Recorder::selectedSourceName() const
 {
     const QString id = sourceID();
-    // 1.
     if (id == SourceID::screen)
         return kEntireScreen;
-    // 2.
+    // A window by its title, while it is still listed.
     const QString name = SourceID::app(id);
     if (const auto number = SourceID::window(id)) {
         const auto app = std::find_if(apps_.begin(), apps_.end(), [&](const AppSource& a) { return a.name == name; });
@@ -112,14 +110,12 @@ QString Recorder::selectedSourceName() const
                 return name + kEmDashSeparator + shortened(win->title, kSelectedTitleLimit);
         }
     }
-    // 3.
     return name;
 }
 
 bool Recorder::isSelected(const QString& id) const
 {
     const QString current = sourceID();
-    // 1. to 4.
     if (id == current)
         return true;
     if (SourceID::window(current))
@@ -129,7 +125,7 @@ bool Recorder::isSelected(const QString& id) const
         return false;
     if (SourceID::app(id) != current)
         return false;
-    // 5. and 6. While a whole application is chosen, its largest window's entry is.
+    // While a whole application is chosen, its largest window's entry is.
     const auto app = std::find_if(apps_.begin(), apps_.end(), [&](const AppSource& a) { return a.name == current; });
     if (app == apps_.end() || app->windows.isEmpty())
         return false;
@@ -144,10 +140,9 @@ QString Recorder::shortened(const QString& text, int limit)
 bool Recorder::recordingSelf() const
 {
     const QString id = sourceID();
-    // 1.
     if (id == SourceID::screen)
         return false;
-    // 2. and 3. Our own windows carry the application name as their WM_CLASS class.
+    // Our own windows carry the application name as their WM_CLASS class.
     QString own = QCoreApplication::applicationName();
     if (own.isEmpty())
         own = kFallbackOwnName;

@@ -92,22 +92,20 @@ void Recorder::toggle()
 
 QCoro::Task<> Recorder::start()
 {
-    // 1-2.
     if (state_ != State::idle)
         co_return;
     setState(State::starting);
     setMessage(std::nullopt);
 
-    // 3.
     const bool screenAccess = services_.screen && services_.screen->preflightAccess();
     Log::write("start: source=" + sourceID() + " mic=" + micID() + " screenAccess=" + (screenAccess ? "true" : "false") +
                " micAccess=" + QString::number(kMicAuthorized));
 
     try {
-        // 4-5. The microphone; on PulseAudio there is no permission to ask for.
+        // The microphone; on PulseAudio there is no permission to ask for.
         const std::optional<RecordingMic> mic = resolveRecordingMic();
 
-        // 6. What can be captured right now.
+        // What can be captured right now.
         platform::ShareableContent content;
         try {
             if (!services_.screen)
@@ -123,28 +121,29 @@ QCoro::Task<> Recorder::start()
             throw RecError(kScreenAccessMessage, QString("Please allow screen recording for Mervane."));
         }
 
-        // 7-8.
+        // What to capture, and the stream settings for it; a source the
+        // desktop shares is settled first (its dialog, or the kept token).
         FilterResult filter = makeFilter(content);
         if (filter.filter.chosenByDesktop)
             co_await bindDesktopChoice(filter);
         const auto config =
             streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
 
-        // 9-10.
+        // The opening words name the source.
         const QString source = sourceID();
         const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
         const QString openingText = source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
 
-        // 11.
+        // A failed rendering only leaves the opening words out.
         auto rendering = speaker_->render(openingText);
         announcement_ = co_await rendering;
 
-        // 12. One stamp names both files.
+        // One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
         const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
         outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
 
-        // 13-14.
+        // The capture session; a stop it did not ask for saves the take like the user's own.
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height);
         QPointer<Recorder> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
@@ -160,11 +159,9 @@ QCoro::Task<> Recorder::start()
         };
         session->setMicMuted(muteMyVoice());
 
-        // 15.
         auto starting = session->start(filter.filter, config, mic.has_value());
         co_await starting;
 
-        // 16.
         recordingStarted(session, openingText, shortName, mic);
     } catch (const std::exception& e) {
         startFailed(e);

@@ -35,13 +35,12 @@ QString tracksPath(const QString& movie)
 
 QCoro::Task<> Recorder::stop(std::optional<QString> note)
 {
-    // 1.
     if (state_ != State::recording || !session_ || !outURL_)
         co_return;
     const std::shared_ptr<CaptureSession> session = session_;
     QString out = *outURL_;
 
-    // 2-6.
+    // Saving from here on: the elapsed clock stops and the session is no longer the Recorder's.
     Log::write("stop after " + format(elapsed_) + ", mic buffers=" + QString::number(session->micSamples()));
     setState(State::saving);
     const double dur = elapsed_;
@@ -52,13 +51,13 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     }
     session_.reset();
 
-    // 7.
+    // The opening announcement, when one was rendered, goes into the mix.
     QList<Mixer::Extra> extras;
     if (announcement_)
         extras.append({*announcement_, announcementAt_});
 
-    // 8. The closing words are spoken while the capture still runs, so they are
-    //    heard in the movie where they were said.
+    // The closing words are spoken while the capture still runs, so they are
+    // heard in the movie where they were said.
     const QString closingText = "Saved. " + Speaker::spokenDuration(dur) + ".";
     bool spokeClosing = false;
     if (!note && startDate_) {
@@ -78,7 +77,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     }
 
     try {
-        // 9-10. A file that appeared under our name during the take is never replaced.
+        // A file that appeared under our name during the take is never replaced.
         auto stopping = session->stop();
         co_await stopping;
         if (QFileInfo::exists(out) || QFileInfo::exists(tracksPath(out))) {
@@ -94,12 +93,12 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         co_return;
     }
 
-    // 11-12.
+    // The announcement files were only needed for the mix.
     for (const auto& extra : extras)
         QFile::remove(extra.url);
     announcement_.reset();
 
-    // 13.
+    // The raw take, with its separate tracks, stays beside the movie when asked.
     if (keepTracks()) {
         const QString tracks = tracksPath(out);
         QFile::remove(tracks);
@@ -112,7 +111,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         QFile::remove(session->url());
     }
 
-    // 14-17.
+    // Saved: the closing words are spoken now when they could not be during the take.
     setLastFile(out);
     setMessage((note ? *note + "\n" : QString()) + "Saved " + QFileInfo(out).fileName() + " (" + format(dur) + ")");
     if (!spokeClosing)

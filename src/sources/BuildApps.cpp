@@ -29,12 +29,12 @@ bool isListed(const platform::WindowInfo& w)
 
 QList<AppSource> buildApps(const platform::ShareableContent& content)
 {
-    // 1. Application name -> entry (in order of first appearance), window number -> area.
+    // Application name -> entry (in order of first appearance), window number -> area.
     QList<AppSource> apps;
     QHash<QString, qsizetype> indexOfApp;
     QHash<uint32_t, double> areaOf;
 
-    // 2. and 3. The kept windows, in the platform's order.
+    // The kept windows, in the platform's order.
     for (const platform::WindowInfo& w : content.windows) {
         if (!isListed(w))
             continue;
@@ -48,14 +48,14 @@ QList<AppSource> buildApps(const platform::ShareableContent& content)
         apps[*it].windows.append(AppSource::Win{w.windowID, w.title.value_or(QString()), w.isOnScreen});
     }
 
-    // 5. Each application's windows, largest first; equal areas keep their order.
+    // Each application's windows, largest first; equal areas keep their order.
     for (AppSource& app : apps) {
         std::stable_sort(app.windows.begin(), app.windows.end(), [&](const AppSource::Win& a, const AppSource::Win& b) {
             return areaOf.value(a.id, 0) > areaOf.value(b.id, 0);
         });
     }
 
-    // 6. "ChatGPT" first, then the others alphabetically ignoring case.
+    // "ChatGPT" first, then the others alphabetically ignoring case.
     const NameCollator collator;
     std::stable_sort(apps.begin(), apps.end(), [&](const AppSource& a, const AppSource& b) {
         if (a.name == kPreferredApp)

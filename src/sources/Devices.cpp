@@ -40,21 +40,21 @@ std::optional<Microphone> defaultMicrophone(const Platform& platform, const QLis
 // one is preferred; otherwise the system's default stands.
 std::optional<Microphone> automaticChoice(const Platform& platform, const QList<Microphone>& mics)
 {
-    // 1. The candidate.
+    // The system's default microphone is the candidate.
     const std::optional<Microphone> candidate = defaultMicrophone(platform, mics);
     if (!candidate)
         return std::nullopt;
-    // 2. An external candidate stands.
+    // An external candidate stands.
     if (!isBuiltIn(*candidate))
         return candidate;
-    // 3. Built in, lid closed: the first external microphone, if any.
+    // Built in, lid closed: the first external microphone, if any.
     if (lidClosed(platform)) {
         for (const Microphone& mic : mics)
             if (!isBuiltIn(mic))
                 return mic;
         return candidate;
     }
-    // 4. Built in, lid open.
+    // Built in, lid open.
     return candidate;
 }
 
@@ -103,13 +103,13 @@ bool makeDefaultInput(const Platform& platform, const Microphone& device)
 {
     if (!platform.audio)
         return false;
-    // 1. The device must still exist.
+    // The device must still exist.
     if (!findMicrophone(platform.audio->microphones(), device.uniqueID))
         return false;
-    // 2. Nothing to do when it already is the default.
+    // Nothing to do when it already is the default.
     if (platform.audio->defaultInputID() == device.uniqueID)
         return false;
-    // 3. True exactly when the write succeeded.
+    // True exactly when the write succeeded.
     return platform.audio->setDefaultInput(device.uniqueID);
 }
 
@@ -125,15 +125,13 @@ bool isBuiltIn(const Microphone& device)
 
 std::optional<Microphone> resolve(const Platform& platform, const MicOption& option)
 {
-    // 1. Always ask for the microphones first.
+    // Always ask for the microphones first.
     const QList<Microphone> mics = microphones(platform);
-    // 2.
     if (option.id == MicOption::none().id)
         return std::nullopt;
-    // 3.
     if (option.id == MicOption::automatic().id)
         return automaticChoice(platform, mics);
-    // 4. A specific microphone; when it is gone, the automatic choice.
+    // A specific microphone; when it is gone, the automatic choice.
     if (auto mic = findMicrophone(mics, option.id))
         return mic;
     return resolve(platform, MicOption::automatic());

@@ -3,10 +3,12 @@
 #include "platform/core/Log.h"
 #include "recorder/Settings.h"
 #include "ui/ClosureMenuItem.h"
+#include "ui/LiteralText.h"
 #include "ui/MainWindow.h"
 #include "ui/RecorderView.h"
 #include "ui/Style.h"
 #include "ui/Symbols.h"
+#include "ui/TrayIcon.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -24,19 +26,7 @@ namespace {
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 740;
 constexpr int kAboutIconPixels = 64;
-const int kTrayIconPixels[] = {16, 22, 24, 32, 48, 64};
 const QString kWindowOriginKey = "windowOrigin";
-
-// The tray icon for a look: our own drawing, in red while recording, else in
-// the text colour (the tray's own colour is not known to us).
-QIcon trayIcon(const StatusButtonLook& look)
-{
-    const QColor tint = look.tintRed ? ViewColors::red() : QApplication::palette().color(QPalette::WindowText);
-    QIcon icon;
-    for (int pixels : kTrayIconPixels)
-        icon.addPixmap(Symbols::pixmap(look.symbol, pixels, tint));
-    return icon;
-}
 
 } // namespace
 
@@ -49,13 +39,11 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching(platform::Services services)
 {
-    // 1.
     rec_ = std::make_unique<Recorder>(std::move(services));
-    // 2. The menu bar lives on the main window, which takes it when it is made.
+    // The menu bar lives on the main window, which takes it when it is made.
     pendingMainMenu_ = mainMenu();
-    // 3.
     showWindow();
-    // 4 and 5. The tray icon and its menu, filled each time it opens.
+    // The tray icon and its menu, filled each time it opens.
     item_ = std::make_unique<QSystemTrayIcon>();
     statusMenu_ = std::make_unique<QMenu>();
     connect(statusMenu_.get(), &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(statusMenu_.get()); });
@@ -65,7 +53,7 @@ void AppDelegate::applicationDidFinishLaunching(platform::Services services)
         if (reason == QSystemTrayIcon::Trigger)
             statusMenu_->popup(QCursor::pos());
     });
-    // 6. The announcement comes before the value is stored: read it on the next turn.
+    // The announcement comes before the value is stored: read it on the next turn.
     connect(
         rec_.get(), &Recorder::willChange, this,
         [this](Recorder::Property p) {
@@ -76,7 +64,6 @@ void AppDelegate::applicationDidFinishLaunching(platform::Services services)
                 continueQuit();
         },
         Qt::QueuedConnection);
-    // 7.
     updateButton();
     item_->show();
 }
@@ -133,26 +120,22 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
 
 void AppDelegate::showWindow()
 {
-    // 1.
     if (!window_) {
-        // 2 and 3.
         auto window = std::make_unique<MainWindow>();
         window->setWindowTitle("Mervane");
         window->setWindowIcon(Symbols::appIcon());
         if (pendingMainMenu_)
             window->setMenuBar(pendingMainMenu_.release());
-        // 4. The view's own minimum (380 x 600) is the window's.
+        // The view's own minimum (380 x 600) is the window's.
         window->setCentralWidget(new RecorderView(rec_.get()));
         window->resize(kWindowWidth, kWindowHeight);
-        // 5.
         placeWindow(*window);
-        // 6. Every move is remembered.
+        // Every move is remembered.
         connect(window.get(), &MainWindow::moved, this,
                 [](QPoint origin) { Settings().setString(kWindowOriginKey, WindowPlacement::pointString(origin)); });
-        // 7.
         window_ = std::move(window);
     }
-    // 8 and 9.
+    // Minimized or behind other windows, it comes to the front.
     if (window_->isMinimized())
         window_->showNormal();
     window_->show();
@@ -187,10 +170,10 @@ void AppDelegate::updateButton()
     // The picture changes only with the state; redraw it only then.
     const QString key = look_.symbol + (look_.tintRed ? "/red" : "/text");
     if (key != iconKey_) {
-        item_->setIcon(trayIcon(look_));
+        item_->setIcon(trayIcon(look_, QApplication::palette().color(QPalette::WindowText)));
         iconKey_ = key;
     }
-    item_->setToolTip(look_.trayToolTip());
+    item_->setToolTip(LiteralText::forToolTip(look_.trayToolTip())); // names the application
 }
 
 void AppDelegate::applicationShouldHandleReopen()

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "sources/SourceID.h"
 #include "ui/ClosureMenuItem.h"
+#include "ui/LiteralText.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -13,6 +14,8 @@
 // The tray icon's menu: rebuilt from the recorder each time it is about to
 // open, so it shows the state of that moment; it is not updated while open.
 // Every action holds the delegate weakly and reads the recorder when chosen.
+// Titles carry application, window and device names and messages, so they are
+// shown as written: no entry of this menu has an access key.
 
 using State = Recorder::State;
 
@@ -23,14 +26,14 @@ const QKeySequence kQuitKey(Qt::CTRL | Qt::Key_Q);
 
 QAction* addInfo(QMenu* menu, const QString& title)
 {
-    QAction* a = menu->addAction(title);
+    QAction* a = menu->addAction(LiteralText::forMnemonics(title));
     a->setEnabled(false);
     return a;
 }
 
 ClosureMenuItem* addItem(QMenu* menu, const QString& title, const QKeySequence& key, std::function<void()> run)
 {
-    auto* item = new ClosureMenuItem(title, key, std::move(run), menu);
+    auto* item = new ClosureMenuItem(LiteralText::forMnemonics(title), key, std::move(run), menu);
     menu->addAction(item);
     return item;
 }
@@ -51,13 +54,11 @@ void AppDelegate::menuNeedsUpdate(QMenu* menu)
         qFatal("menuNeedsUpdate called off the main thread");
     if (!rec_)
         return;
-    // 1.
     Log::write("menu opened (state=" + Recorder::stateName(rec_->state()) + ")");
-    // 2. Microphones now; the application list arrives later, for the next opening.
+    // Microphones now; the application list arrives later, for the next opening.
     rec_->refresh();
-    // 3.
     menu->clear();
-    // 4. The new menu keeps owning its items (and their submenus) until the next opening.
+    // The new menu keeps owning its items (and their submenus) until the next opening.
     std::unique_ptr<QMenu> fresh = buildMenu();
     for (QAction* item : fresh->actions()) {
         fresh->removeAction(item);
@@ -78,7 +79,7 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
         };
     };
 
-    // 1. The command item.
+    // The command item follows the recorder's state.
     switch (rec.state()) {
     case State::idle:
         addItem(menu.get(), "Start Recording " + rec.selectedSourceName(), kRecordKey,
@@ -96,19 +97,18 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
         break;
     }
 
-    // 2. The message, one item per non-empty line.
+    // The message, one item per non-empty line.
     if (rec.message())
         for (const QString& line : rec.message()->split('\n', Qt::SkipEmptyParts))
             addInfo(menu.get(), line);
 
-    // 3 and 4.
     addItem(menu.get(), "Show Mervane Window", {}, [self] {
         if (self)
             self->showWindow();
     });
     menu->addSeparator();
 
-    // 5 and 6.
+    // The source and microphone choices are locked while a take is busy.
     recordMenu(menu.get(), !rec.isBusy());
     Options mics;
     for (const MicOption& m : rec.mics())
@@ -118,7 +118,7 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
             self->rec_->setMicID(id);
     });
 
-    // 7 to 9. Each inverts the value it finds when chosen.
+    // Each inverts the value it finds when chosen.
     addMarked(menu.get(), "Set Mac Input to This Microphone", rec.syncSystemInput(),
               withRecorder([](Recorder& r) { r.setSyncSystemInput(!r.syncSystemInput()); }));
     addMarked(menu.get(), "Mute My Voice", rec.muteMyVoice(),
@@ -127,13 +127,11 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
               withRecorder([](Recorder& r) { r.setKeepTracks(!r.keepTracks()); }));
     menu->addSeparator();
 
-    // 11 and 12.
     addItem(menu.get(), "Play Last Recording", {}, withRecorder([](Recorder& r) { r.playLast(); }))
         ->setEnabled(rec.lastFile().has_value());
     addItem(menu.get(), "Show Recordings in Finder", {}, withRecorder([](Recorder& r) { r.revealFolder(); }));
     menu->addSeparator();
 
-    // 14 and 15.
     addItem(menu.get(), "About Mervane", {}, [] { showAbout(); });
     addItem(menu.get(), "Quit Mervane", kQuitKey, [self] {
         if (!self || !self->rec_)
@@ -159,14 +157,13 @@ QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
     auto* sources = new QMenu("Record", menu);
     const QString source = rec.sourceID();
 
-    // 1. The chosen application is not running (or has no window to capture).
+    // The chosen application is not running (or has no window to capture).
     const QString app = SourceID::app(source);
     const bool listed =
         std::any_of(rec.apps().begin(), rec.apps().end(), [&](const AppSource& a) { return a.name == app; });
     if (source != SourceID::screen && !listed)
         addMarked(sources, app + " (not open)", true, [] {})->setEnabled(false);
 
-    // 2 to 4.
     QPointer<AppDelegate> self(this);
     for (const Recorder::Choice& c : rec.sourceChoices())
         addMarked(sources, c.label, rec.isSelected(c.id), [self, id = c.id] {

@@ -76,7 +76,7 @@ TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveThe
     ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
     ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
 
-    // 1. Start and stop from the tray menu.
+    // Start and stop from the tray menu.
     chooseFirstTrayItem();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
     testenv::spin(kTakeLength);
@@ -85,7 +85,7 @@ TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveThe
     EXPECT_EQ(count("  menu opened (state=recording)"), 1);
     ASSERT_EQ(movies().size(), 1);
 
-    // 2. A second launch while recording stops and saves, like a Dock click.
+    // A second launch while recording stops and saves, like a Dock click.
     chooseFirstTrayItem();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
     testenv::spin(kTakeLength);
@@ -95,7 +95,7 @@ TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveThe
     EXPECT_EQ(movies().size(), 2);
     EXPECT_TRUE(app.running());
 
-    // 3. SIGTERM during a take: saved, then the program ends.
+    // SIGTERM during a take: saved, then the program ends.
     chooseFirstTrayItem();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
     testenv::spin(kTakeLength);
