@@ -362,6 +362,12 @@ void PipeWireFrameStream::onTick(void* data, uint64_t)
     }
     if (self->ended_)
         return;
+    // A closed window may leave its stream open but silent; the portal's
+    // session says it ended.
+    if (self->grant_->closedByDesktop()) {
+        self->stoppedUnasked(self->endedDescription());
+        return;
+    }
     if (self->held_)
         self->convertHeldBuffer();
     self->deliver();
