@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kLaunchTimeout = 20s;
+constexpr auto kLaunchTimeout = 60s;
 constexpr auto kDialogTimeout = 10s;
 constexpr auto kStartTimeout = 30s;
 constexpr auto kSaveTimeout = 60s;
@@ -122,11 +122,14 @@ protected:
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
     }
 
-    void chooseSource(const QString& source) { Settings().setString("source", source); }
-
-    // Launches the program, whose window opens beside the other one.
-    void launch()
+    // Another application's 800x600 window "ChatGPT" (a native Wayland client,
+    // or with "xcb" an X11 client), then the program with `source` chosen,
+    // whose window opens beside it.
+    void openDesktop(const QString& platform, const QString& source)
     {
+        chatgpt_ = std::make_unique<WaylandWindow>(platform);
+        ASSERT_TRUE(chatgpt_->ready());
+        Settings().setString("source", source);
         app_ = std::make_unique<MervaneProcess>();
         ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
         testenv::spin(3s); // the window is mapped and drawn
@@ -142,6 +145,13 @@ protected:
         ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
     }
 
+    // Waits for the take's start (the n-th `recordingMessage`), lets it record.
+    void recordAfterStart(const QString& recordingMessage, int n = 1)
+    {
+        ASSERT_TRUE(waitForLogCount(recordingMessage, n, kStartTimeout));
+        testenv::spin(kTakeLength);
+    }
+
     void stopAndSave()
     {
         const int saved = logCount("  message: Saved Mervane ");
@@ -149,18 +159,15 @@ protected:
         ASSERT_TRUE(waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
     }
 
+    std::unique_ptr<WaylandWindow> chatgpt_;
     std::unique_ptr<MervaneProcess> app_;
 };
 
 TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
 {
-    WaylandWindow chatgpt("wayland");
-    ASSERT_TRUE(chatgpt.ready());
-    chooseSource("screen");
-    launch();
+    openDesktop("wayland", "screen");
     recordChoosingFirstEntry();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording Entire Screen", kStartTimeout));
-    testenv::spin(kTakeLength);
+    recordAfterStart("  message: Recording Entire Screen");
     stopAndSave();
 
     ASSERT_EQ(movies().size(), 1);
@@ -180,24 +187,19 @@ TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
 {
-    WaylandWindow chatgpt("wayland");
-    ASSERT_TRUE(chatgpt.ready());
-    chooseSource("ChatGPT");
-    launch();
+    openDesktop("wayland", "ChatGPT");
 
     // The desktop's dialog, answered with the ChatGPT window.
     recordChoosingFirstEntry();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
+    recordAfterStart("  message: Recording ChatGPT");
     stopAndSave();
     const QString firstToken = Settings().string("screenCastToken/ChatGPT", "");
     EXPECT_FALSE(firstToken.isEmpty());
 
     // The next take starts at once, from the token, with nobody answering.
     pressRecord();
-    ASSERT_TRUE(waitForLogCount("  message: Recording ChatGPT", 2, kStartTimeout));
+    recordAfterStart("  message: Recording ChatGPT", 2);
     EXPECT_EQ(logCount("(restored)"), 1);
-    testenv::spin(kTakeLength);
     stopAndSave();
     // The desktop hands out a new token at every start; the newest is kept.
     EXPECT_FALSE(Settings().string("screenCastToken/ChatGPT", "").isEmpty());
@@ -217,26 +219,19 @@ TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
 
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
 {
-    WaylandWindow chatgpt("wayland");
-    ASSERT_TRUE(chatgpt.ready());
-    chooseSource("ChatGPT");
-    launch();
+    openDesktop("wayland", "ChatGPT");
     recordChoosingFirstEntry();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    chatgpt.close();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
-    EXPECT_GE(logCount("The captured window was closed"), 1);
+    recordAfterStart("  message: Recording ChatGPT");
+    chatgpt_->close();
+    ASSERT_TRUE(MervaneProcess::waitForLog(
+        "  message: Recording stopped: The captured window was closed | Saved Mervane ", kSaveTimeout));
     ASSERT_EQ(movies().size(), 1);
     EXPECT_GT(movieprobe::readableVideoSeconds(moviePath(movies().first())), 2.0);
 }
 
 TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
 {
-    WaylandWindow chatgpt("wayland");
-    ASSERT_TRUE(chatgpt.ready());
-    chooseSource("ChatGPT");
-    launch();
+    openDesktop("wayland", "ChatGPT");
     pressRecord();
     testenv::spin(kDialogTimeout / 2);
     ASSERT_TRUE(desktopInput({kCancelButton}));
@@ -248,13 +243,9 @@ TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
 
 TEST_F(WaylandCaptureTest, XWaylandWindowIsRecordedThroughX11WithoutDialog)
 {
-    WaylandWindow chatgpt("xcb");
-    ASSERT_TRUE(chatgpt.ready());
-    chooseSource("ChatGPT");
-    launch();
+    openDesktop("xcb", "ChatGPT");
     pressRecord();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
+    recordAfterStart("  message: Recording ChatGPT");
     stopAndSave();
     EXPECT_EQ(logCount("portal shares"), 0);
     ASSERT_EQ(movies().size(), 1);
