@@ -4,11 +4,12 @@
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/ScreenService.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
@@ -77,9 +78,14 @@ int64_t CaptureSession::audioBitRate(int channelCount)
 CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height)
     : services_(services), url_(std::move(url)), width_(width), height_(height)
 {
-    // A file left from an earlier take would make the writer fail; no file is fine.
-    QFile::remove(url_);
+    // The writer would replace a file already there, and that may be a take kept
+    // after a failed save: refuse instead of destroying it.
+    if (QFileInfo::exists(url_))
+        throw platform::PlatformError("A file is already at " + url_);
     writer_ = std::make_unique<MovieWriter>(url_); // throws the writer's error
+    // A raw movie that can no longer be written (a full disk, an I/O error)
+    // ends the take at once, the way a stream that stops by itself does.
+    writer_->setOnWriteFailure([this](const QString& text) { didStop(text); });
     vIn_ = std::make_shared<MovieWriterInput>(VideoSettings{width_, height_, videoBitRate(width_, height_)});
     sysIn_ = audioInput(2, "System audio", true);
     micIn_ = audioInput(1, "Microphone", false);
@@ -103,6 +109,9 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
             throw platform::PlatformError(*error);
         throw RecError("Could not start the file writer");
     }
+    // The raw is ours from now until the session goes (after its save): the
+    // recovery of another launch leaves a locked raw alone.
+    rawLock_ = std::make_unique<platform::FileLock>(url_, platform::FileLock::Mode::shared);
     // The stream, with its outputs for the screen, the sound and (when
     // asked) the microphone, all delivering on q_.
     auto stream = std::make_shared<Stream>();

@@ -16,6 +16,9 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class FileLock;
+}
 namespace platform::media {
 class MovieWriter;
 class MovieWriterInput;
@@ -28,7 +31,8 @@ class MovieWriterInput;
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
-    // Deletes any file at `url` and prepares the writer; throws the writer's error.
+    // Prepares the writer for a new file at `url`; throws PlatformError when a
+    // file is already there, or the writer's error.
     CaptureSession(const platform::Services& services, QString url, int width, int height);
     ~CaptureSession() override;
 
@@ -46,8 +50,11 @@ public:
     // Microphone buffers handed to the writer; read after stop.
     qint64 micSamples() const { return micSamples_; }
     const QString& url() const { return url_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-    // Called on a platform thread when the stream stops without being asked.
+    // Called on a platform thread when the stream stops without being asked,
+    // or on an encoder thread when the raw movie can no longer be written.
     std::function<void(const QString& description)> onUnexpectedStop;
 
     // The raw movie's video bit rate: 4 bits a second per pixel, clamped to
@@ -64,7 +71,7 @@ private:
     void didOutput(platform::media::MediaSample sample, OutputType type);    // on q_
     void didOutputFrame(const platform::VideoFrame& frame);                  // on q_
     void finishWriting(const std::function<void(std::exception_ptr)>& done); // on q_
-    void didStop(const QString& description);                                // platform thread
+    void didStop(const QString& description);                                // platform or encoder thread
 
     const platform::Services services_;
     const QString url_;
@@ -83,4 +90,5 @@ private:
     std::atomic<qint64> micSamples_{0};
     std::atomic<bool> micMuted_{false};
     std::optional<int64_t> firstFrameDate_; // on q_; platform::monotonicNs of the first complete frame
+    std::unique_ptr<platform::FileLock> rawLock_; // main thread; held from start on
 };

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include <optional>
 
 class CaptureSession;
+class DiskSpaceWatch;
 class Settings;
 class Speaker;
 
@@ -94,9 +96,6 @@ public:
 
     void setMessage(std::optional<QString> text);
 
-    // The file name a new take gets in `folder`: never one that exists already.
-    static QString freeMovieName(const QString& folder, const QString& stamp);
-
     // --- Start and stop --------------------------------------------------------
     void toggle();
     QCoro::Task<> start();
@@ -165,6 +164,8 @@ private:
     void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
     void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
 
+    // After the launch line: saves the takes an earlier run left; returns at once.
+    void recoverInterruptedTakes();
     void observeApplications();
     void observeDevices();
     void startPreviewLoop();
@@ -184,7 +185,9 @@ private:
     void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText,
                           const QString& shortName, const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
-    void saveFailed(const QString& description);
+    void watchDiskSpace(const CaptureSession& session);
+    static void postUnaskedStop(QPointer<Recorder> self, QString note);
+    void saveFailed(const QString& description, const std::optional<QString>& keptRaw = std::nullopt);
 
     platform::Services services_;
     std::unique_ptr<Settings> settings_;
@@ -211,6 +214,7 @@ private:
     std::optional<QDateTime> startDate_;
     QElapsedTimer startClock_; // elapsed time that no clock change can bend
     QTimer* timer_ = nullptr;
+    std::unique_ptr<DiskSpaceWatch> diskWatch_; // while recording
     std::optional<QString> outURL_;
     std::optional<QString> announcement_;
     double announcementAt_ = 0;

@@ -8,12 +8,13 @@
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
+#include "recorder/DiskSpaceWatch.h"
+#include "recorder/RecordingNames.h"
 #include "recorder/Settings.h"
 #include "sources/Devices.h"
 
-#include <QFileInfo>
-#include <QUrl>
 #include <QPointer>
+#include <QUrl>
 
 #include <qcoro/qcorotimer.h>
 
@@ -128,6 +129,9 @@ QCoro::Task<> Recorder::start()
             co_await bindDesktopChoice(filter);
         const auto config =
             streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
+        // Before anything is written: a take that cannot be kept is not begun.
+        DiskSpaceWatch::requireRoomToStart({platform::Paths::temporaryFolder(), folder_},
+                                           DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
 
         // The opening words name the source.
         const QString source = sourceID();
@@ -140,22 +144,15 @@ QCoro::Task<> Recorder::start()
 
         // One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
-        const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
-        outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
+        const QString temporary = platform::Paths::temporaryFolder();
+        const QString rawURL = temporary + "/" + RecordingNames::freeRawName(temporary, stampText);
+        outURL_ = folder_ + "/" + RecordingNames::freeMovieName(folder_, stampText);
 
         // The capture session; a stop it did not ask for saves the take like the user's own.
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height);
         QPointer<Recorder> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(
-                self,
-                [self, description] {
-                    if (self && self->state_ == State::recording)
-                        self->stop("Recording stopped: " + description);
-                },
-                Qt::QueuedConnection);
+            postUnaskedStop(self, "Recording stopped: " + description);
         };
         session->setMicMuted(muteMyVoice());
 
@@ -184,10 +181,35 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
             setElapsed(startClock_.elapsed() / 1000.0);
     });
     timer_->start();
+    watchDiskSpace(*session);
     setState(State::recording);
     recordingName_ = selectedSourceName();
     recordingShortName_ = shortName;
     setMessage("Recording " + recordingName_ + (mic ? " · mic: " + mic->name : QString(" · no mic")));
+}
+
+void Recorder::watchDiskSpace(const CaptureSession& session)
+{
+    // Posted: the stop ends the watch, which is still in its check then.
+    QPointer<Recorder> self(this);
+    diskWatch_ = std::make_unique<DiskSpaceWatch>(
+        session.url(), folder_, DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
+        [self](const QString& note) { postUnaskedStop(self, note); });
+}
+
+void Recorder::postUnaskedStop(QPointer<Recorder> self, QString note)
+{
+    // From any thread; the stop runs on the main thread, and only while a
+    // take is recording (a report that comes while saving is dropped).
+    if (!self)
+        return;
+    QMetaObject::invokeMethod(
+        self,
+        [self, note] {
+            if (self && self->state_ == State::recording)
+                self->stop(note);
+        },
+        Qt::QueuedConnection);
 }
 
 void Recorder::startFailed(const std::exception& error)
@@ -242,19 +264,4 @@ std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const
     if (!mic)
         return std::nullopt;
     return RecordingMic{mic->uniqueID, mic->localizedName};
-}
-
-QString Recorder::freeMovieName(const QString& folder, const QString& stampText)
-{
-    // A recording never replaces an earlier one: when the stamp repeats (the
-    // clock was set back, or daylight saving time ended), count up.
-    const QString base = "Mervane " + stampText;
-    auto taken = [&](const QString& name) {
-        return QFileInfo::exists(folder + "/" + name + ".mp4") || QFileInfo::exists(folder + "/" + name + ".tracks.mp4");
-    };
-    if (!taken(base))
-        return base + ".mp4";
-    for (int n = 2;; ++n)
-        if (!taken(base + " " + QString::number(n)))
-            return base + " " + QString::number(n) + ".mp4";
 }

@@ -184,15 +184,15 @@ TEST(CaptureSessionRules, VideoBitRateIsFourBitsAPixelClampedToFourToTwentyMegab
     EXPECT_EQ(CaptureSession::audioBitRate(2), 192'000);
 }
 
-TEST_F(CaptureSessionTest, ConstructionDeletesAnOldFile)
+TEST_F(CaptureSessionTest, ConstructionRefusesAFileAlreadyThereAndKeepsIt)
 {
     const QString url = path("old.mp4");
     QFile old(url);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an old take");
     old.close();
-    CaptureSession session(services, url, kWidth, kHeight);
-    EXPECT_FALSE(QFile::exists(url));
+    EXPECT_THROW(CaptureSession(services, url, kWidth, kHeight), platform::PlatformError);
+    EXPECT_EQ(testenv::readFile(url), "an old take");
 }
 
 TEST_F(CaptureSessionTest, ATakeWritesThreeTracksAnchoredAtTheFirstCompleteFrame)

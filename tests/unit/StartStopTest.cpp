@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
+#include "recorder/RecordingNames.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -51,16 +52,25 @@ TEST_F(StartStopTest, StopWhileIdleChangesNothing)
     EXPECT_TRUE(logLines().filter("stop after").isEmpty());
 }
 
+// The name each rule gives in a folder holding `existing`, for the stamp
+// 2025-01-31 at 14.05.09.
+enum class NameRule { movie, raw, movieRenamedAtStop };
+
 struct NameCase {
+    NameRule rule;
     QStringList existing;
     const char* expected;
+    const char* renamed = ""; // movieRenamedAtStop: the name chosen at start
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.existing.join(" | ").toStdString(); }
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << int(c.rule) << ": " << c.existing.join(" | ").toStdString();
+}
 
-class FreeMovieNameTest : public testing::TestWithParam<NameCase> {};
+class RecordingNamesTest : public testing::TestWithParam<NameCase> {};
 
-TEST_P(FreeMovieNameTest, NeverReusesAnExistingName)
+TEST_P(RecordingNamesTest, NeverReusesAnExistingName)
 {
     const QString folder = testenv::home() + "/names";
     QDir(folder).removeRecursively();
@@ -69,17 +79,58 @@ TEST_P(FreeMovieNameTest, NeverReusesAnExistingName)
         QFile f(folder + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(Recorder::freeMovieName(folder, "2025-01-31 at 14.05.09"), GetParam().expected);
+    const QString stamp = "2025-01-31 at 14.05.09";
+    switch (GetParam().rule) {
+    case NameRule::movie:
+        EXPECT_EQ(RecordingNames::freeMovieName(folder, stamp), GetParam().expected);
+        break;
+    case NameRule::raw:
+        EXPECT_EQ(RecordingNames::freeRawName(folder, stamp), GetParam().expected);
+        EXPECT_EQ(RecordingNames::stampOfRawName(GetParam().expected), stamp);
+        break;
+    case NameRule::movieRenamedAtStop:
+        EXPECT_EQ(RecordingNames::freeMoviePath(folder + "/" + GetParam().renamed), folder + "/" + GetParam().expected);
+        break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FreeMovieNameTest,
-    testing::Values(NameCase{{}, "Mervane 2025-01-31 at 14.05.09.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.09.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.09.tracks.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane 2025-01-31 at 14.05.09 2.mp4",
-                              "Mervane 2025-01-31 at 14.05.09 3.tracks.mp4"},
-                             "Mervane 2025-01-31 at 14.05.09 4.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.10.mp4"}, "Mervane 2025-01-31 at 14.05.09.mp4"}));
+    Table, RecordingNamesTest,
+    testing::Values(
+        NameCase{NameRule::movie, {}, "Mervane 2025-01-31 at 14.05.09.mp4"},
+        NameCase{NameRule::movie, {"Mervane 2025-01-31 at 14.05.09.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{
+            NameRule::movie, {"Mervane 2025-01-31 at 14.05.09.tracks.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{NameRule::movie,
+                 {"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane 2025-01-31 at 14.05.09 2.mp4",
+                  "Mervane 2025-01-31 at 14.05.09 3.tracks.mp4"},
+                 "Mervane 2025-01-31 at 14.05.09 4.mp4"},
+        NameCase{NameRule::movie, {"Mervane 2025-01-31 at 14.05.10.mp4"}, "Mervane 2025-01-31 at 14.05.09.mp4"},
+        NameCase{NameRule::raw, {}, "Mervane-2025-01-31 at 14.05.09-raw.mp4"},
+        NameCase{NameRule::raw, {"Mervane-2025-01-31 at 14.05.09-raw.mp4"}, "Mervane-2025-01-31 at 14.05.09-raw 2.mp4"},
+        NameCase{NameRule::raw,
+                 {"Mervane-2025-01-31 at 14.05.09-raw.mp4", "Mervane-2025-01-31 at 14.05.09-raw 2.mp4"},
+                 "Mervane-2025-01-31 at 14.05.09-raw 3.mp4"},
+        NameCase{NameRule::raw, {"Mervane 2025-01-31 at 14.05.09.mp4"}, "Mervane-2025-01-31 at 14.05.09-raw.mp4"},
+        NameCase{NameRule::movieRenamedAtStop,
+                 {},
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4",
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{NameRule::movieRenamedAtStop,
+                 {"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+                 "Mervane 2025-01-31 at 14.05.09 3.mp4",
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{NameRule::movieRenamedAtStop,
+                 {"Mervane 2025-01-31 at 14.05.09.tracks.mp4"},
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4",
+                 "Mervane 2025-01-31 at 14.05.09.mp4"}));
+
+TEST(RecordingNames, StampOfRawNameRefusesOtherNames)
+{
+    for (const char* name : {"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane-2025-01-31 at 14.05.09-raw.mov",
+                             "Mervane--raw.mp4", "Mervane-raw.mp4", "notes-raw.mp4", "Mervane-x-raw 1.mp4"})
+        EXPECT_EQ(RecordingNames::stampOfRawName(name), std::nullopt) << name;
+    EXPECT_EQ(RecordingNames::stampOfRawName("Mervane-2025-10-26 at 02.30.00-raw 12.mp4"), "2025-10-26 at 02.30.00");
+}
 
 } // namespace

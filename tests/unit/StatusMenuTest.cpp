@@ -1,15 +1,12 @@
-#include "platform/core/Log.h"
-#include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "sources/SourceID.h"
 #include "support/DataTexts.h"
+#include "support/DelegateTest.h"
 #include "support/RecorderTestAccess.h"
 #include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -58,32 +55,19 @@ QAction* find(const QMenu& menu, const QString& title)
     return nullptr;
 }
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
-
-class StatusMenuTest : public testing::Test {
+class StatusMenuTest : public DelegateTest {
 protected:
     void SetUp() override
     {
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
-        QDir().mkpath(platform::Paths::logsFolder());
-        QFile::remove(Log::url());
-        delegate.setTerminate([this] { ++terminations; });
-        delegate.applicationDidFinishLaunching({});
+        DelegateTest::SetUp();
+        launch();
     }
 
-    Recorder& rec() { return *delegate.recorder(); }
     QMenu& open()
     {
         delegate.menuNeedsUpdate(delegate.statusMenu());
         return *delegate.statusMenu();
     }
-
-    AppDelegate delegate;
-    int terminations = 0;
 };
 
 const Item kSep{"----", true, false, {}};
@@ -166,7 +150,7 @@ TEST_F(StatusMenuTest, OpeningLogsTheStateAndRebuildsEveryTime)
     // The elapsed time is that of the opening.
     T::setElapsed(rec(), 6);
     EXPECT_EQ(menu.actions().first()->text(), "Stop Recording (0:05)");
-    const QStringList lines = logLines();
+    const QStringList lines = testenv::logLines();
     EXPECT_EQ(lines.filter("  menu opened (state=idle)").size(), 1);
     EXPECT_EQ(lines.filter("  menu opened (state=recording)").size(), 1);
 }

@@ -42,6 +42,11 @@ void MovieWriter::add(std::shared_ptr<MovieWriterInput> input)
         inputs_.push_back(std::move(input));
 }
 
+void MovieWriter::setOnWriteFailure(std::function<void(const QString& text)> onFailure)
+{
+    muxer_->setOnFailure(std::move(onFailure));
+}
+
 bool MovieWriter::startWriting()
 {
     std::lock_guard lock(mutex_);

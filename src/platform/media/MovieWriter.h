@@ -37,6 +37,11 @@ public:
     // Adds a track; only before startWriting.
     void add(std::shared_ptr<MovieWriterInput> input);
 
+    // Told, on an encoder thread, when the file cannot be written any more
+    // (a full disk, an I/O error): the writer then drops everything and its
+    // finishing fails. It may only hand the text on. Set before startWriting.
+    void setOnWriteFailure(std::function<void(const QString& text)> onFailure);
+
     // Opens the encoders and the file. False on failure; then error() says why.
     bool startWriting();
 
