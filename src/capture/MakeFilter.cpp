@@ -63,6 +63,11 @@ FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window
 
     // Otherwise the largest; among equal areas the first listed.
     if (!target) {
+        // On a Wayland desktop a native window is in no snapshot: the user
+        // picks it in the desktop's dialog when the take starts, which also
+        // tells its size.
+        if (candidates.isEmpty() && screen.desktopPicksWindows())
+            return FilterResult{screen.filterForPickedWindow(), 0, 0, true};
         if (candidates.isEmpty())
             throw RecError("No open " + app + " window on screen. Open it (not minimized) and try again.",
                            "I can't find a " + app + " window.");

@@ -17,6 +17,7 @@ FilterResult makeScreenFilter(const platform::ShareableContent& content, platfor
 
 // One window of `app`: window number `window` when it is still a suitable
 // window of `app`, otherwise the largest suitable one. Throws RecError when
-// `app` has no suitable window.
+// `app` has no suitable window, unless the desktop lets the user pick one
+// (then a filter still to be bound, of size 0 x 0).
 FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window,
                               const platform::ShareableContent& content, platform::ScreenService& screen);

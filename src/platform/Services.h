@@ -22,7 +22,8 @@ struct Services {
     std::shared_ptr<AudioCaptureService> audioCapture; // the sound of a take
 };
 
-// The real services of a Linux X11 desktop with PulseAudio and espeak-ng.
+// The real services of a Linux desktop (X11, or Wayland through its portal) with
+// PulseAudio (or pipewire-pulse) and espeak-ng.
 Services linuxServices();
 
 } // namespace platform

@@ -180,6 +180,7 @@ private:
         QString name;
     };
     std::optional<RecordingMic> resolveRecordingMic() const;
+    QCoro::Task<> bindDesktopChoice(FilterResult& filter);
     void startFailed(const std::exception& error);
     void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText,
                           const QString& shortName, const std::optional<RecordingMic>& mic);

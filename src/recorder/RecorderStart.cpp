@@ -8,12 +8,14 @@
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
-#include "recorder/RecordingNames.h"
 #include "recorder/DiskSpaceWatch.h"
+#include "recorder/RecordingNames.h"
+#include "recorder/Settings.h"
 #include "sources/Devices.h"
 
 #include <QFile>
 #include <QPointer>
+#include <QUrl>
 
 #include <qcoro/qcorotimer.h>
 
@@ -36,6 +38,13 @@ constexpr int kMicAuthorized = 3;
 const char* const kScreenAccessMessage =
     "Turn on Mervane in System Settings → Privacy & Security → Screen & System Audio Recording. "
     "Then quit and reopen Mervane.";
+
+// Where the desktop's restore token of a source is kept: one key per source,
+// the source encoded so that no character of a name acts as a group.
+QString screenCastTokenKey(const QString& source)
+{
+    return "screenCastToken/" + QString::fromLatin1(QUrl::toPercentEncoding(source));
+}
 
 // The stream settings of a take: the filter's size, at most 30 frames a
 // second, the cursor, the application's sound without our own, and the
@@ -119,8 +128,11 @@ QCoro::Task<> Recorder::start()
             throw RecError(kScreenAccessMessage, QString("Please allow screen recording for Mervane."));
         }
 
-        // What to capture, and the stream settings for it.
-        const FilterResult filter = makeFilter(content);
+        // What to capture, and the stream settings for it; a source the
+        // desktop shares is settled first (its dialog, or the kept token).
+        FilterResult filter = makeFilter(content);
+        if (filter.filter.chosenByDesktop)
+            co_await bindDesktopChoice(filter);
         const auto config =
             streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
         // Before anything is written: a take that cannot be kept is not begun.
@@ -232,6 +244,28 @@ void Recorder::openingAnnouncement(std::shared_ptr<CaptureSession> session, QStr
         Log::write(QString::asprintf("opening announcement at %.2f s", t));
         self->speaker_->announce(text);
     }(QPointer<Recorder>(this), std::move(session), std::move(text));
+}
+
+QCoro::Task<> Recorder::bindDesktopChoice(FilterResult& filter)
+{
+    // The desktop's dialog, unless the token of the last take of this source
+    // still names what was shared then; the desktop replaces the token at
+    // every start, and the newest is kept for the next take.
+    const QString key = screenCastTokenKey(sourceID());
+    filter.filter.restoreToken = settings_->string(key, QString());
+    auto screen = services_.screen;
+    auto bind = [screen, f = filter.filter]() mutable {
+        const QSize size = screen->bindSource(f);
+        return std::make_pair(f, size);
+    };
+    auto binding = platform::inBackground(bind);
+    const std::pair<platform::ContentFilter, QSize> bound = co_await binding;
+    filter.filter = bound.first;
+    filter.width = bound.second.width() / 2 * 2;
+    filter.height = bound.second.height() / 2 * 2;
+    if (!filter.filter.restoreToken.isEmpty())
+        settings_->setString(key, filter.filter.restoreToken);
+    Log::write(QString("start: the desktop shares %1 x %2 pixels").arg(filter.width).arg(filter.height));
 }
 
 std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const

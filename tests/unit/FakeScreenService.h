@@ -20,6 +20,7 @@ public:
     std::atomic<bool> failSnapshot{false};
     std::atomic<int> snapshots{0};
     float windowScale = 1; // pointPixelScale of window filters
+    bool desktopPicks = false; // as on a Wayland desktop with its portal
 
     void setContent(platform::ShareableContent c)
     {
@@ -66,6 +67,14 @@ public:
         f.kind = platform::ContentFilter::Kind::window;
         f.windowID = window.windowID;
         f.pointPixelScale = windowScale;
+        return f;
+    }
+    bool desktopPicksWindows() const override { return desktopPicks; }
+    platform::ContentFilter filterForPickedWindow() override
+    {
+        platform::ContentFilter f;
+        f.kind = platform::ContentFilter::Kind::window;
+        f.chosenByDesktop = true;
         return f;
     }
     QImage captureImage(const platform::ContentFilter&, const platform::StreamConfiguration&) override

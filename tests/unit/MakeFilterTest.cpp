@@ -221,6 +221,66 @@ INSTANTIATE_TEST_SUITE_P(
                   "No open  window on screen. Open it (not minimized) and try again.",
                   "I can't find a  window."}));
 
+// Where the desktop lets the user pick a window (Wayland), a window the
+// snapshot cannot show is left to that pick; a listed one (an X11 client under
+// XWayland) is still chosen by the usual rules.
+struct PickCase {
+    const char* what;
+    QString source;
+    QList<WindowInfo> windows;
+    bool pickedByDesktop;
+    uint32_t windowID;
+};
+
+class MakeFilterDesktopPicks : public testing::TestWithParam<PickCase> {};
+
+TEST_P(MakeFilterDesktopPicks, LeavesOnlyUnlistedWindowsToTheDesktop)
+{
+    const PickCase& c = GetParam();
+    auto screen = std::make_shared<FakeScreenService>();
+    screen->permitted = false;
+    screen->desktopPicks = true;
+    Recorder rec(withScreen(screen));
+    rec.setSourceID(c.source);
+    const Recorder::FilterResult r = rec.makeFilter(ShareableContent{{fakeDisplay(1920, 1080, 1)}, c.windows});
+    EXPECT_TRUE(r.isWindow) << c.what;
+    EXPECT_EQ(r.filter.chosenByDesktop, c.pickedByDesktop) << c.what;
+    if (c.pickedByDesktop) {
+        EXPECT_EQ(r.width, 0) << c.what; // told by the desktop once picked
+        EXPECT_EQ(r.height, 0) << c.what;
+    } else {
+        EXPECT_EQ(r.filter.windowID, c.windowID) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MakeFilterDesktopPicks,
+    testing::Values(PickCase{"no window listed", "ChatGPT", {}, true, 0},
+                    PickCase{"only other applications listed", "ChatGPT", {fakeWindow(3, "Notes", 800, 600)}, true, 0},
+                    PickCase{"the listed window is minimized",
+                             "ChatGPT",
+                             {offScreen(fakeWindow(3, "ChatGPT", 800, 600))},
+                             true,
+                             0},
+                    PickCase{"an X11 client's window is listed", "ChatGPT", {fakeWindow(5, "ChatGPT", 800, 600)}, false, 5},
+                    PickCase{"a numbered window that is gone, another listed",
+                             "ChatGPT#win:9",
+                             {fakeWindow(5, "ChatGPT", 800, 600)},
+                             false,
+                             5}));
+
+TEST(MakeFilter, TheEntireScreenIsNeverLeftToAWindowPick)
+{
+    auto screen = std::make_shared<FakeScreenService>();
+    screen->permitted = false;
+    screen->desktopPicks = true;
+    Recorder rec(withScreen(screen));
+    rec.setSourceID("screen");
+    const Recorder::FilterResult r = rec.makeFilter(ShareableContent{{fakeDisplay(1920, 1080, 1)}, {}});
+    EXPECT_FALSE(r.isWindow);
+    EXPECT_EQ(r.width, 1920);
+}
+
 TEST(MakeFilter, WithoutAScreenServiceIsAPlatformError)
 {
     Recorder rec({});

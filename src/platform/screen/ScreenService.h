@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,23 @@ public:
 
     virtual ContentFilter filterForDisplay(const DisplayInfo& display) = 0;
     virtual ContentFilter filterForWindow(const WindowInfo& window) = 0;
+
+    // Whether a window that no snapshot lists can still be recorded, picked by
+    // the user in the desktop's own dialog when recording starts.
+    virtual bool desktopPicksWindows() const { return false; }
+    // A filter for such a window; bound later by bindSource.
+    virtual ContentFilter filterForPickedWindow() { return {}; }
+
+    // Settles what a `chosenByDesktop` filter captures: shows the desktop's
+    // dialog unless its restore token still names a source, and gives the
+    // source's size in pixels. Blocks until the user answered: call it off the
+    // main thread. Throws PlatformError, also when the user cancelled. Filters
+    // of sources the program chose itself need no binding.
+    virtual QSize bindSource(ContentFilter& filter)
+    {
+        (void)filter;
+        return {};
+    }
 
     // One still through a filter at the configuration's size; throws PlatformError.
     virtual QImage captureImage(const ContentFilter& filter, const StreamConfiguration& config) = 0;

@@ -6,9 +6,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace platform {
+
+class ScreenCastGrant;
 
 // Whether an application shows in a task bar: regular when it has a normal
 // window that does not skip the taskbar, accessory otherwise.
@@ -52,6 +55,15 @@ struct ContentFilter {
     QRect displayPixelFrame; // for a display filter
     uint32_t windowID = 0;   // for a window filter
     float pointPixelScale = 1;
+    // The desktop, not the program, decides what is shared (the ScreenCast
+    // portal of a Wayland session): a display or a window the user picks in
+    // the desktop's own dialog. Such a filter captures nothing until bound
+    // (ScreenService::bindSource), which fills `grant`.
+    bool chosenByDesktop = false;
+    // The desktop's token for an earlier choice of the same source; after
+    // binding, the newest one ("" when the desktop gave none).
+    QString restoreToken;
+    std::shared_ptr<ScreenCastGrant> grant;
 };
 
 // The capture settings of a stream or a still.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/screen/ScreenService.h"
+
+#include <atomic>
+#include <memory>
+
+namespace platform {
+
+// The screen-capture service of a Wayland desktop. Displays, and windows that
+// are not X11 clients, are shared through the ScreenCast portal: the user
+// picks them in the desktop's own dialog, or a restore token of an earlier
+// pick names them again, and their pictures come over PipeWire. Windows of X11
+// clients (under XWayland) are listed and recorded by the X11 service, with
+// no dialog, when an X display is reachable.
+class PortalScreenService final : public ScreenService {
+public:
+    // `x11` may be null (no XWayland).
+    explicit PortalScreenService(std::shared_ptr<ScreenService> x11);
+
+    bool preflightAccess() override;
+    ShareableContent shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) override;
+    ContentFilter filterForDisplay(const DisplayInfo& display) override;
+    ContentFilter filterForWindow(const WindowInfo& window) override;
+    bool desktopPicksWindows() const override { return true; }
+    ContentFilter filterForPickedWindow() override;
+    QSize bindSource(ContentFilter& filter) override;
+    QImage captureImage(const ContentFilter& filter, const StreamConfiguration& config) override;
+    std::unique_ptr<FrameStream> makeFrameStream(const ContentFilter& filter, const StreamConfiguration& config,
+                                                 FrameStreamCallbacks callbacks) override;
+    void onApplicationsChanged(QObject* context, std::function<void()> handler) override;
+
+private:
+    std::shared_ptr<ScreenService> x11_;
+    std::atomic<bool> portalSeen_{false};
+};
+
+} // namespace platform

@@ -1,0 +1,261 @@
+// Takes on a Wayland desktop (MERVANE_SESSION=gnome scripts/headless-session):
+// the real program under a headless GNOME Shell, the screen and native windows
+// shared through the ScreenCast portal over PipeWire, the portal's own dialog
+// answered with the pointer through GNOME's remote-desktop interface, X11
+// clients under XWayland recorded through the X11 path.
+
+#include "integration/MervaneProcess.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "recorder/Settings.h"
+#include "support/MovieProbe.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kLaunchTimeout = 60s;
+constexpr auto kDialogTimeout = 10s;
+constexpr auto kStartTimeout = 30s;
+constexpr auto kSaveTimeout = 60s;
+constexpr auto kTakeLength = 3s;
+
+// Where things are on the 1920x1080 monitor of the headless shell: the first
+// entry of the portal dialog's list, its Share and Cancel buttons; the program's Record
+// button, its window placed beside an 800x600 window opened first.
+const QString kFirstEntry = "click:959,582";
+const QString kShareButton = "click:1171,429";
+const QString kRecordButton = "click:1075,868";
+const QString kCancelButton = "click:750,429";
+
+// Pointer and keyboard of the desktop, as a person would use them.
+bool desktopInput(const QStringList& actions)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(MERVANE_BINARY_DIR "/tests/fixtures/desktop_input", actions);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Another application's native Wayland window (or, with -platform xcb, an X11
+// client under XWayland), red, green, blue and white blocks.
+class WaylandWindow {
+public:
+    explicit WaylandWindow(const QString& platform, const QString& title = "ChatGPT")
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(MERVANE_BINARY_DIR "/tests/fixtures/wayland_window",
+                       {"-platform", platform, "--title", title, "--size", "800x600"});
+        ready_ = testenv::waitUntil([this] { return process_.canReadLine() || process_.waitForReadyRead(50); },
+                                    kLaunchTimeout) &&
+                 process_.readLine().startsWith("ready");
+    }
+    ~WaylandWindow() { close(); }
+    bool ready() const { return ready_; }
+    void close()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.write("quit\n");
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished(3000);
+    }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
+
+QStringList movies()
+{
+    return QDir(platform::Paths::recordingsFolder()).entryList({"Mervane *.mp4"}, QDir::Files, QDir::Name);
+}
+
+QString moviePath(const QString& name)
+{
+    return platform::Paths::recordingsFolder() + "/" + name;
+}
+
+int logCount(const QString& text)
+{
+    return int(MervaneProcess::log().filter(text).size());
+}
+
+// Waits until the log holds `text` `times` times (a second take logs the same lines again).
+bool waitForLogCount(const QString& text, int times, std::chrono::milliseconds timeout)
+{
+    return testenv::waitUntil([&] { return logCount(text) >= times; }, timeout);
+}
+
+// Share of the picture's pixels near `rgb`.
+double shareOf(const QImage& image, QRgb rgb)
+{
+    if (image.isNull())
+        return 0;
+    qint64 near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(rgb)) < 40 && std::abs(qGreen(p) - qGreen(rgb)) < 40 &&
+                std::abs(qBlue(p) - qBlue(rgb)) < 40)
+                ++near;
+        }
+    return double(near) / (double(image.width()) * image.height());
+}
+
+class WaylandCaptureTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("XDG_SESSION_TYPE") != "wayland" || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            GTEST_SKIP() << "needs a Wayland desktop: MERVANE_SESSION=gnome scripts/headless-session";
+        QDir().mkpath(platform::Paths::logsFolder());
+        QFile::remove(Log::url());
+        QDir(platform::Paths::recordingsFolder()).removeRecursively();
+    }
+
+    // Another application's 800x600 window "ChatGPT" (a native Wayland client,
+    // or with "xcb" an X11 client), then the program with `source` chosen,
+    // whose window opens beside it.
+    void openDesktop(const QString& platform, const QString& source)
+    {
+        chatgpt_ = std::make_unique<WaylandWindow>(platform);
+        ASSERT_TRUE(chatgpt_->ready());
+        Settings().setString("source", source);
+        app_ = std::make_unique<MervaneProcess>();
+        ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+        testenv::spin(3s); // the window is mapped and drawn
+    }
+
+    void pressRecord() { ASSERT_TRUE(desktopInput({kRecordButton})); }
+
+    // Record, answered in the portal's dialog with its first entry.
+    void recordChoosingFirstEntry()
+    {
+        pressRecord();
+        testenv::spin(kDialogTimeout / 2);
+        ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
+    }
+
+    // Waits for the take's start (the n-th `recordingMessage`), lets it record.
+    void recordAfterStart(const QString& recordingMessage, int n = 1)
+    {
+        ASSERT_TRUE(waitForLogCount(recordingMessage, n, kStartTimeout));
+        testenv::spin(kTakeLength);
+    }
+
+    void stopAndSave()
+    {
+        const int saved = logCount("  message: Saved Mervane ");
+        pressRecord();
+        ASSERT_TRUE(waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+    }
+
+    std::unique_ptr<WaylandWindow> chatgpt_;
+    std::unique_ptr<MervaneProcess> app_;
+};
+
+TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
+{
+    openDesktop("wayland", "screen");
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording Entire Screen");
+    stopAndSave();
+
+    ASSERT_EQ(movies().size(), 1);
+    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_EQ(streams.first().width, 1920);
+    EXPECT_EQ(streams.first().height, 1080);
+    EXPECT_GT(streams.first().durationSeconds, 2.0);
+    // The screen, not black: the other application's blocks are in it.
+    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
+    EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.02);
+    EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.02);
+    EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
+    // The portal's token is kept for the next take of the screen.
+    EXPECT_FALSE(Settings().string("screenCastToken/screen", "").isEmpty());
+}
+
+TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
+{
+    openDesktop("wayland", "ChatGPT");
+
+    // The desktop's dialog, answered with the ChatGPT window.
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    stopAndSave();
+    const QString firstToken = Settings().string("screenCastToken/ChatGPT", "");
+    EXPECT_FALSE(firstToken.isEmpty());
+
+    // The next take starts at once, from the token, with nobody answering.
+    pressRecord();
+    recordAfterStart("  message: Recording ChatGPT", 2);
+    EXPECT_EQ(logCount("(restored)"), 1);
+    stopAndSave();
+    // The desktop hands out a new token at every start; the newest is kept.
+    EXPECT_FALSE(Settings().string("screenCastToken/ChatGPT", "").isEmpty());
+
+    ASSERT_EQ(movies().size(), 2);
+    for (const QString& movie : movies()) {
+        const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movie));
+        ASSERT_FALSE(streams.isEmpty());
+        // The window alone: about its own size, its blocks filling the picture.
+        EXPECT_LT(streams.first().width, 1000) << movie.toStdString();
+        EXPECT_GT(streams.first().durationSeconds, 2.0) << movie.toStdString();
+        const QImage picture = movieprobe::picture(moviePath(movie), 1.5);
+        EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15) << movie.toStdString();
+        EXPECT_GT(shareOf(picture, qRgb(0, 0, 0xff)), 0.15) << movie.toStdString();
+    }
+}
+
+TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
+{
+    openDesktop("wayland", "ChatGPT");
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    chatgpt_->close();
+    ASSERT_TRUE(MervaneProcess::waitForLog(
+        "  message: Recording stopped: The captured window was closed | Saved Mervane ", kSaveTimeout));
+    ASSERT_EQ(movies().size(), 1);
+    EXPECT_GT(movieprobe::readableVideoSeconds(moviePath(movies().first())), 2.0);
+}
+
+TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
+{
+    openDesktop("wayland", "ChatGPT");
+    pressRecord();
+    testenv::spin(kDialogTimeout / 2);
+    ASSERT_TRUE(desktopInput({kCancelButton}));
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Screen sharing was cancelled", kStartTimeout));
+    EXPECT_TRUE(movies().isEmpty());
+    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(app_->running());
+}
+
+TEST_F(WaylandCaptureTest, XWaylandWindowIsRecordedThroughX11WithoutDialog)
+{
+    openDesktop("xcb", "ChatGPT");
+    pressRecord();
+    recordAfterStart("  message: Recording ChatGPT");
+    stopAndSave();
+    EXPECT_EQ(logCount("portal shares"), 0);
+    ASSERT_EQ(movies().size(), 1);
+    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_EQ(streams.first().width, 800);
+    // The window's own pixels, which XWayland's root window would not give.
+    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
+    EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15);
+    EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.15);
+}
+
+} // namespace
