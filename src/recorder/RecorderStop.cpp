@@ -4,6 +4,7 @@
 #include "audio/Speaker.h"
 #include "capture/CaptureSession.h"
 #include "capture/RecError.h"
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 
@@ -29,6 +30,14 @@ QString tracksPath(const QString& movie)
     if (base.endsWith(".mp4"))
         base.chop(4);
     return base + ".tracks.mp4";
+}
+
+// Moves a finished file; never over an existing one. Throws PlatformError.
+void moveFile(const QString& from, const QString& to)
+{
+    QFile file(from);
+    if (!file.rename(to))
+        throw platform::PlatformError(file.errorString());
 }
 
 } // namespace
@@ -69,8 +78,11 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
             const double at = session->videoTimeNow().value_or(startClock_.elapsed() / 1000.0);
             Log::write(QString::asprintf("closing announcement at %.2f s", at));
             extras.append({*closingFile, at});
+            // Queued into the live sound while the words are being spoken.
+            auto placing = session->addAnnouncement(*closingFile, at);
             auto speaking = speaker_->say(closingText);
             co_await speaking;
+            co_await placing;
             co_await QCoro::sleepFor(kAfterClosingSpeech);
             spokeClosing = true;
         }
@@ -86,8 +98,8 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
             out = info.absolutePath() + "/" + freeMovieName(info.absolutePath(), stampText);
             outURL_ = out;
         }
-        auto mixing = Mixer::mix(session->url(), out, extras);
-        co_await mixing;
+        auto saving = saveMovie(session, out, extras);
+        co_await saving;
     } catch (const std::exception& e) {
         saveFailed(errorDescription(e));
         co_return;
@@ -99,7 +111,15 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     announcement_.reset();
 
     // The raw take, with its separate tracks, stays beside the movie when asked.
-    if (keepTracks()) {
+    if (session->output().liveMix) {
+        try {
+            auto keeping = keepOrDropTracks(session, out);
+            co_await keeping;
+        } catch (const std::exception& e) {
+            saveFailed(errorDescription(e));
+            co_return;
+        }
+    } else if (keepTracks()) {
         const QString tracks = tracksPath(out);
         QFile::remove(tracks);
         QFile raw(session->url());
@@ -117,6 +137,54 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     if (!spokeClosing)
         speaker_->announce(closingText);
     setState(State::idle);
+}
+
+QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras)
+{
+    if (!session->output().liveMix) {
+        auto mixing = Mixer::mix(session->url(), out, extras);
+        co_await mixing;
+        co_return;
+    }
+    // The movie is complete already: saving it is a rename. Announcements the
+    // live sound could not take (their place had passed, or the file could not
+    // be read) are mixed into a copy instead, the way a raw take is mixed.
+    const std::set<QString> placed = session->placedAnnouncements();
+    QList<Mixer::Extra> missing;
+    for (const Mixer::Extra& extra : extras)
+        if (!placed.count(extra.url))
+            missing.append(extra);
+    if (!missing.isEmpty()) {
+        Log::write("announcements mixed after the take: " + QString::number(missing.size()));
+        auto mixing = Mixer::mix(session->url(), out, missing);
+        co_await mixing;
+        QFile::remove(session->url());
+        co_return;
+    }
+    // Across file systems the rename becomes a copy: off the main thread.
+    auto moving = [from = session->url(), out] { moveFile(from, out); };
+    auto renaming = platform::inBackground(moving);
+    co_await renaming;
+}
+
+QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out)
+{
+    const std::optional<QString> written = session->output().tracksUrl;
+    if (!written) {
+        if (keepTracks())
+            Log::write("no tracks file: keepTracks was off when the take started");
+        co_return;
+    }
+    if (!keepTracks()) {
+        QFile::remove(*written);
+        co_return;
+    }
+    auto moving = [from = *written, to = tracksPath(out)] {
+        QFile::remove(to);
+        moveFile(from, to);
+    };
+    auto renaming = platform::inBackground(moving);
+    co_await renaming;
 }
 
 void Recorder::saveFailed(const QString& description)

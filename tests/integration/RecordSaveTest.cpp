@@ -4,12 +4,14 @@
 #include "FfmpegCli.h"
 #include "FixtureProcess.h"
 
+#include "audio/Mixer.h"
 #include "audio/Speaker.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
 #include "recorder/Recorder.h"
+#include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -90,7 +92,24 @@ protected:
     std::unique_ptr<Recorder> rec;
 };
 
-TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
+// The movie written during the take and the raw take mixed after it are the
+// same movie to the user.
+class RecordSaveBothPaths : public RecordSaveTest, public testing::WithParamInterface<Recorder::SavePath> {
+protected:
+    void SetUp() override
+    {
+        RecordSaveTest::SetUp();
+        rec->setSavePath(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordSaveBothPaths,
+                         testing::Values(Recorder::SavePath::live, Recorder::SavePath::mixAfterStop),
+                         [](const auto& info) {
+                             return std::string(info.param == Recorder::SavePath::live ? "live" : "mixAfterStop");
+                         });
+
+TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
 {
     FixtureProcess app({"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.3", "--animate", "--window",
                         "640x480"});
@@ -131,7 +150,8 @@ TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFil
     const QStringList packets = ffcli::videoPacketChecksums(movie);
     EXPECT_GT(packets.size(), 100);
     EXPECT_EQ(packets, ffcli::videoPacketChecksums(tracks));
-    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"*-raw.mp4"}).isEmpty());
+    EXPECT_EQ(ffcli::probe(tracks)["streams"].toArray().size(), 3);
+    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*.mp4"}).isEmpty());
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-say-*"}).isEmpty());
 
     // The log tells the story in order.
@@ -150,7 +170,7 @@ TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFil
     }
 }
 
-TEST_F(RecordSaveTest, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
+TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
 {
     FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
@@ -177,6 +197,44 @@ TEST_F(RecordSaveTest, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
     EXPECT_NEAR(heardOpening, opening + openingLead, kFrameSeconds);
     const double heardClosing = closing - 0.05 + ffcli::firstLoudTime(tail(audio, 1, closing - 0.05), 1, kSpeechThreshold);
     EXPECT_NEAR(heardClosing, closing + closingLead, kFrameSeconds);
+}
+
+TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
+{
+    // A loud tone and the test microphone together go past full scale.
+    FixtureProcess app({"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.9", "--animate", "--window",
+                        "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSavePath(Recorder::SavePath::live);
+    rec->setSourceID("ChatGPT");
+    rec->setKeepTracks(true);
+    record(4);
+    ASSERT_TRUE(rec->lastFile());
+    EXPECT_TRUE(logLines().filter("announcements mixed after the take").isEmpty()) << "all placed live";
+
+    // The raw tracks of the same take, mixed the way a raw take is.
+    const QString live = *rec->lastFile();
+    const QString mixed = testenv::home() + "/mixed-after.mp4";
+    QFile::remove(mixed);
+    testenv::run(Mixer::mix(live.chopped(4) + ".tracks.mp4", mixed, {}));
+
+    const std::vector<float> a = ffcli::decodeAudio(live, 2);
+    const std::vector<float> b = ffcli::decodeAudio(mixed, 2);
+    for (const double hz : {440.0, 660.0}) {
+        const double levelLive = ffcli::toneAmplitude(a, 2, 0, hz, 1.0, 2.0);
+        const double levelMixed = ffcli::toneAmplitude(b, 2, 0, hz, 1.0, 2.0);
+        EXPECT_GT(levelLive, 0.3) << hz;
+        EXPECT_NEAR(levelLive, levelMixed, 0.1 * levelMixed) << hz << " Hz";
+    }
+    auto peak = [](const std::vector<float>& samples) {
+        const size_t from = 2 * 48000 * 1, to = std::min(samples.size(), size_t(2 * 48000 * 2));
+        float p = 0;
+        for (size_t i = from; i < to; ++i)
+            p = std::max(p, std::abs(samples[i]));
+        return p;
+    };
+    EXPECT_GT(peak(b), 1.0f) << "the mixer keeps a sum beyond full scale";
+    EXPECT_NEAR(peak(a), peak(b), 0.1f * peak(b));
 }
 
 TEST_F(RecordSaveTest, ASourceWithoutAWindowEndsIdleWithTheNoWindowTexts)
