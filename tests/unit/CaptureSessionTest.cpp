@@ -168,6 +168,15 @@ protected:
         }
         session.videoTimeNow(); // waits for the queue
     }
+    // Three seconds, the microphone muted for the middle one.
+    void playWithMutedMiddle(CaptureSession& session, int64_t t0)
+    {
+        play(session, t0, 0, 1);
+        session.setMicMuted(true);
+        play(session, t0, 1, 2);
+        session.setMicMuted(false);
+        play(session, t0, 2, 3);
+    }
     QString path(const char* name) const { return testenv::home() + "/" + name; }
 
     std::shared_ptr<Feed> feed = std::make_shared<Feed>();
@@ -238,11 +247,7 @@ TEST_F(CaptureSessionTest, MutingTheMicrophoneMidTakeSilencesItsMiddleAndKeepsIt
     start(session);
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
-    play(session, t0, 0, 1);
-    session.setMicMuted(true);
-    play(session, t0, 1, 2);
-    session.setMicMuted(false);
-    play(session, t0, 2, 3);
+    playWithMutedMiddle(session, t0);
     testenv::run(session.stop());
 
     EXPECT_EQ(session.micSamples(), 150); // the silenced buffers count too
@@ -275,11 +280,7 @@ TEST_F(CaptureSessionTest, ALiveTakeIsTheFinishedMovieWithTheSumOfItsSoundAndThe
     // Announced early enough that the live sum has not passed its place.
     const QString words = announcementFile(path("say.caf"), 1000, 0.4);
     EXPECT_TRUE(QCoro::waitFor(session.addAnnouncement(words, 1.5)));
-    play(session, t0, 0, 1);
-    session.setMicMuted(true);
-    play(session, t0, 1, 2);
-    session.setMicMuted(false);
-    play(session, t0, 2, 3);
+    playWithMutedMiddle(session, t0);
     testenv::run(session.stop());
     EXPECT_FALSE(QCoro::waitFor(session.addAnnouncement(words, 2.5))) << "after stop";
     EXPECT_EQ(session.placedAnnouncements(), std::set<QString>{words});
