@@ -74,6 +74,10 @@ protected:
         platform::Paths::createApplicationFolders();
         QFile::remove(Log::url());
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
+        // What an earlier test's failed save left in the temporary folder.
+        QDir temporary(platform::Paths::temporaryFolder());
+        for (const QString& name : temporary.entryList({"Mervane-*"}, QDir::Files))
+            temporary.remove(name);
         QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
         rec = std::make_unique<Recorder>(platform::linuxServices());
     }
