@@ -7,6 +7,7 @@
 #include "audio/Mixer.h"
 #include "capture/RecError.h"
 #include "platform/core/PlatformError.h"
+#include "platform/core/TaskOutcome.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -15,26 +16,6 @@
 
 #include <cstdio>
 #include <exception>
-
-namespace {
-
-// QCoro::waitFor never returns from a task that threw: carry the failure out.
-struct Outcome {
-    std::exception_ptr failure;
-};
-
-QCoro::Task<Outcome> caught(QCoro::Task<> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,7 +29,7 @@ int main(int argc, char** argv)
     for (int i = 2; i + 1 < args.size(); i += 2)
         extras.append(Mixer::Extra{args[i], args[i + 1].toDouble()});
 
-    const Outcome outcome = QCoro::waitFor(caught(Mixer::mix(args[0], args[1], extras)));
+    const platform::TaskOutcome outcome = QCoro::waitFor(platform::outcomeOf(Mixer::mix(args[0], args[1], extras)));
     if (!outcome.failure)
         return 0;
     try {

@@ -5,12 +5,13 @@
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/AudioFileReader.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/ScreenService.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
@@ -86,15 +87,29 @@ CaptureSession::CaptureSession(const platform::Services& services, QString url, 
 {
 }
 
+QStringList CaptureSession::outputPaths() const
+{
+    QStringList paths{url_};
+    if (output_.liveMix && output_.tracksUrl)
+        paths.append(*output_.tracksUrl);
+    return paths;
+}
+
 CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height, Output output)
     : services_(services), url_(std::move(url)), width_(width), height_(height), output_(std::move(output))
 {
-    // A file left from an earlier take would make the writer fail; no file is fine.
-    QFile::remove(url_);
+    // The writer would replace a file already there, and that may be a take kept
+    // after a failed save: refuse instead of destroying it.
+    for (const QString& path : outputPaths())
+        if (QFileInfo::exists(path))
+            throw platform::PlatformError("A file is already at " + path);
+    writer_ = std::make_unique<MovieWriter>(outputPaths()); // throws the writer's error
+    // A movie that can no longer be written (a full disk, an I/O error) ends
+    // the take at once, the way a stream that stops by itself does.
+    writer_->setOnWriteFailure([this](const QString& text) { didStop(text); });
     vIn_ = std::make_shared<MovieWriterInput>(VideoSettings{width_, height_, videoBitRate(width_, height_)});
     vIn_->setExpectsMediaDataInRealTime(true);
     if (!output_.liveMix) {
-        writer_ = std::make_unique<MovieWriter>(url_); // throws the writer's error
         sysIn_ = audioInput(2, "System audio", true);
         micIn_ = audioInput(1, "Microphone", false);
         for (const auto& input : {vIn_, sysIn_, micIn_}) {
@@ -105,12 +120,6 @@ CaptureSession::CaptureSession(const platform::Services& services, QString url, 
     }
     // The finished movie: the picture, encoded once, and the sum as one track
     // (unnamed, as the mixer writes it); the raw tracks beside it share the picture.
-    QStringList paths{url_};
-    if (output_.tracksUrl) {
-        QFile::remove(*output_.tracksUrl);
-        paths.append(*output_.tracksUrl);
-    }
-    writer_ = std::make_unique<MovieWriter>(paths);
     mixIn_ = audioInput(LiveMix::kChannels, {}, true);
     mixIn_->setExpectsMediaDataInRealTime(true);
     if (!output_.tracksUrl) {
@@ -133,6 +142,12 @@ CaptureSession::~CaptureSession()
     // A session dropped without stop (a failed start): end the capture before
     // the queue and the writer it feeds go.
     stream_.reset();
+    // Files that never got a picture hold nothing worth keeping.
+    bool pictured = true;
+    q_.sync([&] { pictured = started_; });
+    if (!pictured)
+        for (const QString& path : outputPaths())
+            QFile::remove(path);
 }
 
 QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::StreamConfiguration config, bool withMic)
@@ -142,6 +157,9 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
             throw platform::PlatformError(*error);
         throw RecError("Could not start the file writer");
     }
+    // The raw is ours from now until the session goes (after its save): the
+    // recovery of another launch leaves a locked raw alone.
+    rawLock_ = std::make_unique<platform::FileLock>(url_, platform::FileLock::Mode::shared);
     // The stream, with its outputs for the screen, the sound and (when
     // asked) the microphone, all delivering on q_.
     auto stream = std::make_shared<Stream>();

@@ -17,6 +17,9 @@
 #include <optional>
 #include <set>
 
+namespace platform {
+class FileLock;
+}
 namespace platform::media {
 class MovieWriter;
 class MovieWriterInput;
@@ -42,8 +45,9 @@ public:
         std::optional<QString> tracksUrl;
     };
 
-    // Deletes any file at `url` (and at the tracks url) and prepares the
-    // writer; throws the writer's error.
+    // Prepares the writer for new files at `url` (and at the tracks url);
+    // throws PlatformError when a file is already at either, or the writer's
+    // error.
     CaptureSession(const platform::Services& services, QString url, int width, int height, Output output);
     // A raw take.
     CaptureSession(const platform::Services& services, QString url, int width, int height);
@@ -72,8 +76,11 @@ public:
     qint64 micSamples() const { return micSamples_; }
     const QString& url() const { return url_; }
     const Output& output() const { return output_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-    // Called on a platform thread when the stream stops without being asked.
+    // Called on a platform thread when the stream stops without being asked,
+    // or on an encoder thread when the raw movie can no longer be written.
     std::function<void(const QString& description)> onUnexpectedStop;
 
     // The raw movie's video bit rate: 4 bits a second per pixel, clamped to
@@ -87,12 +94,13 @@ private:
     enum class OutputType { screen = 0, audio = 1, microphone = 2 };
     struct Stream;
 
-    void didOutput(platform::media::MediaSample sample, OutputType type);    // on q_
-    void didOutputFrame(const platform::VideoFrame& frame);                  // on q_
+    void didOutput(platform::media::MediaSample sample, OutputType type); // on q_
+    void didOutputFrame(const platform::VideoFrame& frame);               // on q_
+    QStringList outputPaths() const;                                      // the url, then the tracks url when written
     void finishWriting(const std::function<void(std::exception_ptr)>& done); // on q_
     void handOnLiveMix();                                                    // on q_
     void handOnLiveMixRest();                                                // on q_
-    void didStop(const QString& description);                                // platform thread
+    void didStop(const QString& description);                                // platform or encoder thread
 
     const platform::Services services_;
     const QString url_;
@@ -112,10 +120,11 @@ private:
     bool stopping_ = false;          // on q_
     std::atomic<qint64> micSamples_{0};
     std::atomic<bool> micMuted_{false};
-    std::optional<int64_t> firstFrameDate_; // on q_; platform::monotonicNs of the first complete frame
-    std::unique_ptr<LiveMix> liveMix_;      // on q_; made at the first complete frame
-    bool withApplicationSound_ = false;     // set by start, before any sample
-    bool withMicrophone_ = false;           // set by start, before any sample
-    int64_t videoEndNs_ = 0;                // on q_; the end of the latest picture written
-    std::set<QString> placedAnnouncements_; // on q_
+    std::optional<int64_t> firstFrameDate_;       // on q_; platform::monotonicNs of the first complete frame
+    std::unique_ptr<LiveMix> liveMix_;            // on q_; made at the first complete frame
+    bool withApplicationSound_ = false;           // set by start, before any sample
+    bool withMicrophone_ = false;                 // set by start, before any sample
+    int64_t videoEndNs_ = 0;                      // on q_; the end of the latest picture written
+    std::set<QString> placedAnnouncements_;       // on q_
+    std::unique_ptr<platform::FileLock> rawLock_; // main thread; held from start on
 };

@@ -4,6 +4,7 @@
 #include "capture/CaptureSession.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
+#include "recorder/DiskSpaceWatch.h"
 #include "recorder/Settings.h"
 
 #include <QDir>
@@ -33,6 +34,9 @@ Recorder::Recorder(platform::Services services, QObject* parent)
     lastFile_ = newestRecording(folder_);
 
     Log::write(QString("launch ") + MERVANE_APP_ID + " " + MERVANE_VERSION);
+
+    // Takes an earlier run left unsaved are saved now, in the background.
+    recoverInterruptedTakes();
 
     // Device and application lists.
     refresh();

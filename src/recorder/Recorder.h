@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include <optional>
 
 class CaptureSession;
+class DiskSpaceWatch;
 class Settings;
 class Speaker;
 
@@ -94,9 +96,6 @@ public:
     void setSyncSystemInput(bool on);
 
     void setMessage(std::optional<QString> text);
-
-    // The file name a new take gets in `folder`: never one that exists already.
-    static QString freeMovieName(const QString& folder, const QString& stamp);
 
     // --- Start and stop --------------------------------------------------------
     // How a take becomes the finished movie: written while it runs, or mixed
@@ -172,6 +171,8 @@ private:
     void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
     void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
 
+    // After the launch line: saves the takes an earlier run left; returns at once.
+    void recoverInterruptedTakes();
     void observeApplications();
     void observeDevices();
     void startPreviewLoop();
@@ -190,7 +191,9 @@ private:
     void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText,
                           const QString& shortName, const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
-    void saveFailed(const QString& description);
+    void watchDiskSpace(const CaptureSession& session);
+    static void postUnaskedStop(QPointer<Recorder> self, QString note);
+    void saveFailed(const QString& description, const std::optional<QString>& keptRaw = std::nullopt);
     QCoro::Task<> saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras);
     QCoro::Task<> keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out);
 
@@ -219,6 +222,7 @@ private:
     std::optional<QDateTime> startDate_;
     QElapsedTimer startClock_; // elapsed time that no clock change can bend
     QTimer* timer_ = nullptr;
+    std::unique_ptr<DiskSpaceWatch> diskWatch_; // while recording
     std::optional<QString> outURL_;
     std::optional<QString> announcement_;
     double announcementAt_ = 0;

@@ -8,14 +8,17 @@
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
+#include "recorder/RecordingNames.h"
+#include "recorder/DiskSpaceWatch.h"
 #include "sources/Devices.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QPointer>
 
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <utility>
 
 // The start sequence: every step runs on the main thread; the waits suspend
 // the coroutine without blocking the event loop.
@@ -57,10 +60,14 @@ platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& 
         c.captureMicrophone = true;
         c.microphoneCaptureDeviceID = *micID;
     }
+    // A window's sound is its application's only, even when its process is unknown.
+    c.audioOfOneApplication = f.isWindow;
     if (f.isWindow)
         for (const auto& w : content.windows)
-            if (w.windowID == f.filter.windowID && w.owningApplication)
+            if (w.windowID == f.filter.windowID && w.owningApplication) {
                 c.audioProcessID = w.owningApplication->processID;
+                c.audioApplicationName = w.owningApplication->applicationName;
+            }
     return c;
 }
 
@@ -116,6 +123,9 @@ QCoro::Task<> Recorder::start()
         const FilterResult filter = makeFilter(content);
         const auto config =
             streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
+        // Before anything is written: a take that cannot be kept is not begun.
+        DiskSpaceWatch::requireRoomToStart({platform::Paths::temporaryFolder(), folder_},
+                                           DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
 
         // The opening words name the source.
         const QString source = sourceID();
@@ -128,8 +138,9 @@ QCoro::Task<> Recorder::start()
 
         // One stamp names both files.
         const QString stampText = stamp(QDateTime::currentDateTime());
-        const QString rawURL = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-raw.mp4";
-        outURL_ = folder_ + "/" + freeMovieName(folder_, stampText);
+        const QString temporary = platform::Paths::temporaryFolder();
+        const QString rawURL = temporary + "/" + RecordingNames::freeRawName(temporary, stampText);
+        outURL_ = folder_ + "/" + RecordingNames::freeMovieName(folder_, stampText);
 
         // The capture session; a stop it did not ask for saves the take like
         // the user's own. Written live, the movie takes the raw take's place in
@@ -144,15 +155,7 @@ QCoro::Task<> Recorder::start()
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height, output);
         QPointer<Recorder> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(
-                self,
-                [self, description] {
-                    if (self && self->state_ == State::recording)
-                        self->stop("Recording stopped: " + description);
-                },
-                Qt::QueuedConnection);
+            postUnaskedStop(self, "Recording stopped: " + description);
         };
         session->setMicMuted(muteMyVoice());
 
@@ -181,15 +184,44 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
             setElapsed(startClock_.elapsed() / 1000.0);
     });
     timer_->start();
+    watchDiskSpace(*session);
     setState(State::recording);
     recordingName_ = selectedSourceName();
     recordingShortName_ = shortName;
     setMessage("Recording " + recordingName_ + (mic ? " · mic: " + mic->name : QString(" · no mic")));
 }
 
+void Recorder::watchDiskSpace(const CaptureSession& session)
+{
+    // Posted: the stop ends the watch, which is still in its check then.
+    QPointer<Recorder> self(this);
+    diskWatch_ = std::make_unique<DiskSpaceWatch>(
+        session.url(), folder_, DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
+        [self](const QString& note) { postUnaskedStop(self, note); });
+}
+
+void Recorder::postUnaskedStop(QPointer<Recorder> self, QString note)
+{
+    // From any thread; the stop runs on the main thread, and only while a
+    // take is recording (a report that comes while saving is dropped).
+    if (!self)
+        return;
+    QMetaObject::invokeMethod(
+        self,
+        [self, note] {
+            if (self && self->state_ == State::recording)
+                self->stop(note);
+        },
+        Qt::QueuedConnection);
+}
+
 void Recorder::startFailed(const std::exception& error)
 {
     session_.reset();
+    // A take that did not start leaves no announcement behind (the capture
+    // session removes its own empty raw file).
+    if (announcement_)
+        QFile::remove(*std::exchange(announcement_, std::nullopt));
     setState(State::idle);
     setMessage(errorDescription(error));
     const auto* rec = dynamic_cast<const RecError*>(&error);
@@ -223,19 +255,4 @@ std::optional<Recorder::RecordingMic> Recorder::resolveRecordingMic() const
     if (!mic)
         return std::nullopt;
     return RecordingMic{mic->uniqueID, mic->localizedName};
-}
-
-QString Recorder::freeMovieName(const QString& folder, const QString& stampText)
-{
-    // A recording never replaces an earlier one: when the stamp repeats (the
-    // clock was set back, or daylight saving time ended), count up.
-    const QString base = "Mervane " + stampText;
-    auto taken = [&](const QString& name) {
-        return QFileInfo::exists(folder + "/" + name + ".mp4") || QFileInfo::exists(folder + "/" + name + ".tracks.mp4");
-    };
-    if (!taken(base))
-        return base + ".mp4";
-    for (int n = 2;; ++n)
-        if (!taken(base + " " + QString::number(n)))
-            return base + " " + QString::number(n) + ".mp4";
 }

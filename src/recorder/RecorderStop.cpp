@@ -7,6 +7,8 @@
 #include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "recorder/RecordingNames.h"
+#include "recorder/DiskSpaceWatch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,12 +26,17 @@ using namespace std::chrono_literals;
 
 constexpr auto kAfterClosingSpeech = 300ms;
 
-QString tracksPath(const QString& movie)
+// After a failed save only the raw movie is kept: the next launch saves it
+// again, without announcements, so their files would only be left behind.
+// Gives the raw movie's path when there is one to keep.
+std::optional<QString> keepOnlyRaw(const QString& raw, const QList<Mixer::Extra>& extras)
 {
-    QString base = movie;
-    if (base.endsWith(".mp4"))
-        base.chop(4);
-    return base + ".tracks.mp4";
+    for (const auto& extra : extras)
+        QFile::remove(extra.url);
+    if (!QFileInfo::exists(raw))
+        return std::nullopt;
+    Log::write("kept unsaved take: " + raw);
+    return raw;
 }
 
 // Moves a finished file; never over an existing one. Throws PlatformError.
@@ -58,6 +65,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         timer_->deleteLater();
         timer_ = nullptr;
     }
+    diskWatch_.reset();
     session_.reset();
 
     // The opening announcement, when one was rendered, goes into the mix.
@@ -91,17 +99,22 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     try {
         // A file that appeared under our name during the take is never replaced.
         auto stopping = session->stop();
-        co_await stopping;
-        if (QFileInfo::exists(out) || QFileInfo::exists(tracksPath(out))) {
-            const QFileInfo info(out);
-            const QString stampText = info.completeBaseName().mid(QString("Mervane ").size());
-            out = info.absolutePath() + "/" + freeMovieName(info.absolutePath(), stampText);
-            outURL_ = out;
+        try {
+            co_await stopping;
+        } catch (const std::exception& e) {
+            // A raw movie whose writing failed mid-take (a full disk) still
+            // plays up to its last complete fragment: that much is saved.
+            if (QFileInfo(session->url()).size() <= 0)
+                throw;
+            Log::write("stop: " + errorDescription(e) + "; saving what reached the raw movie");
         }
+        out = RecordingNames::freeMoviePath(out);
+        outURL_ = out;
         auto saving = saveMovie(session, out, extras);
         co_await saving;
     } catch (const std::exception& e) {
-        saveFailed(errorDescription(e));
+        announcement_.reset();
+        saveFailed(errorDescription(e), keepOnlyRaw(session->url(), extras));
         co_return;
     }
 
@@ -120,7 +133,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
             co_return;
         }
     } else if (keepTracks()) {
-        const QString tracks = tracksPath(out);
+        const QString tracks = RecordingNames::tracksPath(out);
         QFile::remove(tracks);
         QFile raw(session->url());
         if (!raw.rename(tracks)) {
@@ -179,7 +192,7 @@ QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session
         QFile::remove(*written);
         co_return;
     }
-    auto moving = [from = *written, to = tracksPath(out)] {
+    auto moving = [from = *written, to = RecordingNames::tracksPath(out)] {
         QFile::remove(to);
         moveFile(from, to);
     };
@@ -187,9 +200,12 @@ QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session
     co_await renaming;
 }
 
-void Recorder::saveFailed(const QString& description)
+void Recorder::saveFailed(const QString& description, const std::optional<QString>& keptRaw)
 {
-    setMessage("Save failed: " + description);
+    QString text = "Save failed: " + description;
+    if (keptRaw)
+        text += "\nThe recording is kept in " + *keptRaw + "; Mervane tries to save it again when it next starts.";
+    setMessage(text);
     speaker_->announce("Sorry, saving failed.");
     setState(State::idle);
 }

@@ -3,10 +3,12 @@
 #include "platform/core/Log.h"
 #include "recorder/Settings.h"
 #include "ui/ClosureMenuItem.h"
+#include "ui/LiteralText.h"
 #include "ui/MainWindow.h"
 #include "ui/RecorderView.h"
 #include "ui/Style.h"
 #include "ui/Symbols.h"
+#include "ui/TrayIcon.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -24,19 +26,7 @@ namespace {
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 740;
 constexpr int kAboutIconPixels = 64;
-const int kTrayIconPixels[] = {16, 22, 24, 32, 48, 64};
 const QString kWindowOriginKey = "windowOrigin";
-
-// The tray icon for a look: our own drawing, in red while recording, else in
-// the text colour (the tray's own colour is not known to us).
-QIcon trayIcon(const StatusButtonLook& look)
-{
-    const QColor tint = look.tintRed ? ViewColors::red() : QApplication::palette().color(QPalette::WindowText);
-    QIcon icon;
-    for (int pixels : kTrayIconPixels)
-        icon.addPixmap(Symbols::pixmap(look.symbol, pixels, tint));
-    return icon;
-}
 
 } // namespace
 
@@ -180,10 +170,10 @@ void AppDelegate::updateButton()
     // The picture changes only with the state; redraw it only then.
     const QString key = look_.symbol + (look_.tintRed ? "/red" : "/text");
     if (key != iconKey_) {
-        item_->setIcon(trayIcon(look_));
+        item_->setIcon(trayIcon(look_, QApplication::palette().color(QPalette::WindowText)));
         iconKey_ = key;
     }
-    item_->setToolTip(look_.trayToolTip());
+    item_->setToolTip(LiteralText::forToolTip(look_.trayToolTip())); // names the application
 }
 
 void AppDelegate::applicationShouldHandleReopen()

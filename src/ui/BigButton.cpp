@@ -2,6 +2,7 @@
 
 #include "ui/Style.h"
 #include "ui/Symbols.h"
+#include "ui/TabularText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -48,7 +49,7 @@ void BigButton::setLook(const QString& title, const QString& symbol, const QColo
 
 QSize BigButton::sizeHint() const
 {
-    const int textWidth = fontMetrics().horizontalAdvance(title_);
+    const int textWidth = TabularText::width(fontMetrics(), title_);
     return {kSidePadding * 2 + kSymbolPixels + kSpacing + textWidth, kMinHeight};
 }
 
@@ -70,12 +71,14 @@ void BigButton::paintEvent(QPaintEvent*)
     // The symbol and the title, centred together; the title on one line.
     const QFontMetrics fm = fontMetrics();
     const int room = width() - kSidePadding * 2 - kSymbolPixels - kSpacing;
-    const QString shown = fm.elidedText(title_, Qt::ElideRight, std::max(room, 0));
-    const int contentWidth = kSymbolPixels + kSpacing + fm.horizontalAdvance(shown);
+    // Shortened by the room the evened digits take beyond their own width.
+    const int digitSlack = TabularText::width(fm, title_) - fm.horizontalAdvance(title_);
+    const QString shown = fm.elidedText(title_, Qt::ElideRight, std::max(room - digitSlack, 0));
+    const int contentWidth = kSymbolPixels + kSpacing + TabularText::width(fm, shown);
     int x = (width() - contentWidth) / 2;
     const QPixmap symbol = Symbols::pixmap(symbol_, kSymbolPixels, Qt::white, devicePixelRatioF());
     p.drawPixmap(QPoint(x, (height() - kSymbolPixels) / 2), symbol);
     x += kSymbolPixels + kSpacing;
     p.setPen(Qt::white);
-    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    TabularText::draw(p, QRect(x, 0, width() - x, height()), shown);
 }

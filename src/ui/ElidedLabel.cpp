@@ -1,5 +1,6 @@
 #include "ui/ElidedLabel.h"
 
+#include "ui/LiteralText.h"
 #include "ui/Style.h"
 
 #include <QPainter>
@@ -14,7 +15,7 @@ void ElidedLabel::setFullText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
-    setToolTip(text);
+    setToolTip(LiteralText::forToolTip(text));
     updateGeometry();
     update();
 }

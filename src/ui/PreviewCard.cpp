@@ -34,6 +34,7 @@ PreviewCard::PreviewCard(QWidget* parent) : QWidget(parent)
     placeholderSymbol_->setAlignment(Qt::AlignCenter);
     stack->addWidget(placeholderSymbol_);
     placeholderText_ = new QLabel(placeholderBox_);
+    placeholderText_->setTextFormat(Qt::PlainText); // it names windows, whose titles may look like markup
     placeholderText_->setAlignment(Qt::AlignCenter);
     placeholderText_->setWordWrap(true);
     placeholderText_->setFont(Style::font(kPlaceholderFontPixels));

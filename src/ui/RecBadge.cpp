@@ -1,6 +1,7 @@
 #include "ui/RecBadge.h"
 
 #include "ui/Style.h"
+#include "ui/TabularText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,7 +33,7 @@ void RecBadge::setText(const QString& text)
 QSize RecBadge::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    return {kPadX * 2 + kDot + kSpacing + fm.horizontalAdvance(text_), kPadY * 2 + std::max(fm.height(), kDot)};
+    return {kPadX * 2 + kDot + kSpacing + TabularText::width(fm, text_), kPadY * 2 + std::max(fm.height(), kDot)};
 }
 
 void RecBadge::paintEvent(QPaintEvent*)
@@ -48,5 +49,5 @@ void RecBadge::paintEvent(QPaintEvent*)
     p.drawEllipse(QRectF(kPadX, (height() - kDot) / 2.0, kDot, kDot));
     p.setPen(Qt::white);
     const int x = kPadX + kDot + kSpacing;
-    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    TabularText::draw(p, QRect(x, 0, width() - x, height()), text_);
 }

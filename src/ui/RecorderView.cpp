@@ -5,6 +5,7 @@
 #include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FolderButton.h"
+#include "ui/LiteralText.h"
 #include "ui/PreviewCard.h"
 #include "ui/SettingRow.h"
 #include "ui/SettingsCard.h"
@@ -39,9 +40,10 @@ const char* const kMuteToolTip =
     "Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.";
 
 // One menu entry that shows a check mark when `on` and runs `pick` when chosen.
+// Titles are names of applications, windows and devices: shown as they are.
 void addChoice(QMenu* menu, const QString& title, bool on, std::function<void()> pick)
 {
-    QAction* a = menu->addAction(title);
+    QAction* a = menu->addAction(LiteralText::forMnemonics(title));
     a->setCheckable(true);
     a->setChecked(on);
     QObject::connect(a, &QAction::triggered, menu, [pick = std::move(pick)] { pick(); });
@@ -204,7 +206,7 @@ void RecorderView::sync()
     outputRow_->setValue(rec_->currentOutputName());
 
     record_->setLook(look.record.title, look.record.symbol, look.record.color, look.record.enabled);
-    record_->setToolTip(look.record.toolTip);
+    record_->setToolTip(LiteralText::forToolTip(look.record.toolTip)); // names the source
     play_->setLook(look.play.title, look.play.symbol, look.play.color, look.play.enabled);
     play_->setToolTip(look.play.toolTip);
 

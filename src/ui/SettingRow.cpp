@@ -1,5 +1,6 @@
 #include "ui/SettingRow.h"
 
+#include "ui/LiteralText.h"
 #include "ui/Style.h"
 #include "ui/Symbols.h"
 
@@ -62,13 +63,14 @@ SettingRow::SettingRow(QString icon, QString title, QString value, bool enabled,
 
 void SettingRow::setValue(const QString& value)
 {
-    if (value == value_ && !button_->text().isEmpty())
+    if (value == value_ && !shownValue_.isEmpty())
         return;
     value_ = value;
     QString line = value;
     line.replace('\n', ' ');
-    button_->setText(button_->fontMetrics().elidedText(line, Qt::ElideMiddle, kMenuMaxWidth - kMenuIndicatorAllowance));
-    button_->setToolTip(value);
+    shownValue_ = button_->fontMetrics().elidedText(line, Qt::ElideMiddle, kMenuMaxWidth - kMenuIndicatorAllowance);
+    button_->setText(LiteralText::forMnemonics(shownValue_));
+    button_->setToolTip(LiteralText::forToolTip(value));
 }
 
 void SettingRow::setMenuEnabled(bool enabled)
@@ -79,9 +81,4 @@ void SettingRow::setMenuEnabled(bool enabled)
 bool SettingRow::menuEnabled() const
 {
     return button_->isEnabled();
-}
-
-QString SettingRow::shownValue() const
-{
-    return button_->text();
 }

@@ -27,8 +27,8 @@ public:
     const QString& title() const { return title_; }
     const QString& value() const { return value_; }
     bool menuEnabled() const;
-    // The menu button's text: the value on one line, shortened in the middle.
-    QString shownValue() const;
+    // What the menu button shows: the value on one line, shortened in the middle.
+    const QString& shownValue() const { return shownValue_; }
     // The menu; filled by `items` when it is about to open.
     QMenu* menu() const { return menu_; }
 
@@ -36,6 +36,7 @@ private:
     QString icon_;
     QString title_;
     QString value_;
+    QString shownValue_;
     Items items_;
     QToolButton* button_ = nullptr;
     QMenu* menu_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "sources/SourceID.h"
 #include "ui/ClosureMenuItem.h"
+#include "ui/LiteralText.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -13,6 +14,8 @@
 // The tray icon's menu: rebuilt from the recorder each time it is about to
 // open, so it shows the state of that moment; it is not updated while open.
 // Every action holds the delegate weakly and reads the recorder when chosen.
+// Titles carry application, window and device names and messages, so they are
+// shown as written: no entry of this menu has an access key.
 
 using State = Recorder::State;
 
@@ -23,14 +26,14 @@ const QKeySequence kQuitKey(Qt::CTRL | Qt::Key_Q);
 
 QAction* addInfo(QMenu* menu, const QString& title)
 {
-    QAction* a = menu->addAction(title);
+    QAction* a = menu->addAction(LiteralText::forMnemonics(title));
     a->setEnabled(false);
     return a;
 }
 
 ClosureMenuItem* addItem(QMenu* menu, const QString& title, const QKeySequence& key, std::function<void()> run)
 {
-    auto* item = new ClosureMenuItem(title, key, std::move(run), menu);
+    auto* item = new ClosureMenuItem(LiteralText::forMnemonics(title), key, std::move(run), menu);
     menu->addAction(item);
     return item;
 }

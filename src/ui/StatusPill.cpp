@@ -1,6 +1,7 @@
 #include "ui/StatusPill.h"
 
 #include "ui/Style.h"
+#include "ui/TabularText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -31,7 +32,7 @@ void StatusPill::setLook(const PillLook& look)
 QSize StatusPill::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    return {kPadX * 2 + kDot + kSpacing + fm.horizontalAdvance(look_.text), kPadY * 2 + std::max(fm.height(), kDot)};
+    return {kPadX * 2 + kDot + kSpacing + TabularText::width(fm, look_.text), kPadY * 2 + std::max(fm.height(), kDot)};
 }
 
 void StatusPill::paintEvent(QPaintEvent*)
@@ -50,5 +51,5 @@ void StatusPill::paintEvent(QPaintEvent*)
 
     p.setPen(Style::color(look_.textTone, palette()));
     const int x = kPadX + kDot + kSpacing;
-    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, look_.text);
+    TabularText::draw(p, QRect(x, 0, width() - x, height()), look_.text);
 }

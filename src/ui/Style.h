@@ -13,8 +13,8 @@ namespace Style {
 // primary and secondary follow the palette's text colour; the others are fixed.
 QColor color(Tone tone, const QPalette& palette, double opacity = 1.0);
 
-// The system font at `pixels`, with a weight. Digits of the bundled sans fonts
-// are already of one width, which is what "monospaced digits" asks for.
+// The system font at `pixels`, with a weight. Texts that count time draw their
+// digits with TabularText, since not every system font has digits of one width.
 QFont font(int pixels, QFont::Weight weight = QFont::Normal);
 
 } // namespace Style

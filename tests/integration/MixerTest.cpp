@@ -1,14 +1,12 @@
-#include "FfmpegCli.h"
-
 #include "audio/Mixer.h"
 #include "capture/RecError.h"
 #include "platform/core/PlatformError.h"
+#include "support/MovieProbe.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 
 #include <qcoro/qcorotask.h>
 
@@ -34,16 +32,6 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QJsonArray streamsOf(const QString& path)
-{
-    return ffcli::probe(path)["streams"].toArray();
-}
-
-double durationOf(const QString& path)
-{
-    return ffcli::probe(path)["format"].toObject()["duration"].toString().toDouble();
-}
-
 class MixerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -59,7 +47,7 @@ protected:
     {
         const QString raw = file("silent-raw.mp4");
         if (!QFile::exists(raw))
-            ffcli::makeRawMovie(raw, kRawSeconds, {{0, 2}, {0, 1}});
+            movieprobe::makeRawMovie(raw, kRawSeconds, {{0, 2}, {0, 1}});
         return raw;
     }
 
@@ -69,7 +57,7 @@ protected:
 TEST_F(MixerTest, OneAudioTrackAndNoAnnouncementsIsAPlainCopy)
 {
     const QString raw = file("raw.mp4");
-    ffcli::makeRawMovie(raw, 2.0, {{440, 2}});
+    movieprobe::makeRawMovie(raw, 2.0, {{440, 2}});
     mixNow(raw, file("out.mp4"));
     EXPECT_EQ(bytesOf(file("out.mp4")), bytesOf(raw));
     EXPECT_FALSE(bytesOf(raw).isEmpty());
@@ -79,40 +67,40 @@ TEST_F(MixerTest, TwoTracksBecomeOneAacTrackBesideTheUntouchedVideo)
 {
     const QString raw = file("raw.mp4");
     const QString out = file("out.mp4");
-    ffcli::makeRawMovie(raw, kRawSeconds, {{440, 2}, {880, 1}});
+    movieprobe::makeRawMovie(raw, kRawSeconds, {{440, 2}, {880, 1}});
     mixNow(raw, out);
 
-    const QJsonArray streams = streamsOf(out);
+    const QList<movieprobe::Stream> streams = movieprobe::streams(out);
     ASSERT_EQ(streams.size(), 2);
-    EXPECT_EQ(streams[0]["codec_type"].toString(), "video");
-    EXPECT_EQ(streams[0]["codec_name"].toString(), "h264");
-    EXPECT_EQ(streams[1]["codec_type"].toString(), "audio");
-    EXPECT_EQ(streams[1]["codec_name"].toString(), "aac");
-    EXPECT_EQ(streams[1]["sample_rate"].toString(), "48000");
-    EXPECT_EQ(streams[1]["channels"].toInt(), 2);
+    EXPECT_EQ(streams[0].codecType, "video");
+    EXPECT_EQ(streams[0].codecName, "h264");
+    EXPECT_EQ(streams[1].codecType, "audio");
+    EXPECT_EQ(streams[1].codecName, "aac");
+    EXPECT_EQ(streams[1].sampleRate, 48000);
+    EXPECT_EQ(streams[1].channels, 2);
     // A normal MP4 with its index ahead of the media.
-    const QStringList boxes = ffcli::topLevelBoxes(out);
+    const QStringList boxes = movieprobe::topLevelBoxes(out);
     EXPECT_FALSE(boxes.contains("moof")) << boxes.join(' ').toStdString();
     ASSERT_TRUE(boxes.contains("moov") && boxes.contains("mdat"));
     EXPECT_LT(boxes.indexOf("moov"), boxes.indexOf("mdat"));
     // The video went through packet by packet.
-    const QStringList rawPackets = ffcli::videoPacketChecksums(raw);
+    const QStringList rawPackets = movieprobe::videoPacketChecksums(raw);
     EXPECT_EQ(rawPackets.size(), 90);
-    EXPECT_EQ(ffcli::videoPacketChecksums(out), rawPackets);
+    EXPECT_EQ(movieprobe::videoPacketChecksums(out), rawPackets);
     // Both tracks at unity gain; the mono microphone on both sides.
-    const std::vector<float> mixed = ffcli::decodeAudio(out, 2);
+    const std::vector<float> mixed = movieprobe::audio(out, 0, 2);
     for (int channel : {0, 1}) {
-        EXPECT_NEAR(ffcli::toneAmplitude(mixed, 2, channel, 440, 0.5, 2.5), 0.125, 0.015) << channel;
-        EXPECT_NEAR(ffcli::toneAmplitude(mixed, 2, channel, 880, 0.5, 2.5), 0.125, 0.015) << channel;
+        EXPECT_NEAR(movieprobe::toneLevel(mixed, 440, 0.5, 2.5, 2, channel), 0.125, 0.015) << channel;
+        EXPECT_NEAR(movieprobe::toneLevel(mixed, 880, 0.5, 2.5, 2, channel), 0.125, 0.015) << channel;
     }
-    EXPECT_NEAR(durationOf(out), durationOf(raw), 0.05);
+    EXPECT_NEAR(movieprobe::durationSeconds(out), movieprobe::durationSeconds(raw), 0.05);
 }
 
 TEST_F(MixerTest, AnAnnouncementLandsAtItsTimeAndNeverPastTheEnd)
 {
     const QString raw = silentRaw();
     const QString tone = file("tone.caf");
-    ffcli::makeToneCaf(tone, 1000, 0.5);
+    movieprobe::makeToneCaf(tone, 1000, 0.5);
     struct Case {
         double at;
         double onset; // -1: not heard
@@ -129,17 +117,17 @@ TEST_F(MixerTest, AnAnnouncementLandsAtItsTimeAndNeverPastTheEnd)
         SCOPED_TRACE(testing::Message() << "at " << c.at);
         const QString out = file("out.mp4");
         mixNow(raw, out, {{tone, c.at}});
-        const std::vector<float> mixed = ffcli::decodeAudio(out, 2);
-        const double onset = ffcli::firstLoudTime(mixed, 2, kLoud);
-        const double end = ffcli::lastLoudTime(mixed, 2, kLoud);
+        const std::vector<float> mixed = movieprobe::audio(out, 0, 2);
+        const double onset = movieprobe::firstLoudTime(mixed, 2, kLoud);
+        const double end = movieprobe::lastLoudTime(mixed, 2, kLoud);
         if (c.onset < 0) {
             EXPECT_EQ(onset, -1);
         } else {
             EXPECT_NEAR(onset, c.onset, kPlacementTolerance);
             EXPECT_NEAR(end, c.end, kPlacementTolerance);
-            EXPECT_NEAR(ffcli::toneAmplitude(mixed, 2, 0, 1000, c.onset + 0.05, c.end - 0.05), 0.5, 0.05);
+            EXPECT_NEAR(movieprobe::toneLevel(mixed, 1000, c.onset + 0.05, c.end - 0.05, 2, 0), 0.5, 0.05);
         }
-        EXPECT_LE(durationOf(out), durationOf(raw) + 0.001);
+        EXPECT_LE(movieprobe::durationSeconds(out), movieprobe::durationSeconds(raw) + 0.001);
         // FFmpeg decodes the last AAC frame whole, padding included.
         EXPECT_LE(double(mixed.size() / 2) / 48000, kRawSeconds + 1024.0 / 48000);
     }
@@ -148,16 +136,16 @@ TEST_F(MixerTest, AnAnnouncementLandsAtItsTimeAndNeverPastTheEnd)
 TEST_F(MixerTest, OverlappingAnnouncementsAreBothHeard)
 {
     const QString raw = silentRaw();
-    ffcli::makeToneCaf(file("low.caf"), 1000, 1.0, 0.25);
-    ffcli::makeToneCaf(file("high.caf"), 1500, 1.0, 0.25);
+    movieprobe::makeToneCaf(file("low.caf"), 1000, 1.0, 0.25);
+    movieprobe::makeToneCaf(file("high.caf"), 1500, 1.0, 0.25);
     const QString out = file("out.mp4");
     mixNow(raw, out, {{file("low.caf"), 0.5}, {file("high.caf"), 1.0}});
-    const std::vector<float> mixed = ffcli::decodeAudio(out, 2);
-    EXPECT_NEAR(ffcli::toneAmplitude(mixed, 2, 0, 1000, 0.6, 0.9), 0.25, 0.03);
-    EXPECT_LT(ffcli::toneAmplitude(mixed, 2, 0, 1500, 0.6, 0.9), 0.02);
-    EXPECT_NEAR(ffcli::toneAmplitude(mixed, 2, 0, 1000, 1.1, 1.4), 0.25, 0.03);
-    EXPECT_NEAR(ffcli::toneAmplitude(mixed, 2, 0, 1500, 1.1, 1.4), 0.25, 0.03);
-    EXPECT_NEAR(ffcli::toneAmplitude(mixed, 2, 0, 1500, 1.6, 1.9), 0.25, 0.03);
+    const std::vector<float> mixed = movieprobe::audio(out, 0, 2);
+    EXPECT_NEAR(movieprobe::toneLevel(mixed, 1000, 0.6, 0.9, 2, 0), 0.25, 0.03);
+    EXPECT_LT(movieprobe::toneLevel(mixed, 1500, 0.6, 0.9, 2, 0), 0.02);
+    EXPECT_NEAR(movieprobe::toneLevel(mixed, 1000, 1.1, 1.4, 2, 0), 0.25, 0.03);
+    EXPECT_NEAR(movieprobe::toneLevel(mixed, 1500, 1.1, 1.4, 2, 0), 0.25, 0.03);
+    EXPECT_NEAR(movieprobe::toneLevel(mixed, 1500, 1.6, 1.9, 2, 0), 0.25, 0.03);
 }
 
 TEST_F(MixerTest, AMissingAnnouncementFailsWithThePlatformsError)
@@ -175,13 +163,13 @@ TEST_F(MixerTest, AMissingAnnouncementFailsWithThePlatformsError)
 TEST_F(MixerTest, ARawMovieWithoutVideoFailsAfterTheOldOutputIsGone)
 {
     const QString raw = file("audio-only.mp4");
-    ffcli::makeRawMovie(raw, 1.0, {{440, 2}, {880, 1}}, false);
+    movieprobe::makeRawMovie(raw, 1.0, {{440, 2}, {880, 1}}, false);
     const QString out = file("out.mp4");
     QFile old(out);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older movie");
     old.close();
-    ffcli::makeToneCaf(file("tone.caf"), 1000, 0.5);
+    movieprobe::makeToneCaf(file("tone.caf"), 1000, 0.5);
     try {
         mixNow(raw, out, {{file("tone.caf"), 0.2}});
         FAIL() << "the mix succeeded";
@@ -199,16 +187,16 @@ TEST_F(MixerTest, AnExistingOutputIsReplaced)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(1 << 20, 'x'));
     old.close();
-    ffcli::makeToneCaf(file("tone.caf"), 1000, 0.5);
+    movieprobe::makeToneCaf(file("tone.caf"), 1000, 0.5);
     mixNow(silentRaw(), out, {{file("tone.caf"), 1.0}});
     EXPECT_FALSE(bytesOf(out).contains(QByteArray(64, 'x')));
-    EXPECT_EQ(streamsOf(out).size(), 2);
-    EXPECT_NEAR(ffcli::firstLoudTime(ffcli::decodeAudio(out, 2), 2, kLoud), 1.0, kPlacementTolerance);
+    EXPECT_EQ(movieprobe::streams(out).size(), 2);
+    EXPECT_NEAR(movieprobe::firstLoudTime(movieprobe::audio(out, 0, 2), 2, kLoud), 1.0, kPlacementTolerance);
 }
 
 TEST_F(MixerTest, AnOutputThatCannotBeWrittenFailsWithThePlatformsError)
 {
-    ffcli::makeToneCaf(file("tone.caf"), 1000, 0.5);
+    movieprobe::makeToneCaf(file("tone.caf"), 1000, 0.5);
     try {
         mixNow(silentRaw(), file("no/such/folder/out.mp4"), {{file("tone.caf"), 1.0}});
         FAIL() << "the mix succeeded";

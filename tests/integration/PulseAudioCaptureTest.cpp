@@ -86,20 +86,32 @@ platform::StreamConfiguration configuration(qint64 processID)
     return c;
 }
 
-TEST(PulseAudioCaptureTest, AWindowsSoundIsItsProcessPlaybackAndNotAnotherProgramsAndItIsGapless)
+class PulseAudioCaptureTest : public testing::Test {
+protected:
+    // Captures the sound of `processID` (0: of everything but this program)
+    // into `got` for `length`.
+    void captureApplication(qint64 processID, std::chrono::milliseconds length)
+    {
+        auto stream = service.makeApplicationAudioStream(configuration(processID), got.handler());
+        startedNs = platform::monotonicNs();
+        stream->start();
+        std::this_thread::sleep_for(length);
+        stream->stop();
+    }
+
+    platform::PulseAudioCapture service;
+    Recording got;
+    int64_t startedNs = 0; // platform::monotonicNs just before the stream started
+};
+
+TEST_F(PulseAudioCaptureTest, AWindowsSoundIsItsProcessPlaybackAndNotAnotherProgramsAndItIsGapless)
 {
     Player target({"440", "8"});
     Player other({"880", "8"});
     ASSERT_TRUE(target.waitUntilPlaying());
     ASSERT_TRUE(other.waitUntilPlaying());
     std::this_thread::sleep_for(kSinkSettle);
-    platform::PulseAudioCapture service;
-    Recording got;
-    auto stream = service.makeApplicationAudioStream(configuration(target.pid()), got.handler());
-    const int64_t startedNs = platform::monotonicNs();
-    stream->start();
-    std::this_thread::sleep_for(3s);
-    stream->stop();
+    captureApplication(target.pid(), 3s);
 
     const auto samples = got.samples();
     EXPECT_EQ(got.channels(), 2);
@@ -110,55 +122,43 @@ TEST(PulseAudioCaptureTest, AWindowsSoundIsItsProcessPlaybackAndNotAnotherProgra
     EXPECT_LT(movieprobe::toneLevel(samples, 880, 0.5, 2.5), 0.01);
 }
 
-TEST(PulseAudioCaptureTest, PlaybackOfAChildProcessAndPlaybackThatStartsLaterArePickedUp)
+TEST_F(PulseAudioCaptureTest, PlaybackOfAChildProcessAndPlaybackThatStartsLaterArePickedUp)
 {
     // `timeout` stands for the window's owner; the tone comes from its child,
     // which begins to play 1.5 s into the take.
     Player owner({"20", Player::toneProgram(), "520", "6", "1.5"}, "timeout");
-    platform::PulseAudioCapture service;
-    Recording got;
-    auto stream = service.makeApplicationAudioStream(configuration(owner.pid()), got.handler());
-    stream->start();
     // The session's null sink may take up to 2 s to mix a new stream, so the
     // tone is looked for well after that.
-    std::this_thread::sleep_for(5500ms);
-    stream->stop();
+    captureApplication(owner.pid(), 5500ms);
 
     const auto samples = got.samples();
     EXPECT_LT(movieprobe::rms(samples, 0.1, 1.2), 0.001); // silence until it plays
     EXPECT_GT(movieprobe::toneLevel(samples, 520, 4.0, 5.0), 0.4);
 }
 
-TEST(PulseAudioCaptureTest, TheEntireScreensSoundLeavesOutOurOwnPlayback)
+TEST_F(PulseAudioCaptureTest, TheEntireScreensSoundLeavesOutOurOwnPlayback)
 {
     Player other({"620", "8"});
     ASSERT_TRUE(other.waitUntilPlaying());
     OwnTone own(1000);
     std::this_thread::sleep_for(kSinkSettle);
-    platform::PulseAudioCapture service;
-    Recording got;
-    auto stream = service.makeApplicationAudioStream(configuration(0), got.handler());
-    stream->start();
-    std::this_thread::sleep_for(2s);
-    stream->stop();
+    captureApplication(0, 2s);
 
     const auto samples = got.samples();
     EXPECT_GT(movieprobe::toneLevel(samples, 620, 0.3, 1.7), 0.4);
     EXPECT_LT(movieprobe::toneLevel(samples, 1000, 0.3, 1.7), 0.01);
 }
 
-TEST(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhenUnplugged)
+TEST_F(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhenUnplugged)
 {
     const QString module =
         pactl({"load-module", "module-sine-source", "source_name=unpluggable-mic", "rate=48000", "frequency=550"});
     ASSERT_FALSE(module.isEmpty());
     QDir().mkpath(platform::Paths::logsFolder());
-    platform::PulseAudioCapture service;
-    Recording got;
     auto config = configuration(0);
     config.microphoneCaptureDeviceID = "unpluggable-mic";
     auto stream = service.makeMicrophoneStream(config, got.handler());
-    const int64_t startedNs = platform::monotonicNs();
+    startedNs = platform::monotonicNs();
     stream->start();
     std::this_thread::sleep_for(1500ms);
     pactl({"unload-module", module});
@@ -176,10 +176,8 @@ TEST(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhenU
     EXPECT_TRUE(testenv::readFile(Log::url()).contains("microphone: \"unpluggable-mic\" stopped during the take"));
 }
 
-TEST(PulseAudioCaptureTest, AMicrophoneThatDoesNotExistFailsTheStart)
+TEST_F(PulseAudioCaptureTest, AMicrophoneThatDoesNotExistFailsTheStart)
 {
-    platform::PulseAudioCapture service;
-    Recording got;
     auto config = configuration(0);
     config.microphoneCaptureDeviceID = "no-such-mic";
     auto stream = service.makeMicrophoneStream(config, got.handler());

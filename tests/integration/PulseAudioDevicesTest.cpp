@@ -1,4 +1,5 @@
 #include "platform/audio/PulseAudioDevices.h"
+#include "integration/SoundTestSupport.h"
 #include "sources/Devices.h"
 #include "support/FakeAudioDevices.h"
 #include "support/Pactl.h"
@@ -137,58 +138,11 @@ TEST_F(PulseAudioDevicesTest, ADeviceThatVanishesBetweenTwoCallsIsSimplyNotFound
     EXPECT_EQ(pactl({"get-default-sink"}), "speakers");
 }
 
-// Its own server, started and stopped by the test, at a socket nobody listens
-// on at first.
-class PrivateServer {
-public:
-    explicit PrivateServer(const QString& dir) : dir_(dir) {}
-    ~PrivateServer() { stop(); }
-
-    QString address() const { return "unix:" + dir_ + "/native"; }
-
-    bool start()
-    {
-        QFile config(dir_ + "/server.pa");
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        config.write(QString("load-module module-native-protocol-unix auth-anonymous=1 socket=%1/native\n"
-                             "load-module module-sine-source source_name=revived-mic\n"
-                             "load-module module-null-sink sink_name=revived-sink\n")
-                         .arg(dir_)
-                         .toUtf8());
-        config.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", dir_);
-        env.insert("PULSE_STATE_PATH", dir_);
-        // The session's own server holds the D-Bus name this one would want.
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
-        env.remove("DISPLAY");
-        process_.setProcessEnvironment(env);
-        process_.start("pulseaudio",
-                       {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no", "--system=no",
-                        "-n", "-F", dir_ + "/server.pa", "--log-target=file:" + dir_ + "/server.log"});
-        return process_.waitForStarted(5000);
-    }
-
-    void stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-private:
-    QString dir_;
-    QProcess process_;
-};
-
 TEST(PulseAudioAbsentTest, NoServerGivesNothingAndAServerThatAppearsIsPickedUp)
 {
     QTemporaryDir dir;
-    PrivateServer server(dir.path());
+    soundtest::PrivateServer server(dir.path(), {"load-module module-sine-source source_name=revived-mic",
+                                                 "load-module module-null-sink sink_name=revived-sink"});
     const testenv::ScopedEnvironmentVariable serverAddress("PULSE_SERVER",
                                                            server.address().toUtf8()); // nobody listens there yet
 
@@ -211,8 +165,7 @@ TEST(PulseAudioAbsentTest, NoServerGivesNothingAndAServerThatAppearsIsPickedUp)
     });
 
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(testenv::waitUntil([&] { return audio.connected(); }, 15s))
-        << testenv::readFile(dir.path() + "/server.log").toStdString();
+    ASSERT_TRUE(testenv::waitUntil([&] { return audio.connected(); }, 15s)) << server.logText().toStdString();
     EXPECT_TRUE(testenv::waitUntil([&] { return serverEvents.contains(AudioDeviceEvent::Change::added); }, 5s));
     EXPECT_EQ(Devices::resolve(platform, MicOption::automatic())->uniqueID, "revived-mic");
     EXPECT_TRUE(hasOutput(audio.outputs(), "revived-sink"));

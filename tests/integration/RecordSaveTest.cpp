@@ -1,7 +1,6 @@
 // Whole recordings made through toggle, against the real X server, PulseAudio,
 // espeak-ng and FFmpeg of the headless session, with a fixture "ChatGPT" window.
 
-#include "FfmpegCli.h"
 #include "FixtureProcess.h"
 
 #include "audio/Mixer.h"
@@ -11,13 +10,13 @@
 #include "platform/screen/ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
 #include "recorder/Recorder.h"
+#include "support/MovieProbe.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <qcoro/qcorotask.h>
@@ -56,7 +55,7 @@ double speechLeadIn(const QString& text)
     const std::optional<QString> file = QCoro::waitFor(rendering);
     if (!file)
         return -1;
-    const double lead = ffcli::firstLoudTime(ffcli::decodeAudio(*file, 1), 1, kSpeechThreshold);
+    const double lead = movieprobe::firstLoudTime(movieprobe::audio(*file, 0, 1), 1, kSpeechThreshold);
     QFile::remove(*file);
     return lead;
 }
@@ -133,28 +132,27 @@ TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTrac
     EXPECT_EQ(QFileInfo(movie).absolutePath(), platform::Paths::recordingsFolder());
     EXPECT_EQ(rec->message(), "Saved " + name + " (0:05)");
 
-    const QJsonObject info = ffcli::probe(movie);
-    const QJsonArray streams = info["streams"].toArray();
+    const QList<movieprobe::Stream> streams = movieprobe::streams(movie);
     ASSERT_EQ(streams.size(), 2);
-    EXPECT_EQ(streams[0].toObject()["codec_name"].toString(), "h264");
-    EXPECT_EQ(streams[0].toObject()["width"].toInt(), target.width);
-    EXPECT_EQ(streams[0].toObject()["height"].toInt(), target.height);
-    EXPECT_EQ(streams[1].toObject()["codec_name"].toString(), "aac");
-    EXPECT_EQ(streams[1].toObject()["sample_rate"].toString(), "48000");
-    EXPECT_EQ(streams[1].toObject()["channels"].toInt(), 2);
+    EXPECT_EQ(streams[0].codecName, "h264");
+    EXPECT_EQ(streams[0].width, target.width);
+    EXPECT_EQ(streams[0].height, target.height);
+    EXPECT_EQ(streams[1].codecName, "aac");
+    EXPECT_EQ(streams[1].sampleRate, 48000);
+    EXPECT_EQ(streams[1].channels, 2);
 
-    const std::vector<float> audio = ffcli::decodeAudio(movie, 2);
-    EXPECT_GT(ffcli::toneAmplitude(audio, 2, 0, 440, 1.0, 4.0), 0.05) << "the application's tone";
-    EXPECT_GT(ffcli::toneAmplitude(audio, 2, 0, 660, 1.0, 4.0), 0.05) << "the test microphone";
+    const std::vector<float> audio = movieprobe::audio(movie, 0, 2);
+    EXPECT_GT(movieprobe::toneLevel(audio, 440, 1.0, 4.0, 2, 0), 0.05) << "the application's tone";
+    EXPECT_GT(movieprobe::toneLevel(audio, 660, 1.0, 4.0, 2, 0), 0.05) << "the test microphone";
 
     // The tracks file sits beside the movie; no raw take is left behind.
     const QString tracks = movie.chopped(4) + ".tracks.mp4";
     EXPECT_TRUE(QFileInfo::exists(tracks));
     // The movie's video is the raw take's, packet for packet.
-    const QStringList packets = ffcli::videoPacketChecksums(movie);
+    const QStringList packets = movieprobe::videoPacketChecksums(movie);
     EXPECT_GT(packets.size(), 100);
-    EXPECT_EQ(packets, ffcli::videoPacketChecksums(tracks));
-    EXPECT_EQ(ffcli::probe(tracks)["streams"].toArray().size(), 3);
+    EXPECT_EQ(packets, movieprobe::videoPacketChecksums(tracks));
+    EXPECT_EQ(movieprobe::streams(tracks).size(), 3);
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*.mp4"}).isEmpty());
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-say-*"}).isEmpty());
 
@@ -174,6 +172,41 @@ TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTrac
     }
 }
 
+TEST_F(RecordSaveTest, ATakeWhoseStampRepeatsKeepsTheEarlierFiles)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    rec->setMicID("none");
+    // A raw take kept after a failed save, and a movie, for every stamp the
+    // take can get: as if the clock had been set back a minute.
+    const QString temporary = platform::Paths::temporaryFolder();
+    const QString folder = platform::Paths::recordingsFolder();
+    QStringList kept;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 60; ++s) {
+        const QString stamp = Recorder::stamp(now.addSecs(s));
+        kept << temporary + "/Mervane-" + stamp + "-raw.mp4" << folder + "/Mervane " + stamp + ".mp4";
+    }
+    for (const QString& path : kept) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+
+    record(1);
+
+    ASSERT_TRUE(rec->lastFile());
+    EXPECT_TRUE(
+        QRegularExpression(R"(^Saved Mervane .* 2\.mp4 \(0:01\)$)").match(rec->message().value_or("")).hasMatch())
+        << rec->message().value_or("").toStdString();
+    EXPECT_FALSE(kept.contains(*rec->lastFile()));
+    EXPECT_EQ(movieprobe::streams(*rec->lastFile()).size(), 2);
+    for (const QString& path : kept)
+        EXPECT_EQ(testenv::readFile(path), "kept") << path.toStdString();
+    EXPECT_EQ(QDir(temporary).entryList({"*-raw*.mp4"}).size(), kept.size() / 2);
+}
+
 TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
 {
     FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});
@@ -191,15 +224,16 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
     ASSERT_GT(closing, opening);
     EXPECT_EQ(logLines().filter("message: Recording ChatGPT · no mic").size(), 1);
 
-    const std::vector<float> audio = ffcli::decodeAudio(*rec->lastFile(), 1);
+    const std::vector<float> audio = movieprobe::audio(*rec->lastFile(), 0, 1);
     const double openingLead = speechLeadIn("Recording ChatGPT.");
     const double closingLead = speechLeadIn("Saved. " + Speaker::spokenDuration(rec->elapsed()) + ".");
     ASSERT_GE(openingLead, 0);
     ASSERT_GE(closingLead, 0);
 
-    const double heardOpening = ffcli::firstLoudTime(audio, 1, kSpeechThreshold);
+    const double heardOpening = movieprobe::firstLoudTime(audio, 1, kSpeechThreshold);
     EXPECT_NEAR(heardOpening, opening + openingLead, kFrameSeconds);
-    const double heardClosing = closing - 0.05 + ffcli::firstLoudTime(tail(audio, 1, closing - 0.05), 1, kSpeechThreshold);
+    const double heardClosing =
+        closing - 0.05 + movieprobe::firstLoudTime(tail(audio, 1, closing - 0.05), 1, kSpeechThreshold);
     EXPECT_NEAR(heardClosing, closing + closingLead, kFrameSeconds);
 }
 
@@ -222,11 +256,11 @@ TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
     QFile::remove(mixed);
     testenv::run(Mixer::mix(live.chopped(4) + ".tracks.mp4", mixed, {}));
 
-    const std::vector<float> a = ffcli::decodeAudio(live, 2);
-    const std::vector<float> b = ffcli::decodeAudio(mixed, 2);
+    const std::vector<float> a = movieprobe::audio(live, 0, 2);
+    const std::vector<float> b = movieprobe::audio(mixed, 0, 2);
     for (const double hz : {440.0, 660.0}) {
-        const double levelLive = ffcli::toneAmplitude(a, 2, 0, hz, 1.0, 2.0);
-        const double levelMixed = ffcli::toneAmplitude(b, 2, 0, hz, 1.0, 2.0);
+        const double levelLive = movieprobe::toneLevel(a, hz, 1.0, 2.0, 2, 0);
+        const double levelMixed = movieprobe::toneLevel(b, hz, 1.0, 2.0, 2, 0);
         EXPECT_GT(levelLive, 0.3) << hz;
         EXPECT_NEAR(levelLive, levelMixed, 0.1 * levelMixed) << hz << " Hz";
     }

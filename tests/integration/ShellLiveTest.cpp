@@ -1,10 +1,5 @@
 #include "integration/MervaneProcess.h"
-#include "platform/core/Log.h"
-#include "platform/desktop/Paths.h"
 #include "support/TestEnvironment.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +14,7 @@ constexpr auto kQuitTimeout = 10s;
 
 class ShellLiveTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        QDir().mkpath(platform::Paths::logsFolder());
-        QFile::remove(Log::url());
-    }
+    void SetUp() override { testenv::clearLog(); }
 };
 
 TEST_F(ShellLiveTest, TheTrayIconAppearsInTheTray)

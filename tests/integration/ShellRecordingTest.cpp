@@ -2,14 +2,20 @@
 #include "integration/MervaneProcess.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
+#include "support/MovieProbe.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -19,6 +25,8 @@ constexpr auto kLaunchTimeout = 15s;
 constexpr auto kStartTimeout = 20s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
+constexpr auto kKilledTakeLength = 8s;
+constexpr auto kRecoveryTimeout = 10s;
 
 // Clicks the tray icon, which opens its menu, and chooses an item with the
 // keyboard: Down picks the first (start or stop), Up the last ("Quit Mervane").
@@ -39,6 +47,13 @@ void chooseFirstTrayItem()
     chooseTrayItem("Down");
 }
 
+// Ctrl+R in the program's main window, as a user presses it.
+void pressCtrlR(const QString& window)
+{
+    runTool("xdotool", {"windowactivate", "--sync", window});
+    runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+}
+
 QStringList movies()
 {
     return QDir(platform::Paths::recordingsFolder()).entryList({"Mervane *.mp4"}, QDir::Files, QDir::Name);
@@ -47,10 +62,7 @@ QStringList movies()
 // The movie's length in seconds as FFmpeg reads it (0 when it cannot).
 double duration(const QString& name)
 {
-    return runTool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
-                               platform::Paths::recordingsFolder() + "/" + name})
-        .trimmed()
-        .toDouble();
+    return movieprobe::durationSeconds(platform::Paths::recordingsFolder() + "/" + name);
 }
 
 int count(const QString& text)
@@ -58,50 +70,116 @@ int count(const QString& text)
     return int(MervaneProcess::log().filter(text).size());
 }
 
+// An X server of the test's own, with a window manager, that the test may
+// kill: the session's display is shared by every test and must live on.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        // Xvfb picks a free display and writes its number to our pipe.
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "+extension",
+                             "Composite", "+extension", "DAMAGE", "+extension", "RANDR", "+extension", "MIT-SHM"});
+        if (!testenv::waitUntil([&] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; }, 30s))
+            return;
+        name_ = ":" + QString::fromUtf8(xvfb_.readLine()).trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name_);
+        windowManager_.setProcessEnvironment(env);
+        windowManager_.start("openbox", {"--sm-disable"});
+        testenv::waitUntil(
+            [&] {
+                return runTool("xprop", {"-display", name_, "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+            },
+            30s);
+    }
+    ~PrivateDisplay()
+    {
+        for (QProcess* p : {&windowManager_, &xvfb_})
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // ":N", or empty when the server did not start.
+    const QString& name() const { return name_; }
+    // Ends the X server the way a crash of it would.
+    void kill()
+    {
+        ::kill(pid_t(xvfb_.processId()), SIGKILL);
+        xvfb_.waitForFinished(5000);
+    }
+
+private:
+    QProcess xvfb_;
+    QProcess windowManager_;
+    QString name_;
+};
+
 class ShellRecordingTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QDir().mkpath(platform::Paths::logsFolder());
-        QFile::remove(Log::url());
+        testenv::clearLog();
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
     }
+
+    // A "ChatGPT" window (`extra` adds to its arguments), then the program.
+    void launch(const QString& geometry, const QStringList& extra = {})
+    {
+        chatgpt = std::make_unique<FixtureProcess>(QStringList{"--class", "ChatGPT"} + extra +
+                                                   QStringList{"--window", geometry, "--animate"});
+        ASSERT_TRUE(chatgpt->ready());
+        app = std::make_unique<MervaneProcess>();
+    }
+
+    // The same, once the program has launched and its tray icon is showing.
+    void launchWithTrayIcon(const QString& geometry, const QStringList& extra = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(launch(geometry, extra));
+        ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+        ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
+    }
+
+    // Starts a take from the tray menu and lets it run for kTakeLength.
+    static void recordFromTray()
+    {
+        ASSERT_NO_FATAL_FAILURE(chooseFirstTrayItem());
+        ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+        testenv::spin(kTakeLength);
+    }
+
+    // Declared in this order so the program ends before the window it records.
+    std::unique_ptr<FixtureProcess> chatgpt;
+    std::unique_ptr<MervaneProcess> app;
 };
 
 TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveTheTake)
 {
-    FixtureProcess chatgpt({"--class", "ChatGPT", "--tone", "440", "--window", "800x500+60+120", "--animate"});
-    ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app;
-    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
-    ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
+    ASSERT_NO_FATAL_FAILURE(launchWithTrayIcon("800x500+60+120", {"--tone", "440"}));
 
     // Start and stop from the tray menu.
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
     chooseFirstTrayItem();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     EXPECT_EQ(count("  menu opened (state=recording)"), 1);
     ASSERT_EQ(movies().size(), 1);
 
     // A second launch while recording stops and saves, like a Dock click.
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    EXPECT_EQ(app.launchAgain(10s), 0);
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
+    EXPECT_EQ(app->launchAgain(10s), 0);
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     EXPECT_EQ(count("  dock click (state=recording)"), 1);
     EXPECT_EQ(movies().size(), 2);
-    EXPECT_TRUE(app.running());
+    EXPECT_TRUE(app->running());
 
     // SIGTERM during a take: saved, then the program ends.
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    ASSERT_EQ(::kill(pid_t(app.pid()), SIGTERM), 0);
-    ASSERT_TRUE(app.waitForExit(kSaveTimeout));
-    EXPECT_EQ(app.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
+    ASSERT_EQ(::kill(pid_t(app->pid()), SIGTERM), 0);
+    ASSERT_TRUE(app->waitForExit(kSaveTimeout));
+    EXPECT_EQ(app->exitCode(), 0);
     const QStringList log = MervaneProcess::log();
     EXPECT_EQ(log.filter("  quit requested (signal SIGTERM, state=recording)").size(), 1);
     EXPECT_EQ(log.filter("  message: Saved Mervane ").size(), 1);
@@ -112,17 +190,11 @@ TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveThe
 
 TEST_F(ShellRecordingTest, QuitFromTheTrayMenuWhileRecordingSavesFirst)
 {
-    FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
-    ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app;
-    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
-    ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
-    chooseFirstTrayItem();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
+    ASSERT_NO_FATAL_FAILURE(launchWithTrayIcon("640x400+60+120"));
+    ASSERT_NO_FATAL_FAILURE(recordFromTray());
     chooseTrayItem("Up");
-    ASSERT_TRUE(app.waitForExit(kSaveTimeout));
-    EXPECT_EQ(app.exitCode(), 0);
+    ASSERT_TRUE(app->waitForExit(kSaveTimeout));
+    EXPECT_EQ(app->exitCode(), 0);
     const QStringList log = MervaneProcess::log();
     // The item stops and saves, then asks to quit: the quit finds the recorder idle.
     EXPECT_EQ(log.filter("  message: Saved Mervane ").size(), 1);
@@ -133,20 +205,96 @@ TEST_F(ShellRecordingTest, QuitFromTheTrayMenuWhileRecordingSavesFirst)
 
 TEST_F(ShellRecordingTest, CtrlRInTheWindowStartsAndStopsARecording)
 {
-    FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
-    ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app;
-    const std::optional<QString> window = app.mainWindow(kLaunchTimeout);
+    ASSERT_NO_FATAL_FAILURE(launch("640x400+60+120"));
+    const std::optional<QString> window = app->mainWindow(kLaunchTimeout);
     ASSERT_TRUE(window.has_value());
-    runTool("xdotool", {"windowactivate", "--sync", *window});
-    runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+    pressCtrlR(*window);
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
     testenv::spin(kTakeLength);
-    runTool("xdotool", {"windowactivate", "--sync", *window});
-    runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
+    pressCtrlR(*window);
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     ASSERT_EQ(movies().size(), 1);
     EXPECT_GT(duration(movies().first()), 2.0);
+}
+
+// A take ended by SIGKILL (a crash, the OOM killer) is saved by the next launch.
+TEST_F(ShellRecordingTest, ATakeKilledMidWayIsRecoveredAtTheNextLaunch)
+{
+    FixtureProcess chatgpt({"--class", "ChatGPT", "--tone", "440", "--window", "800x500+60+120", "--animate"});
+    ASSERT_TRUE(chatgpt.ready());
+    double recorded = 0;
+    {
+        MervaneProcess app;
+        ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+        ASSERT_TRUE(testenv::waitUntil([] { return trayIcon().has_value(); }, kLaunchTimeout));
+        chooseFirstTrayItem();
+        ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+        QElapsedTimer take;
+        take.start();
+        testenv::spin(kKilledTakeLength);
+        ASSERT_EQ(::kill(pid_t(app.pid()), SIGKILL), 0);
+        recorded = double(take.elapsed()) / 1000;
+        ASSERT_TRUE(app.waitForExit(5s));
+    }
+    ASSERT_TRUE(movies().isEmpty());
+
+    QFile::remove(Log::url());
+    MervaneProcess again;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recovered Mervane ", kRecoveryTimeout));
+    ASSERT_EQ(movies().size(), 1);
+    const QString movie = platform::Paths::recordingsFolder() + "/" + movies().first();
+    const double video = movieprobe::readableVideoSeconds(movie);
+    std::printf("killed after %.2f s of recording; recovered %.2f s of video\n", recorded, video);
+    EXPECT_GE(video, 7.0);
+    EXPECT_LE(video, recorded + 0.5);
+    EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(movie, 0), 440, 1.0, 6.0), 0.05);
+    const QStringList log = MervaneProcess::log();
+    EXPECT_EQ(log.filter(QRegularExpression("  message: Recovered " + QRegularExpression::escape(movies().first()) +
+                                            " \\(0:0[78]\\) from an interrupted take$"))
+                  .size(),
+              1);
+    EXPECT_EQ(log.filter(QRegularExpression("  recovery: saved .*/Mervane-.*-raw\\.mp4 as " +
+                                            QRegularExpression::escape(movie) + "$"))
+                  .size(),
+              1);
+    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*"}, QDir::Files).isEmpty());
+}
+
+// When the X server ends mid-take, Qt ends the program at once; the raw keeps
+// what was recorded up to then, and a launch on another display saves it.
+TEST_F(ShellRecordingTest, ATakeWhoseDisplayEndedIsRecoveredOnTheNextDisplay)
+{
+    double recorded = 0;
+    {
+        PrivateDisplay display;
+        ASSERT_FALSE(display.name().isEmpty());
+        const testenv::ScopedEnvironmentVariable onIt("DISPLAY", display.name().toUtf8());
+        FixtureProcess chatgpt({"--class", "ChatGPT", "--tone", "440", "--window", "640x400+60+120", "--animate"});
+        ASSERT_TRUE(chatgpt.ready());
+        MervaneProcess app;
+        const std::optional<QString> window = app.mainWindow(kLaunchTimeout);
+        ASSERT_TRUE(window.has_value());
+        pressCtrlR(*window);
+        ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+        QElapsedTimer take;
+        take.start();
+        testenv::spin(6s);
+        display.kill();
+        recorded = double(take.elapsed()) / 1000;
+        ASSERT_TRUE(app.waitForExit(15s));
+    }
+    ASSERT_TRUE(movies().isEmpty());
+
+    PrivateDisplay next;
+    ASSERT_FALSE(next.name().isEmpty());
+    const testenv::ScopedEnvironmentVariable onIt("DISPLAY", next.name().toUtf8());
+    MervaneProcess again;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recovered Mervane ", kRecoveryTimeout));
+    ASSERT_EQ(movies().size(), 1);
+    const double video = movieprobe::readableVideoSeconds(platform::Paths::recordingsFolder() + "/" + movies().first());
+    std::printf("display killed after %.2f s of recording; recovered %.2f s of video\n", recorded, video);
+    EXPECT_GE(video, recorded - 1.5);
+    EXPECT_LE(video, recorded + 0.5);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -83,6 +87,152 @@ void OwnTone::write(pa_stream* stream, size_t bytes, void* self)
     for (float& v : samples)
         v = kAmplitude * float(std::sin(2 * std::numbers::pi * me->hz_ * double(me->written_++) / kRate));
     pa_stream_write(stream, samples.data(), samples.size() * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
+}
+
+PrivateServer::PrivateServer(const QString& dir, const QStringList& modules, Kind kind)
+    : dir_(dir), modules_(modules), kind_(kind)
+{
+}
+
+PrivateServer::~PrivateServer()
+{
+    stop();
+    if (bus_) {
+        bus_->terminate();
+        bus_->waitForFinished(5000);
+    }
+}
+
+QString PrivateServer::address() const
+{
+    return kind_ == Kind::pipewire ? "unix:" + dir_ + "/pulse/native" : "unix:" + dir_ + "/native";
+}
+
+QString PrivateServer::logText() const
+{
+    QString text;
+    for (const QString& name : QDir(dir_).entryList({"*.log"}))
+        text += "--- " + name + "\n" + testenv::readFile(dir_ + "/" + name);
+    return text;
+}
+
+QProcess& PrivateServer::launch(const QString& program, const QStringList& args, const QString& log)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", dir_);
+    env.insert("XDG_CONFIG_HOME", dir_ + "/config");
+    env.insert("PULSE_STATE_PATH", dir_);
+    // The session's own server holds the D-Bus names this one would want;
+    // PipeWire's session manager needs a bus, so it gets one of its own.
+    if (kind_ == Kind::pipewire)
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_ + "/bus");
+    else
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+    env.remove("DISPLAY");
+    env.remove("PULSE_SERVER");
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setStandardOutputFile(dir_ + "/" + log, QIODevice::Append);
+    process->setStandardErrorFile(dir_ + "/" + log, QIODevice::Append);
+    process->start(program, args);
+    process->waitForStarted(5000);
+    processes_.push_back(std::move(process));
+    return *processes_.back();
+}
+
+bool PrivateServer::answers() const
+{
+    QProcess info;
+    info.start("pactl", {"--server", address(), "info"});
+    return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+}
+
+bool PrivateServer::start()
+{
+    return kind_ == Kind::pipewire ? startPipeWire() : startPulseAudio();
+}
+
+bool PrivateServer::startPulseAudio()
+{
+    QFile config(dir_ + "/server.pa");
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    config.write(
+        QString("load-module module-native-protocol-unix auth-anonymous=1 socket=%1/native\n").arg(dir_).toUtf8());
+    config.write(modules_.join('\n').toUtf8() + "\n");
+    config.close();
+    QProcess& server =
+        launch("pulseaudio",
+               {"--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no", "--system=no", "-n",
+                "-F", dir_ + "/server.pa", "--log-target=file:" + dir_ + "/server.log"},
+               "server.out.log");
+    return server.state() == QProcess::Running && testenv::waitUntil([&] { return answers(); }, 15s);
+}
+
+bool PrivateServer::startPipeWire()
+{
+    // The sine "microphone": an audio test source node (PipeWire has no sine module).
+    QDir().mkpath(dir_ + "/config/pipewire/pipewire.conf.d");
+    QFile mic(dir_ + "/config/pipewire/pipewire.conf.d/test-mic.conf");
+    if (!mic.open(QIODevice::WriteOnly))
+        return false;
+    mic.write("context.spa-libs = { audiotestsrc = audiotestsrc/libspa-audiotestsrc }\n"
+              "context.objects = [ { factory = adapter args = { factory.name = audiotestsrc node.name = test-mic\n"
+              "  node.description = \"Test Microphone\" media.class = Audio/Source audio.rate = 48000\n"
+              "  audio.channels = 2 node.freewheel = false object.linger = true } } ]\n");
+    mic.close();
+    if (!bus_) {
+        bus_ = std::make_unique<QProcess>();
+        bus_->start("dbus-daemon",
+                    {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + dir_ + "/bus"});
+        if (!bus_->waitForStarted(5000) ||
+            !testenv::waitUntil([&] { return QFile::exists(dir_ + "/bus"); }, 10s))
+            return false;
+    }
+    QFile::remove(dir_ + "/pipewire-0"); // left by a killed server
+    launch("pipewire", {}, "pipewire.log");
+    if (!testenv::waitUntil([&] { return QFile::exists(dir_ + "/pipewire-0"); }, 10s))
+        return false;
+    launch("wireplumber", {}, "wireplumber.log");
+    launch("pipewire-pulse", {}, "pipewire-pulse.log");
+    if (!testenv::waitUntil([&] { return answers(); }, 15s))
+        return false;
+    for (const QString& line : modules_) {
+        if (line.contains("module-sine-source"))
+            continue; // the node above stands in for it
+        QProcess command;
+        command.start("pactl", QStringList{"--server", address()} + line.split(' '));
+        if (!command.waitForFinished(5000) || command.exitCode() != 0)
+            return false;
+    }
+    return true;
+}
+
+void PrivateServer::stop()
+{
+    for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+        (*it)->terminate();
+        if (!(*it)->waitForFinished(5000))
+            (*it)->kill();
+        (*it)->waitForFinished(5000);
+    }
+    processes_.clear();
+}
+
+void PrivateServer::kill()
+{
+    for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+        (*it)->kill();
+        (*it)->waitForFinished(5000);
+    }
+    processes_.clear();
+}
+
+QStringList PrivateServer::speakersAndMicrophone()
+{
+    return {"load-module module-null-sink sink_name=speakers rate=48000",
+            "load-module module-sine-source source_name=test-mic rate=48000 frequency=660", "set-default-sink speakers",
+            "set-default-source test-mic"};
 }
 
 QString pactl(const QStringList& args)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "support/ScopedEnvironmentVariable.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <pulse/pulseaudio.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 // Helpers shared by the sound-capture integration tests.
 namespace soundtest {
@@ -51,6 +56,62 @@ private:
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+};
+
+// A sound server of the test's own, started, killed and started again by the
+// test at one socket in `dir`, so a test can take the server away without
+// touching the session's, which other tests use at the same time. Its
+// devices are given as lines of a PulseAudio script. It is PulseAudio, or
+// PipeWire with its PulseAudio service (pipewire-pulse, wireplumber and a bus
+// of their own); PipeWire has no sine source module: its "test-mic" is a
+// sine node of the server's own (microphoneHz()).
+class PrivateServer {
+public:
+    enum class Kind { pulseaudio, pipewire };
+
+    PrivateServer(const QString& dir, const QStringList& modules, Kind kind = Kind::pulseaudio);
+    ~PrivateServer(); // stops the server
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+
+    // For PULSE_SERVER.
+    QString address() const;
+    QString logText() const;
+    // The tone of its "test-mic".
+    double microphoneHz() const { return kind_ == Kind::pipewire ? 440 : 660; }
+    // Starts the server and waits until it answers; false when it does not.
+    bool start();
+    void stop();
+    // Ends it at once (SIGKILL), as a crash would; its socket file stays.
+    void kill();
+
+    // A null sink "speakers" (default) and a sine source "test-mic" at 660 Hz
+    // (default), as in the session's server.
+    static QStringList speakersAndMicrophone();
+
+private:
+    bool startPulseAudio();
+    bool startPipeWire();
+    bool answers() const;
+    QProcess& launch(const QString& program, const QStringList& args, const QString& log);
+
+    QString dir_;
+    QStringList modules_;
+    Kind kind_;
+    std::vector<std::unique_ptr<QProcess>> processes_; // the server's, in start order
+    std::unique_ptr<QProcess> bus_;                    // PipeWire's session bus; outlives kills
+};
+
+// A server of the test's own with the session's devices, named in
+// PULSE_SERVER while the object lives (started by the test).
+struct OwnServer {
+    explicit OwnServer(PrivateServer::Kind kind = PrivateServer::Kind::pulseaudio)
+        : server(dir.path(), PrivateServer::speakersAndMicrophone(), kind)
+    {
+    }
+    QTemporaryDir dir;
+    PrivateServer server;
+    testenv::ScopedEnvironmentVariable address{"PULSE_SERVER", server.address().toUtf8()};
 };
 
 // Runs pactl with `args`; its standard output, trimmed.

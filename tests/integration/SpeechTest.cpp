@@ -1,9 +1,10 @@
-#include "FfmpegCli.h"
+#include "SoundTestSupport.h"
 
 #include "audio/Speaker.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "platform/speech/EspeakEngine.h"
+#include "support/MovieProbe.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <qcoro/qcorotask.h>
@@ -51,7 +51,7 @@ qint64 renderedFrames()
 // True when the sound server has a playback stream of this process right now.
 bool ourStreamIsPlaying()
 {
-    const QString listing = QString::fromUtf8(ffcli::run("pactl", {"list", "sink-inputs"}));
+    const QString listing = QString::fromUtf8(movieprobe::run("pactl", {"list", "sink-inputs"}));
     return listing.contains(QString("application.process.id = \"%1\"").arg(getpid()));
 }
 
@@ -138,13 +138,13 @@ TEST_F(SpeechTest, RenderWritesTheSpeechAsACafInTheSynthesizersOwnFormat)
     Speaker speaker(std::make_shared<platform::speech::EspeakEngine>());
     const std::optional<QString> url = QCoro::waitFor(speaker.render("Recording ChatGPT"));
     ASSERT_TRUE(url.has_value());
-    const QJsonArray streams = ffcli::probe(*url)["streams"].toArray();
+    const QList<movieprobe::Stream> streams = movieprobe::streams(*url);
     ASSERT_EQ(streams.size(), 1);
-    EXPECT_EQ(streams[0]["codec_name"].toString(), "pcm_s16le");
-    EXPECT_EQ(streams[0]["sample_rate"].toString(), QString::number(kEspeakRate));
-    EXPECT_EQ(streams[0]["channels"].toInt(), 1);
+    EXPECT_EQ(streams[0].codecName, "pcm_s16le");
+    EXPECT_EQ(streams[0].sampleRate, kEspeakRate);
+    EXPECT_EQ(streams[0].channels, 1);
     // FFmpeg reads back exactly the frames the log counted.
-    const QByteArray pcm = ffcli::run("ffmpeg", {"-v", "error", "-i", *url, "-f", "s16le", "-"});
+    const QByteArray pcm = movieprobe::run("ffmpeg", {"-v", "error", "-i", *url, "-f", "s16le", "-"});
     const qint64 frames = renderedFrames();
     EXPECT_EQ(pcm.size() / 2, frames);
     EXPECT_GT(frames, kEspeakRate / 2); // about a second of speech
@@ -196,6 +196,27 @@ TEST_F(SpeechTest, WithoutASoundServerSpeechEndsAtOnce)
     ASSERT_TRUE(reported);
     EXPECT_EQ(outcome, int(SpeechOutcome::cancelled));
     EXPECT_LT(sayMs, 2000);
+}
+
+TEST_F(SpeechTest, SpeechEndsAtOnceWhenTheSoundServerGoesAwayMidSentence)
+{
+    soundtest::OwnServer own;
+    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
+    auto engine = std::make_shared<platform::speech::EspeakEngine>();
+    std::atomic<int> outcome = -1;
+    engine->speak("This sentence is long enough to be still playing when the sound server is killed halfway.",
+                  std::nullopt, [&](SpeechOutcome o) { outcome = int(o); });
+    testenv::spin(std::chrono::milliseconds(1000));
+    ASSERT_EQ(outcome, -1) << "still speaking";
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    own.server.kill();
+    const bool reported = testenv::waitUntil([&] { return outcome >= 0; }, std::chrono::seconds(3));
+
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(outcome, int(SpeechOutcome::cancelled));
+    EXPECT_LT(elapsed.elapsed(), 1000);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "support/MovieProbe.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,23 +18,120 @@ namespace movieprobe {
 namespace {
 
 constexpr int kToolTimeoutMs = 120'000;
+const QStringList kQuiet = {"-hide_banner", "-loglevel", "error", "-nostdin"};
 
-QByteArray run(const QString& program, const QStringList& args)
+struct ToolRun {
+    bool finished = false; // ran to its end, with any exit code
+    int exitCode = -1;
+    QByteArray output;
+    QString errors;
+};
+
+ToolRun runTool(const QString& program, const QStringList& arguments)
 {
     QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(kToolTimeoutMs) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return p.readAllStandardOutput();
+    p.start(program, arguments);
+    const bool finished = p.waitForFinished(kToolTimeoutMs) && p.exitStatus() == QProcess::NormalExit;
+    return {finished, p.exitCode(), p.readAllStandardOutput(), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// What a reading tool got out of the file; a tool that reports errors on a
+// file cut short still gives what it could read.
+QByteArray read(const QString& program, const QStringList& arguments)
+{
+    ToolRun r = runTool(program, arguments);
+    return r.finished ? r.output : QByteArray();
+}
+
+QJsonObject probe(const QStringList& arguments)
+{
+    return QJsonDocument::fromJson(read("ffprobe", QStringList{"-v", "error", "-of", "json"} + arguments)).object();
+}
+
+std::vector<float> floats(const QByteArray& raw)
+{
+    std::vector<float> samples(size_t(raw.size()) / sizeof(float));
+    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// [first, last) sample frames of [fromSeconds, toSeconds) within `frames`.
+std::pair<size_t, size_t> span(size_t frames, double fromSeconds, double toSeconds)
+{
+    const size_t from = size_t(std::max(0.0, fromSeconds) * kSampleRate);
+    const size_t to = std::min(frames, size_t(std::max(0.0, toSeconds) * kSampleRate));
+    return {from, std::max(from, to)};
 }
 
 } // namespace
 
+QByteArray run(const QString& program, const QStringList& arguments)
+{
+    const ToolRun r = runTool(program, arguments);
+    const bool ok = r.finished && r.exitCode == 0;
+    if (!ok)
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << "\n"
+                      << r.errors.toStdString();
+    return ok ? r.output : QByteArray();
+}
+
+void makeRawMovie(const QString& path, double seconds, const std::vector<Tone>& tracks, bool withVideo)
+{
+    const QString d = QString::number(seconds);
+    QStringList args = kQuiet + QStringList{"-y"};
+    if (withVideo)
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "testsrc=size=320x240:rate=30:duration=" + d;
+    for (const Tone& t : tracks) {
+        // One expression per channel, so every channel carries the tone at full level.
+        const QString wave = QString("%1*sin(2*PI*%2*t)").arg(t.amplitude).arg(t.frequency);
+        QStringList channels;
+        for (int c = 0; c < t.channels; ++c)
+            channels << wave;
+        args << "-f"
+             << "lavfi"
+             << "-i" << QString("aevalsrc=%1:s=48000:d=%2").arg(channels.join('|'), d);
+    }
+    int input = 0;
+    if (withVideo)
+        args << "-map" << QString("%1:v").arg(input++);
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        args << "-map" << QString("%1:a").arg(input++);
+    if (withVideo)
+        args << "-c:v"
+             << "libx264"
+             << "-preset"
+             << "veryfast"
+             << "-pix_fmt"
+             << "yuv420p"
+             << "-g"
+             << "30";
+    args << "-c:a"
+         << "aac"
+         << "-b:a"
+         << "128k";
+    args << "-movflags"
+         << "frag_keyframe+delay_moov+default_base_moof"
+         << "-f"
+         << "mp4" << path;
+    run("ffmpeg", args);
+}
+
+void makeToneCaf(const QString& path, double frequency, double seconds, double amplitude)
+{
+    run("ffmpeg",
+        kQuiet +
+            QStringList{"-y", "-f", "lavfi", "-i",
+                        QString("aevalsrc=%1*sin(2*PI*%2*t):s=22050:d=%3").arg(amplitude).arg(frequency).arg(seconds),
+                        "-c:a", "pcm_s16le", "-ac", "1", "-f", "caf", path});
+}
+
 QList<Stream> streams(const QString& path)
 {
-    const QByteArray json = run("ffprobe", {"-v", "error", "-count_packets", "-show_streams", "-of", "json", path});
     QList<Stream> result;
-    for (const QJsonValue& value : QJsonDocument::fromJson(json).object().value("streams").toArray()) {
+    for (const QJsonValue& value : probe({"-count_packets", "-show_streams", path}).value("streams").toArray()) {
         const QJsonObject o = value.toObject();
         Stream s;
         s.codecType = o.value("codec_type").toString();
@@ -50,10 +150,15 @@ QList<Stream> streams(const QString& path)
     return result;
 }
 
+double durationSeconds(const QString& path)
+{
+    return probe({"-show_format", path}).value("format").toObject().value("duration").toString().toDouble();
+}
+
 double readableVideoSeconds(const QString& path)
 {
-    const QByteArray out = run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                           "packet=pts_time,duration_time", "-of", "csv=p=0", path});
+    const QByteArray out = read("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                            "packet=pts_time,duration_time", "-of", "csv=p=0", path});
     double last = 0;
     for (const QByteArray& line : out.split('\n')) {
         const QList<QByteArray> fields = line.split(',');
@@ -65,33 +170,72 @@ double readableVideoSeconds(const QString& path)
     return last;
 }
 
-std::vector<float> audio(const QString& path, int audioTrack)
+std::vector<float> audio(const QString& path, int audioTrack, int channels)
 {
-    const QByteArray raw = run("ffmpeg", {"-v", "error", "-i", path, "-map", QString("0:a:%1").arg(audioTrack), "-af",
-                                          "pan=mono|c0=c0", "-ar", QString::number(kSampleRate), "-f", "f32le", "-"});
-    std::vector<float> samples(size_t(raw.size()) / sizeof(float));
-    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
-    return samples;
+    const QStringList layout =
+        channels == 1 ? QStringList{"-af", "pan=mono|c0=c0"} : QStringList{"-ac", QString::number(channels)};
+    return floats(read("ffmpeg", kQuiet + QStringList{"-i", path, "-map", QString("0:a:%1").arg(audioTrack)} + layout +
+                                     QStringList{"-ar", QString::number(kSampleRate), "-f", "f32le", "-"}));
 }
 
 QImage picture(const QString& path, double seconds)
 {
-    const QByteArray png = run("ffmpeg", {"-v", "error", "-ss", QString::number(seconds), "-i", path, "-frames:v", "1",
-                                          "-f", "image2pipe", "-vcodec", "png", "-"});
+    const QByteArray png = read("ffmpeg", kQuiet + QStringList{"-ss", QString::number(seconds), "-i", path, "-frames:v",
+                                                               "1", "-f", "image2pipe", "-vcodec", "png", "-"});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
-double toneLevel(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds)
+QStringList videoPacketChecksums(const QString& path)
 {
-    const size_t from = size_t(std::max(0.0, fromSeconds) * kSampleRate);
-    const size_t to = std::min(samples.size(), size_t(std::max(0.0, toSeconds) * kSampleRate));
-    if (to <= from)
+    const QString text = QString::fromUtf8(
+        read("ffmpeg", kQuiet + QStringList{"-i", path, "-map", "0:v:0", "-c", "copy", "-f", "framemd5", "-"}));
+    QStringList sums;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('#'))
+            continue;
+        const QStringList fields = line.split(',');
+        if (fields.size() >= 6)
+            sums << fields[4].trimmed() + " " + fields[5].trimmed(); // size, checksum
+    }
+    return sums;
+}
+
+QStringList topLevelBoxes(const QString& path)
+{
+    QFile f(path);
+    QStringList boxes;
+    if (!f.open(QIODevice::ReadOnly))
+        return boxes;
+    qint64 at = 0;
+    while (at + 8 <= f.size()) {
+        f.seek(at);
+        const QByteArray head = f.read(16);
+        quint64 size =
+            (quint64(uchar(head[0])) << 24) | (uchar(head[1]) << 16) | (uchar(head[2]) << 8) | uchar(head[3]);
+        boxes << QString::fromLatin1(head.mid(4, 4));
+        if (size == 1 && head.size() == 16) {
+            size = 0;
+            for (int i = 8; i < 16; ++i)
+                size = (size << 8) | uchar(head[i]);
+        }
+        if (size < 8)
+            break;
+        at += qint64(size);
+    }
+    return boxes;
+}
+
+double toneLevel(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds, int channels,
+                 int channel)
+{
+    const auto [from, to] = span(samples.size() / channels, fromSeconds, toSeconds);
+    if (to == from)
         return 0;
     const double w = 2 * std::numbers::pi * hz / kSampleRate;
     const double coeff = 2 * std::cos(w);
     double s1 = 0, s2 = 0;
     for (size_t i = from; i < to; ++i) {
-        const double s0 = samples[i] + coeff * s1 - s2;
+        const double s0 = samples[i * channels + channel] + coeff * s1 - s2;
         s2 = s1;
         s1 = s0;
     }
@@ -101,14 +245,29 @@ double toneLevel(const std::vector<float>& samples, double hz, double fromSecond
 
 double rms(const std::vector<float>& samples, double fromSeconds, double toSeconds)
 {
-    const size_t from = size_t(std::max(0.0, fromSeconds) * kSampleRate);
-    const size_t to = std::min(samples.size(), size_t(std::max(0.0, toSeconds) * kSampleRate));
-    if (to <= from)
+    const auto [from, to] = span(samples.size(), fromSeconds, toSeconds);
+    if (to == from)
         return 0;
     double sum = 0;
     for (size_t i = from; i < to; ++i)
         sum += double(samples[i]) * samples[i];
     return std::sqrt(sum / double(to - from));
+}
+
+double firstLoudTime(const std::vector<float>& samples, int channels, float threshold)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (std::fabs(samples[i]) >= threshold)
+            return double(i / channels) / kSampleRate;
+    return -1;
+}
+
+double lastLoudTime(const std::vector<float>& samples, int channels, float threshold)
+{
+    for (std::size_t i = samples.size(); i-- > 0;)
+        if (std::fabs(samples[i]) >= threshold)
+            return double(i / channels + 1) / kSampleRate;
+    return -1;
 }
 
 } // namespace movieprobe

@@ -1,14 +1,42 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
-// Looks into movie files with the ffprobe and ffmpeg programs, the way a
-// person checking a recording would.
+// Makes and looks into media files with the ffmpeg and ffprobe programs, the
+// way a person checking a recording would: the tests check our files with tools
+// that share no code path with ours. The readers give empty results for a file
+// the tools cannot read, so a file still being written can be polled.
 namespace movieprobe {
+
+constexpr int kSampleRate = 48000;
+
+// Runs a program with arguments and gives its standard output; a failure to
+// run or a non-zero exit fails the current test.
+QByteArray run(const QString& program, const QStringList& arguments);
+
+// --- Making files -------------------------------------------------------------
+
+// One audio track of a generated movie: a sine tone (0 Hz: silence).
+struct Tone {
+    double frequency = 0;
+    int channels = 2;
+    double amplitude = 0.125;
+};
+
+// A raw movie as the capture session writes it: fragmented MP4 with H.264
+// video (320x240, 30 fps) and one AAC track per tone, `seconds` long.
+void makeRawMovie(const QString& path, double seconds, const std::vector<Tone>& tracks, bool withVideo = true);
+
+// An announcement-like file: a mono 16-bit CAF at 22050 Hz holding a tone.
+void makeToneCaf(const QString& path, double frequency, double seconds, double amplitude = 0.5);
+
+// --- Reading files ------------------------------------------------------------
 
 struct Stream {
     QString codecType; // "video", "audio"
@@ -24,27 +52,44 @@ struct Stream {
     bool isDefault = false;
 };
 
-// The file's streams in file order; empty when ffprobe cannot read it.
+// The file's streams in file order.
 QList<Stream> streams(const QString& path);
+
+// The whole file's duration as its container states it.
+double durationSeconds(const QString& path);
 
 // Seconds of the file as ffmpeg reads it to the end (decoding everything):
 // the last video packet's end.
 double readableVideoSeconds(const QString& path);
 
-// The first channel of the n-th audio track as 48 kHz float; empty when unreadable.
-std::vector<float> audio(const QString& path, int audioTrack);
+// The n-th audio track as 48 kHz float: its first channel when `channels` is
+// 1, otherwise mixed to `channels` interleaved ones.
+std::vector<float> audio(const QString& path, int audioTrack = 0, int channels = 1);
 
 // One picture at `seconds`, as RGB; null when unreadable.
 QImage picture(const QString& path, double seconds);
 
-constexpr int kSampleRate = 48000;
+// Size and checksum of every packet of the first video track, in order.
+QStringList videoPacketChecksums(const QString& path);
 
-// Amplitude of the sine at `hz` in [fromSeconds, toSeconds) (Goertzel); a
-// full-scale sine gives 1.
-double toneLevel(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds);
+// The file's top-level MP4 boxes in order ("ftyp", "moov", "mdat", ...).
+QStringList topLevelBoxes(const QString& path);
 
-// Root mean square in [fromSeconds, toSeconds).
+// --- Measuring 48 kHz samples ---------------------------------------------------
+
+// Amplitude of the sine at `hz` in [fromSeconds, toSeconds) of one channel of
+// `channels` interleaved ones (Goertzel); a full-scale sine gives 1.
+double toneLevel(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds, int channels = 1,
+                 int channel = 0);
+
+// Root mean square of mono samples in [fromSeconds, toSeconds).
 double rms(const std::vector<float>& samples, double fromSeconds, double toSeconds);
+
+// The time of the first sample whose magnitude reaches `threshold` (-1: none).
+double firstLoudTime(const std::vector<float>& samples, int channels, float threshold);
+
+// The time just after the last such sample (-1: none).
+double lastLoudTime(const std::vector<float>& samples, int channels, float threshold);
 
 inline double seconds(const std::vector<float>& samples)
 {

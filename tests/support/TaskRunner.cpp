@@ -1,5 +1,6 @@
 #include "support/TaskRunner.h"
 
+#include "platform/core/TaskOutcome.h"
 #include "support/TestEnvironment.h"
 
 #include <stdexcept>
@@ -10,11 +11,9 @@ namespace {
 
 QCoro::Task<> capture(QCoro::Task<> task, bool& done, std::exception_ptr& error)
 {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto running = platform::outcomeOf(std::move(task));
+    const platform::TaskOutcome outcome = co_await running;
+    error = outcome.failure;
     done = true;
 }
 

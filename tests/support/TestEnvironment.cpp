@@ -1,5 +1,8 @@
 #include "support/TestEnvironment.h"
 
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -44,6 +47,23 @@ QString readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
+}
+
+void clearSettings()
+{
+    QFile::remove(home() + "/.config/Mervane/Mervane.conf");
+}
+
+void clearLog()
+{
+    QDir().mkpath(platform::Paths::logsFolder());
+    QFile::remove(Log::url());
+}
+
+QStringList logLines()
+{
+    Log::flush();
+    return readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace testenv

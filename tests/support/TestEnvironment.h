@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -19,5 +20,14 @@ void spin(std::chrono::milliseconds duration);
 
 // Reads a whole text file ("" when it cannot be read).
 QString readFile(const QString& path);
+
+// No settings file: the next Recorder starts from the defaults.
+void clearSettings();
+
+// Starts the diagnostics log afresh: its folder made, no file in it.
+void clearLog();
+
+// The lines of the diagnostics log, once every line written so far is in it.
+QStringList logLines();
 
 } // namespace testenv

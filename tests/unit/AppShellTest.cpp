@@ -1,7 +1,6 @@
-#include "platform/core/Log.h"
-#include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "recorder/Settings.h"
+#include "support/DelegateTest.h"
 #include "support/RecorderTestAccess.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
@@ -11,8 +10,6 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -25,12 +22,6 @@ using State = Recorder::State;
 using T = RecorderTestAccess;
 
 namespace {
-
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
 
 // --- the tray icon's look ---------------------------------------------------------
 
@@ -121,22 +112,7 @@ TEST(PointString, WritesTheShortestFormAndReadsItBack)
 
 // --- the shell itself -------------------------------------------------------------------
 
-class AppShellTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
-        QDir().mkpath(platform::Paths::logsFolder());
-        QFile::remove(Log::url());
-        delegate.setTerminate([this] { ++terminations; });
-    }
-
-    void launch() { delegate.applicationDidFinishLaunching({}); }
-    Recorder& rec() { return *delegate.recorder(); }
-
-    AppDelegate delegate;
-    int terminations = 0;
-};
+class AppShellTest : public DelegateTest {};
 
 TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRecorder)
 {
@@ -212,7 +188,7 @@ TEST_F(AppShellTest, ClosingKeepsTheWindowAndShowingBringsTheSameOneBack)
     delegate.applicationShouldHandleReopen();
     EXPECT_EQ(delegate.window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(logLines().filter("  dock click (state=idle)").size() == 1);
+    EXPECT_TRUE(testenv::logLines().filter("  dock click (state=idle)").size() == 1);
 }
 
 TEST_F(AppShellTest, TheWindowOpensWhereItWasMovedToAndCentredWhenThatPlaceIsGone)
@@ -245,7 +221,7 @@ TEST_F(AppShellTest, ReopenWhileRecordingStopsInsteadOfShowingTheWindow)
     T::setState(rec(), State::recording);
     delegate.applicationShouldHandleReopen();
     EXPECT_FALSE(delegate.window()->isVisible());
-    EXPECT_EQ(logLines().filter("  dock click (state=recording)").size(), 1);
+    EXPECT_EQ(testenv::logLines().filter("  dock click (state=recording)").size(), 1);
 }
 
 TEST_F(AppShellTest, QuitWhileIdleEndsAtOnceAndAQuitEventTakesTheSameRoad)
@@ -256,7 +232,7 @@ TEST_F(AppShellTest, QuitWhileIdleEndsAtOnceAndAQuitEventTakesTheSameRoad)
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit);
     EXPECT_EQ(terminations, 2);
-    EXPECT_EQ(logLines().filter("  quit requested (quit event, state=idle)").size(), 1);
+    EXPECT_EQ(testenv::logLines().filter("  quit requested (quit event, state=idle)").size(), 1);
 }
 
 class QuitWhileBusy : public AppShellTest, public testing::WithParamInterface<State> {};
@@ -303,7 +279,7 @@ TEST_F(AppShellTest, QuitWhileRecordingStopsFirst)
     delegate.applicationShouldTerminate("signal SIGTERM");
     // The recorder's stop returns at once here (no capture runs), so the quit follows.
     ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
-    EXPECT_EQ(logLines().filter("  quit requested (signal SIGTERM, state=recording)").size(), 1);
+    EXPECT_EQ(testenv::logLines().filter("  quit requested (signal SIGTERM, state=recording)").size(), 1);
 }
 
 } // namespace

@@ -195,15 +195,30 @@ TEST(CaptureSessionRules, VideoBitRateIsFourBitsAPixelClampedToFourToTwentyMegab
     EXPECT_EQ(CaptureSession::audioBitRate(2), 192'000);
 }
 
-TEST_F(CaptureSessionTest, ConstructionDeletesAnOldFile)
+TEST_F(CaptureSessionTest, ConstructionRefusesAFileAlreadyThereAndKeepsIt)
 {
-    const QString url = path("old.mp4");
-    QFile old(url);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an old take");
-    old.close();
-    CaptureSession session(services, url, kWidth, kHeight);
-    EXPECT_FALSE(QFile::exists(url));
+    const QString url = path("new.mp4");
+    const QString tracks = path("new-tracks.mp4");
+    const struct {
+        const char* name;
+        QString occupied;
+        CaptureSession::Output output;
+    } cases[] = {
+        {"raw take", url, {}},
+        {"live movie", url, {true, tracks}},
+        {"live tracks", tracks, {true, tracks}},
+    };
+    for (const auto& c : cases) {
+        QFile old(c.occupied);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly)) << c.name;
+        old.write("an old take");
+        old.close();
+        EXPECT_THROW(CaptureSession(services, url, kWidth, kHeight, c.output), platform::PlatformError) << c.name;
+        EXPECT_EQ(testenv::readFile(c.occupied), "an old take") << c.name;
+        QFile::remove(c.occupied);
+        EXPECT_FALSE(QFile::exists(url)) << c.name;
+        EXPECT_FALSE(QFile::exists(tracks)) << c.name;
+    }
 }
 
 TEST_F(CaptureSessionTest, ATakeWritesThreeTracksAnchoredAtTheFirstCompleteFrame)

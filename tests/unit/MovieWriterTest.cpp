@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -234,6 +235,35 @@ TEST(MovieWriterTest, AFileThatCannotBeCreatedFailsTheStartWithAReadableError)
     EXPECT_EQ(writer.status(), MovieWriter::Status::failed);
     ASSERT_TRUE(writer.error().has_value());
     EXPECT_TRUE(writer.error()->contains(path)) << writer.error()->toStdString();
+}
+
+TEST(MovieWriterTest, AWriteErrorMidTakeIsToldAtOnceAndFailsTheFinish)
+{
+    // /dev/full opens like a file and refuses every write with ENOSPC, as a
+    // full disk does. The writer never deletes its file unless cancelled.
+    MovieWriter writer("/dev/full");
+    auto video = std::make_shared<MovieWriterInput>(VideoSettings{320, 240, 4'000'000});
+    writer.add(video);
+    std::promise<QString> failure;
+    std::atomic<int> told{0};
+    writer.setOnWriteFailure([&](const QString& text) {
+        if (told++ == 0)
+            failure.set_value(text);
+    });
+    ASSERT_TRUE(writer.startWriting()) << writer.error().value_or("").toStdString();
+    writer.startSession(kT0);
+    auto failed = failure.get_future();
+    const auto isTold = [&] { return failed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    for (int i = 0; i < 30 * 60 && !isTold(); ++i)
+        feed(*video, picture(320, 240, kT0 + i * kSecond / 30, i));
+    ASSERT_EQ(failed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(failed.get().contains("No space left on device"));
+
+    std::promise<void> done;
+    writer.finishWriting([&] { done.set_value(); });
+    done.get_future().wait();
+    EXPECT_EQ(writer.status(), MovieWriter::Status::failed);
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace

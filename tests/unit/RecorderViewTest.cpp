@@ -1,18 +1,29 @@
 #include "ui/RecorderView.h"
 #include "recorder/Recorder.h"
+#include "sources/SourceID.h"
+#include "support/DataTexts.h"
 #include "support/RecorderTestAccess.h"
+#include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 #include "ui/BigButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/PreviewCard.h"
+#include "ui/RecBadge.h"
 #include "ui/SettingRow.h"
 #include "ui/StatusPill.h"
 #include "ui/ToggleSwitch.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QMenu>
+#include <QSet>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using State = Recorder::State;
@@ -205,6 +216,126 @@ TEST_F(RecorderViewTest, ShowingTurnsThePreviewOnAndHidingTurnsItOff)
     EXPECT_TRUE(rec.previewActive());
     view.hide();
     EXPECT_FALSE(rec.previewActive());
+}
+
+// Shown exactly as given, or shortened in the middle where the row has no room.
+void expectShownOrShortened(const QString& seen, const QString& data)
+{
+    if (seen == data)
+        return;
+    const qsizetype cut = seen.indexOf(QChar(0x2026));
+    ASSERT_GE(cut, 0) << seen.toStdString() << " for " << data.toStdString();
+    EXPECT_TRUE(data.startsWith(seen.left(cut))) << seen.toStdString();
+    EXPECT_TRUE(data.endsWith(seen.mid(cut + 1))) << seen.toStdString();
+}
+
+class DataTextsInTheWindow : public RecorderViewTest, public testing::WithParamInterface<DataText> {};
+
+TEST_P(DataTextsInTheWindow, RowsMenusAndTooltipsShowThemAsGiven)
+{
+    const QString text = GetParam().text;
+    Recorder rec({});
+    T::setApps(rec, {{text, {{7, text, true}, {8, "Other", true}}}});
+    rec.setSourceID(SourceID::make(text, 7));
+    T::setMics(rec, {MicOption::automatic(), MicOption::none(), {"mic", text}});
+    rec.setMicID("mic");
+    T::setOutputs(rec, {{"out", text}});
+    T::setCurrentOutputUID(rec, "out");
+    rec.setMessage(text + "\nSaved x.mp4 (0:05)");
+    RecorderView view(&rec);
+    settle();
+
+    const QList<std::pair<SettingRow*, QString>> rows{
+        {view.appRow(), rec.selectedSourceName()}, {view.inputRow(), text}, {view.outputRow(), text}};
+    for (const auto& [row, value] : rows) {
+        SCOPED_TRACE(row->title().toStdString());
+        const auto* button = row->findChild<QToolButton*>();
+        ASSERT_NE(button, nullptr);
+        expectShownOrShortened(shown::mnemonicText(button->text()), value);
+        EXPECT_EQ(shown::toolTip(button->toolTip()), value);
+    }
+    EXPECT_EQ(shown::toolTip(view.messageLabel()->toolTip()), *rec.message());
+    EXPECT_EQ(shown::toolTip(view.recordButton()->toolTip()), "Start recording " + rec.selectedSourceName() + " (⌘R)");
+
+    QMenu apps;
+    RecorderView::fillAppMenu(&apps, &rec);
+    const auto choices = rec.sourceChoices();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_TRUE(choices[0].label.startsWith(text));
+    for (int i = 0; i < choices.size(); ++i)
+        EXPECT_EQ(shown::mnemonicText(apps.actions()[i]->text()), choices[i].label);
+    QMenu input;
+    RecorderView::fillInputMenu(&input, &rec);
+    EXPECT_EQ(shown::mnemonicText(input.actions().last()->text()), text);
+    QMenu output;
+    RecorderView::fillOutputMenu(&output, &rec);
+    EXPECT_EQ(shown::mnemonicText(output.actions().first()->text()), text);
+}
+
+TEST_P(DataTextsInTheWindow, ThePlaceholderShowsThemAsGiven)
+{
+    PreviewCard card;
+    ViewLook look;
+    look.placeholder = PlaceholderLook{"macwindow", GetParam().text + " has no window on screen\nOpen it"};
+    card.setLook(look);
+    const QList<QLabel*> texts = card.findChildren<QLabel*>();
+    const auto label = std::find_if(texts.begin(), texts.end(), [](const QLabel* l) { return !l->text().isEmpty(); });
+    ASSERT_NE(label, texts.end());
+    EXPECT_EQ(shown::label(**label), look.placeholder->text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DataTextsInTheWindow, kDataTexts);
+
+// For one scope, the application's font is a test font whose ten digits all
+// differ in width, like the proportional digits of many desktop fonts.
+class UnevenDigitsFont {
+public:
+    UnevenDigitsFont()
+        : old_(QApplication::font()),
+          id_(QFontDatabase::addApplicationFont(MERVANE_SOURCE_DIR "/tests/fixtures/fonts/UnevenDigits.ttf"))
+    {
+        QApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(id_).value(0)));
+    }
+    ~UnevenDigitsFont()
+    {
+        QApplication::setFont(old_);
+        QFontDatabase::removeApplicationFont(id_);
+    }
+    UnevenDigitsFont(const UnevenDigitsFont&) = delete;
+    UnevenDigitsFont& operator=(const UnevenDigitsFont&) = delete;
+
+    bool loaded() const { return id_ >= 0; }
+
+private:
+    QFont old_;
+    int id_;
+};
+
+TEST_F(RecorderViewTest, ElapsedTimesKeepTheirWidthFromOneMinuteToTwo)
+{
+    const UnevenDigitsFont font;
+    ASSERT_TRUE(font.loaded());
+    Recorder rec({});
+    T::setState(rec, State::recording);
+    RecorderView view(&rec);
+    const auto* badge = view.previewCard()->findChild<RecBadge*>();
+    ASSERT_NE(badge, nullptr);
+    // The font shows the fault: its digits alone change a text's width.
+    const QFontMetrics metrics = badge->fontMetrics();
+    ASSERT_NE(metrics.horizontalAdvance("REC 1:11"), metrics.horizontalAdvance("REC 1:00"));
+
+    QSet<int> pill, recBadge, button;
+    for (int seconds = 60; seconds < 120; ++seconds) {
+        T::setElapsed(rec, seconds);
+        view.sync();
+        ASSERT_EQ(badge->text(), "REC " + Recorder::format(seconds));
+        pill.insert(view.pill()->sizeHint().width());
+        recBadge.insert(badge->sizeHint().width());
+        button.insert(view.recordButton()->sizeHint().width());
+    }
+    EXPECT_EQ(pill.size(), 1) << "status pill";
+    EXPECT_EQ(recBadge.size(), 1) << "REC badge";
+    EXPECT_EQ(button.size(), 1) << "record button";
 }
 
 } // namespace

@@ -1,12 +1,20 @@
+#include "FakeScreenService.h"
+
 #include "platform/core/Log.h"
+#include "platform/speech/SpeechEngine.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
+#include "recorder/RecordingNames.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -39,6 +47,60 @@ TEST_F(StartStopTest, WithoutScreenAccessTheStartFailsWithTheScreenRecordingText
     EXPECT_EQ(lines.filter("  screen capture access error: ").size(), 1);
 }
 
+// Renders every text as a tenth of a second of sound on a thread of its own,
+// as the real engine does, so a start writes its announcement file; plays
+// nothing.
+class ClipSpeech : public platform::SpeechEngine {
+public:
+    ~ClipSpeech() override
+    {
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    std::vector<platform::SpeechVoice> voices() override { return {}; }
+    std::optional<platform::SpeechVoice> voiceForLanguage(const QString&) override { return std::nullopt; }
+    void speak(const QString&, const std::optional<platform::SpeechVoice>&, EndReport onEnd) override
+    {
+        std::lock_guard lock(mutex_);
+        threads_.emplace_back([onEnd] { onEnd(platform::SpeechOutcome::cancelled); });
+    }
+    void synthesize(const QString&, const std::optional<platform::SpeechVoice>&, BufferSink onBuffer) override
+    {
+        std::lock_guard lock(mutex_);
+        threads_.emplace_back([onBuffer] {
+            onBuffer(platform::SpeechBuffer{22050, 1, std::vector<int16_t>(2205, 1000)});
+            onBuffer(platform::SpeechBuffer{});
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
+
+TEST_F(StartStopTest, AStartThatFailsAfterItsFilesWereMadeLeavesNoneBehind)
+{
+    auto screen = std::make_shared<FakeScreenService>(); // gives content, but its streams never start
+    platform::ShareableContent content;
+    content.displays = {fakeDisplay(640, 480, 1)};
+    screen->setContent(content);
+    platform::Services services;
+    services.screen = screen;
+    services.speech = std::make_shared<ClipSpeech>();
+    platform::Paths::createApplicationFolders();
+    Recorder rec(services);
+    rec.setSourceID("screen");
+
+    rec.toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::idle && rec.message(); }, 10s));
+
+    EXPECT_EQ(*rec.message(), "no streams here");
+    EXPECT_EQ(logLines().filter("rendered \"Recording the entire screen.\" (2205 frames)").size(), 1);
+    const QDir temporary(platform::Paths::temporaryFolder());
+    EXPECT_EQ(temporary.entryList({"Mervane-*-raw.mp4"}), QStringList());
+    EXPECT_EQ(temporary.entryList({"Mervane-say-*"}), QStringList());
+}
+
 TEST_F(StartStopTest, StopWhileIdleChangesNothing)
 {
     Recorder rec({});
@@ -51,16 +113,25 @@ TEST_F(StartStopTest, StopWhileIdleChangesNothing)
     EXPECT_TRUE(logLines().filter("stop after").isEmpty());
 }
 
+// The name each rule gives in a folder holding `existing`, for the stamp
+// 2025-01-31 at 14.05.09.
+enum class NameRule { movie, raw, movieRenamedAtStop };
+
 struct NameCase {
+    NameRule rule;
     QStringList existing;
     const char* expected;
+    const char* renamed = ""; // movieRenamedAtStop: the name chosen at start
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.existing.join(" | ").toStdString(); }
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << int(c.rule) << ": " << c.existing.join(" | ").toStdString();
+}
 
-class FreeMovieNameTest : public testing::TestWithParam<NameCase> {};
+class RecordingNamesTest : public testing::TestWithParam<NameCase> {};
 
-TEST_P(FreeMovieNameTest, NeverReusesAnExistingName)
+TEST_P(RecordingNamesTest, NeverReusesAnExistingName)
 {
     const QString folder = testenv::home() + "/names";
     QDir(folder).removeRecursively();
@@ -69,17 +140,58 @@ TEST_P(FreeMovieNameTest, NeverReusesAnExistingName)
         QFile f(folder + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(Recorder::freeMovieName(folder, "2025-01-31 at 14.05.09"), GetParam().expected);
+    const QString stamp = "2025-01-31 at 14.05.09";
+    switch (GetParam().rule) {
+    case NameRule::movie:
+        EXPECT_EQ(RecordingNames::freeMovieName(folder, stamp), GetParam().expected);
+        break;
+    case NameRule::raw:
+        EXPECT_EQ(RecordingNames::freeRawName(folder, stamp), GetParam().expected);
+        EXPECT_EQ(RecordingNames::stampOfRawName(GetParam().expected), stamp);
+        break;
+    case NameRule::movieRenamedAtStop:
+        EXPECT_EQ(RecordingNames::freeMoviePath(folder + "/" + GetParam().renamed), folder + "/" + GetParam().expected);
+        break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FreeMovieNameTest,
-    testing::Values(NameCase{{}, "Mervane 2025-01-31 at 14.05.09.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.09.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.09.tracks.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane 2025-01-31 at 14.05.09 2.mp4",
-                              "Mervane 2025-01-31 at 14.05.09 3.tracks.mp4"},
-                             "Mervane 2025-01-31 at 14.05.09 4.mp4"},
-                    NameCase{{"Mervane 2025-01-31 at 14.05.10.mp4"}, "Mervane 2025-01-31 at 14.05.09.mp4"}));
+    Table, RecordingNamesTest,
+    testing::Values(
+        NameCase{NameRule::movie, {}, "Mervane 2025-01-31 at 14.05.09.mp4"},
+        NameCase{NameRule::movie, {"Mervane 2025-01-31 at 14.05.09.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{
+            NameRule::movie, {"Mervane 2025-01-31 at 14.05.09.tracks.mp4"}, "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{NameRule::movie,
+                 {"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane 2025-01-31 at 14.05.09 2.mp4",
+                  "Mervane 2025-01-31 at 14.05.09 3.tracks.mp4"},
+                 "Mervane 2025-01-31 at 14.05.09 4.mp4"},
+        NameCase{NameRule::movie, {"Mervane 2025-01-31 at 14.05.10.mp4"}, "Mervane 2025-01-31 at 14.05.09.mp4"},
+        NameCase{NameRule::raw, {}, "Mervane-2025-01-31 at 14.05.09-raw.mp4"},
+        NameCase{NameRule::raw, {"Mervane-2025-01-31 at 14.05.09-raw.mp4"}, "Mervane-2025-01-31 at 14.05.09-raw 2.mp4"},
+        NameCase{NameRule::raw,
+                 {"Mervane-2025-01-31 at 14.05.09-raw.mp4", "Mervane-2025-01-31 at 14.05.09-raw 2.mp4"},
+                 "Mervane-2025-01-31 at 14.05.09-raw 3.mp4"},
+        NameCase{NameRule::raw, {"Mervane 2025-01-31 at 14.05.09.mp4"}, "Mervane-2025-01-31 at 14.05.09-raw.mp4"},
+        NameCase{NameRule::movieRenamedAtStop,
+                 {},
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4",
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{NameRule::movieRenamedAtStop,
+                 {"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+                 "Mervane 2025-01-31 at 14.05.09 3.mp4",
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4"},
+        NameCase{NameRule::movieRenamedAtStop,
+                 {"Mervane 2025-01-31 at 14.05.09.tracks.mp4"},
+                 "Mervane 2025-01-31 at 14.05.09 2.mp4",
+                 "Mervane 2025-01-31 at 14.05.09.mp4"}));
+
+TEST(RecordingNames, StampOfRawNameRefusesOtherNames)
+{
+    for (const char* name : {"Mervane 2025-01-31 at 14.05.09.mp4", "Mervane-2025-01-31 at 14.05.09-raw.mov",
+                             "Mervane--raw.mp4", "Mervane-raw.mp4", "notes-raw.mp4", "Mervane-x-raw 1.mp4"})
+        EXPECT_EQ(RecordingNames::stampOfRawName(name), std::nullopt) << name;
+    EXPECT_EQ(RecordingNames::stampOfRawName("Mervane-2025-10-26 at 02.30.00-raw 12.mp4"), "2025-10-26 at 02.30.00");
+}
 
 } // namespace

@@ -1,13 +1,14 @@
-#include "platform/core/Log.h"
-#include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
+#include "sources/SourceID.h"
+#include "support/DataTexts.h"
+#include "support/DelegateTest.h"
 #include "support/RecorderTestAccess.h"
+#include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMenu>
+#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -54,32 +55,19 @@ QAction* find(const QMenu& menu, const QString& title)
     return nullptr;
 }
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
-
-class StatusMenuTest : public testing::Test {
+class StatusMenuTest : public DelegateTest {
 protected:
     void SetUp() override
     {
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
-        QDir().mkpath(platform::Paths::logsFolder());
-        QFile::remove(Log::url());
-        delegate.setTerminate([this] { ++terminations; });
-        delegate.applicationDidFinishLaunching({});
+        DelegateTest::SetUp();
+        launch();
     }
 
-    Recorder& rec() { return *delegate.recorder(); }
     QMenu& open()
     {
         delegate.menuNeedsUpdate(delegate.statusMenu());
         return *delegate.statusMenu();
     }
-
-    AppDelegate delegate;
-    int terminations = 0;
 };
 
 const Item kSep{"----", true, false, {}};
@@ -162,7 +150,7 @@ TEST_F(StatusMenuTest, OpeningLogsTheStateAndRebuildsEveryTime)
     // The elapsed time is that of the opening.
     T::setElapsed(rec(), 6);
     EXPECT_EQ(menu.actions().first()->text(), "Stop Recording (0:05)");
-    const QStringList lines = logLines();
+    const QStringList lines = testenv::logLines();
     EXPECT_EQ(lines.filter("  menu opened (state=idle)").size(), 1);
     EXPECT_EQ(lines.filter("  menu opened (state=recording)").size(), 1);
 }
@@ -227,5 +215,40 @@ TEST_F(StatusMenuTest, QuitWhileIdleEndsAtOnce)
     find(open(), "Quit Mervane")->trigger();
     EXPECT_EQ(terminations, 1);
 }
+
+class DataTextsInTheTray : public StatusMenuTest, public testing::WithParamInterface<DataText> {};
+
+TEST_P(DataTextsInTheTray, MenuEntriesAndTheTooltipShowThemAsGiven)
+{
+    const QString text = GetParam().text;
+    T::setApps(rec(), {{text, {{7, text, true}, {8, "Other", true}}}});
+    rec().setSourceID(SourceID::make(text, 7));
+    rec().setMessage(text + "\n" + text);
+    const QList<QAction*> head = open().actions();
+    ASSERT_GE(head.size(), 3);
+    EXPECT_EQ(shown::mnemonicText(head[0]->text()), "Start Recording " + rec().selectedSourceName());
+    EXPECT_EQ(shown::mnemonicText(head[1]->text()), text);
+    EXPECT_EQ(shown::mnemonicText(head[2]->text()), text);
+
+    const QList<QAction*> sources = find(open(), "Record")->menu()->actions();
+    const auto choices = rec().sourceChoices();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_TRUE(choices[0].label.startsWith(text));
+    for (int i = 0; i < choices.size(); ++i)
+        EXPECT_EQ(shown::mnemonicText(sources[i]->text()), choices[i].label);
+
+    // The chosen application has gone.
+    T::setApps(rec(), {});
+    EXPECT_EQ(shown::mnemonicText(find(open(), "Record")->menu()->actions().first()->text()), text + " (not open)");
+
+    T::setState(rec(), State::recording);
+    T::setRecordingShortName(rec(), text);
+    T::setElapsed(rec(), 5);
+    delegate.updateButton();
+    EXPECT_EQ(shown::toolTip(delegate.statusItem()->toolTip()),
+              "Recording " + text + "… 0:05\nRecording · click for options");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DataTextsInTheTray, kDataTexts);
 
 } // namespace

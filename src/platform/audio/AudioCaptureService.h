@@ -19,14 +19,19 @@ public:
 
     // "The application's sound" at the configuration's rate and channels: the
     // playback of the process config.audioProcessID (and of its child
-    // processes), or of every process when it is 0; without this program's
-    // own playback when config.excludesCurrentProcessAudio. Playback that
-    // starts or stops during the take is followed; silence fills the rest.
+    // processes); when that is 0, of the application named
+    // config.audioApplicationName if config.audioOfOneApplication, else of
+    // every process; without this program's own playback when
+    // config.excludesCurrentProcessAudio. Playback that starts or stops during
+    // the take is followed; silence fills the rest, also while the sound
+    // server is away (the stream connects again when it is back).
     virtual std::unique_ptr<AudioStream> makeApplicationAudioStream(const StreamConfiguration& config,
                                                                     SoundHandler onSound) = 0;
 
     // The microphone config.microphoneCaptureDeviceID, mono at the
-    // configuration's rate. If it goes away during the take, silence follows.
+    // configuration's rate. If it goes away during the take, silence follows;
+    // after the sound server was away, the same microphone is opened again
+    // when it is there.
     virtual std::unique_ptr<AudioStream> makeMicrophoneStream(const StreamConfiguration& config,
                                                               SoundHandler onSound) = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/audio/PulseApplicationAudio.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 
 #include <QFile>
@@ -43,12 +44,37 @@ qint64 processOf(const pa_sink_input_info& info)
     return value ? QByteArray(value).toLongLong() : 0;
 }
 
+QString propertyOf(const pa_sink_input_info& info, const char* key)
+{
+    const char* value = info.proplist ? pa_proplist_gets(info.proplist, key) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+// The playback stream names the application `name`, in any letter case.
+bool isNamed(const pa_sink_input_info& info, const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const char* key : {PA_PROP_APPLICATION_NAME, PA_PROP_APPLICATION_PROCESS_BINARY})
+        if (propertyOf(info, key).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 PulseApplicationAudio::PulseApplicationAudio(const StreamConfiguration& config,
                                              AudioCaptureService::SoundHandler onSound)
     : PulseTimelineCapture(config, config.channelCount, std::move(onSound))
 {
+    if (!config.audioOfOneApplication || config.audioProcessID > 0)
+        return;
+    if (config.audioApplicationName.isEmpty())
+        Log::write("application sound: the window says neither its process nor its application; "
+                   "no application sound is captured");
+    else
+        Log::write("application sound: the window does not say its process; following the playback named \"" +
+                   config.audioApplicationName + "\"");
 }
 
 PulseApplicationAudio::~PulseApplicationAudio()
@@ -63,7 +89,12 @@ bool PulseApplicationAudio::isWanted(const pa_sink_input_info& info) const
     if (configuration().excludesCurrentProcessAudio && process == getpid())
         return false;
     const qint64 target = configuration().audioProcessID;
-    return target == 0 || (process > 0 && isSelfOrDescendant(process, target));
+    if (target > 0)
+        return process > 0 && isSelfOrDescendant(process, target);
+    // Never every program's sound for one window: only what its name matches.
+    if (configuration().audioOfOneApplication)
+        return isNamed(info, configuration().audioApplicationName);
+    return true; // a display: all playback but ours
 }
 
 void PulseApplicationAudio::openSources()
@@ -73,10 +104,13 @@ void PulseApplicationAudio::openSources()
     pa_context_set_subscribe_callback(context, &PulseApplicationAudio::onEvent, this);
     connection().wait(pa_context_subscribe(
         context, PA_SUBSCRIPTION_MASK_SINK_INPUT,
-        [](pa_context*, int, void* c) { static_cast<PulseCaptureConnection*>(c)->signal(); }, &connection()));
+        [](pa_context*, int, void* c) { static_cast<PulseConnection*>(c)->signal(); }, &connection()));
     listed_ = false;
-    pa_operation_unref(pa_context_get_sink_input_info_list(context, &PulseApplicationAudio::onSinkInput, this));
-    connection().waitUntil([this] { return listed_; });
+    pa_operation* listing = pa_context_get_sink_input_info_list(context, &PulseApplicationAudio::onSinkInput, this);
+    if (!listing)
+        return; // the server went away; the capture connects again when it is back
+    PulseConnection::detach(listing);
+    connection().waitUntil([this] { return listed_ || !connection().isReady(); });
 }
 
 void PulseApplicationAudio::closeSources()
@@ -96,7 +130,7 @@ void PulseApplicationAudio::onEvent(pa_context* context, pa_subscription_event_t
         return;
     }
     // New or changed (moved to another sink, properties set later): look again.
-    pa_operation_unref(pa_context_get_sink_input_info(context, index, &PulseApplicationAudio::onSinkInput, me));
+    PulseConnection::detach(pa_context_get_sink_input_info(context, index, &PulseApplicationAudio::onSinkInput, me));
 }
 
 void PulseApplicationAudio::onSinkInput(pa_context*, const pa_sink_input_info* info, int eol, void* self)
@@ -138,7 +172,9 @@ void PulseApplicationAudio::requery(uint32_t sinkInput)
 {
     // The monitor ends when its playback stream ends or moves to another sink;
     // if the stream still exists, the answer reopens the monitor.
-    pa_operation_unref(
+    if (serverLost())
+        return; // every monitor ended with the server
+    PulseConnection::detach(
         pa_context_get_sink_input_info(connection().context(), sinkInput, &PulseApplicationAudio::onSinkInput, this));
 }
 

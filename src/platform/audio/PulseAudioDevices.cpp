@@ -1,7 +1,8 @@
 #include "platform/audio/PulseAudioDevices.h"
 
-#include "platform/audio/PulseLoopLock.h"
+#include "platform/audio/PulseConnection.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/PlatformError.h"
 
 #include <QPointer>
 
@@ -34,28 +35,6 @@ constexpr pa_usec_t kReconnectIntervalUs = 1'000'000;
 const char* const kClientName = "Mervane";
 
 // --- RAII for the library's objects --------------------------------------------
-
-struct LoopDeleter {
-    void operator()(pa_threaded_mainloop* loop) const
-    {
-        pa_threaded_mainloop_stop(loop); // joins the loop thread; never call with the lock held
-        pa_threaded_mainloop_free(loop);
-    }
-};
-using LoopPtr = std::unique_ptr<pa_threaded_mainloop, LoopDeleter>;
-
-// Callbacks are cleared first so that the disconnect does not report back into
-// an owner that is replacing or destroying the context.
-struct ContextDeleter {
-    void operator()(pa_context* context) const
-    {
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-    }
-};
-using ContextPtr = std::unique_ptr<pa_context, ContextDeleter>;
 
 struct OperationDeleter {
     void operator()(pa_operation* operation) const { pa_operation_unref(operation); }
@@ -176,14 +155,13 @@ struct PulseAudioDevices::Impl {
         std::function<void(const AudioDeviceEvent&)> fn;
     };
 
-    LoopPtr loop;
+    std::unique_ptr<PulseConnection> connection;
     // Main thread: receives the events posted from the loop thread and hands
     // them to the handlers. Destroying it drops events still in flight.
     std::unique_ptr<QObject> relay = std::make_unique<QObject>();
     std::vector<Handler> handlers; // main thread only
 
     // Loop thread, or under the loop's lock.
-    ContextPtr context;
     TimeEventPtr reconnectTimer;
     bool wasReady = false;
     bool stopping = false;
@@ -198,16 +176,14 @@ struct PulseAudioDevices::Impl {
 
     Impl()
     {
-        loop.reset(pa_threaded_mainloop_new());
-        if (!loop)
-            return;
-        pa_threaded_mainloop_set_name(loop.get(), "Mervane.pulse");
-        if (pa_threaded_mainloop_start(loop.get()) < 0) {
-            loop.reset();
-            return;
+        try {
+            connection = std::make_unique<PulseConnection>(kClientName, "Mervane.pulse");
+        } catch (const PlatformError&) {
+            return; // no loop: every query answers empty
         }
+        connection->setStateHandler([this](pa_context_state_t state) { onContextState(state); });
         {
-            PulseLoopLock lock(loop.get());
+            PulseConnection::Lock lock(*connection);
             connect();
         }
         std::unique_lock lock(attemptMutex);
@@ -216,44 +192,37 @@ struct PulseAudioDevices::Impl {
 
     ~Impl()
     {
-        if (!loop)
+        if (!connection)
             return;
         {
-            PulseLoopLock lock(loop.get());
+            PulseConnection::Lock lock(*connection);
             stopping = true;
-            context.reset();
+            connection->disconnect();
             reconnectTimer.reset();
         }
-        loop.reset();
+        connection.reset();
     }
 
-    pa_mainloop_api* api() { return pa_threaded_mainloop_get_api(loop.get()); }
+    pa_mainloop_api* api() { return connection->api(); }
+    pa_context* context() { return connection->context(); }
 
     // --- Connection (loop thread or under the lock) --------------------------------
 
     void connect()
     {
-        context.reset(pa_context_new(api(), kClientName));
-        if (!context) {
-            connectionFailed();
-            return;
-        }
-        pa_context_set_state_callback(context.get(), &Impl::onContextState, this);
-        // Never start a server of our own: the user's session owns it.
-        if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        if (!connection->startConnecting())
             connectionFailed();
     }
 
-    static void onContextState(pa_context* c, void* userdata)
+    void onContextState(pa_context_state_t state)
     {
-        auto* self = static_cast<Impl*>(userdata);
-        switch (pa_context_get_state(c)) {
+        switch (state) {
         case PA_CONTEXT_READY:
-            self->connectionReady();
+            connectionReady();
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            self->connectionFailed();
+            connectionFailed();
             break;
         default:
             break;
@@ -263,12 +232,12 @@ struct PulseAudioDevices::Impl {
     void connectionReady()
     {
         wasReady = true;
-        pa_context_set_subscribe_callback(context.get(), &Impl::onSubscription, this);
+        pa_context_set_subscribe_callback(context(), &Impl::onSubscription, this);
         const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SINK |
                                                  PA_SUBSCRIPTION_MASK_SERVER);
-        OperationPtr(pa_context_subscribe(context.get(), mask, nullptr, nullptr));
-        OperationPtr(pa_context_get_source_info_list(context.get(), &Impl::onKnownSource, this));
-        OperationPtr(pa_context_get_sink_info_list(context.get(), &Impl::onKnownSink, this));
+        OperationPtr(pa_context_subscribe(context(), mask, nullptr, nullptr));
+        OperationPtr(pa_context_get_source_info_list(context(), &Impl::onKnownSource, this));
+        OperationPtr(pa_context_get_sink_info_list(context(), &Impl::onKnownSink, this));
         post({AudioDeviceEvent::Kind::server, AudioDeviceEvent::Change::added, {}});
         markAttempted();
     }
@@ -336,7 +305,7 @@ struct PulseAudioDevices::Impl {
     void sourceEvent(int change, uint32_t index)
     {
         if (change == PA_SUBSCRIPTION_EVENT_NEW) {
-            OperationPtr(pa_context_get_source_info_by_index(context.get(), index, &Impl::onNewSource, this));
+            OperationPtr(pa_context_get_source_info_by_index(context(), index, &Impl::onNewSource, this));
             return;
         }
         const auto found = sources.find(index);
@@ -356,7 +325,7 @@ struct PulseAudioDevices::Impl {
     void sinkEvent(int change, uint32_t index)
     {
         if (change == PA_SUBSCRIPTION_EVENT_NEW) {
-            OperationPtr(pa_context_get_sink_info_by_index(context.get(), index, &Impl::onNewSink, this));
+            OperationPtr(pa_context_get_sink_info_by_index(context(), index, &Impl::onNewSink, this));
             return;
         }
         const auto found = sinks.find(index);
@@ -430,20 +399,20 @@ struct PulseAudioDevices::Impl {
     // cancels it when the server does not answer in time. True when it finished.
     template <typename Start> bool ask(Start start, Waiter& waiter)
     {
-        if (!loop || pa_threaded_mainloop_in_thread(loop.get()))
+        if (!connection || pa_threaded_mainloop_in_thread(connection->loop()))
             return false;
         OperationPtr operation;
         {
-            PulseLoopLock lock(loop.get());
-            if (!context || pa_context_get_state(context.get()) != PA_CONTEXT_READY)
+            PulseConnection::Lock lock(*connection);
+            if (!connection->isReady())
                 return false;
-            operation.reset(start(context.get()));
+            operation.reset(start(context()));
             if (!operation)
                 return false;
             pa_operation_set_state_callback(operation.get(), &onOperationState, &waiter);
         }
         waiter.waitFor(kQueryTimeoutMs);
-        PulseLoopLock lock(loop.get());
+        PulseConnection::Lock lock(*connection);
         const pa_operation_state_t state = pa_operation_get_state(operation.get());
         if (state == PA_OPERATION_RUNNING)
             pa_operation_cancel(operation.get());
@@ -516,10 +485,10 @@ void PulseAudioDevices::onDevicesChanged(QObject* context, std::function<void(co
 
 bool PulseAudioDevices::connected()
 {
-    if (!impl_->loop)
+    if (!impl_->connection)
         return false;
-    PulseLoopLock lock(impl_->loop.get());
-    return impl_->context && pa_context_get_state(impl_->context.get()) == PA_CONTEXT_READY;
+    PulseConnection::Lock lock(*impl_->connection);
+    return impl_->connection->isReady();
 }
 
 } // namespace platform

@@ -22,6 +22,7 @@ PulseMicrophoneAudio::~PulseMicrophoneAudio()
 void PulseMicrophoneAudio::openSources()
 {
     const QString source = configuration().microphoneCaptureDeviceID;
+    ended_ = false;
     PulseRecordStream::Callbacks callbacks;
     callbacks.onSound = [this](int64_t pts, const float* samples, int64_t frames) {
         addSound(pts, samples, frames, kMicrophoneChannels);
@@ -33,13 +34,14 @@ void PulseMicrophoneAudio::openSources()
                                             sampleRate(), kMicrophoneChannels, std::move(callbacks));
     connection().waitUntil(
         [this] { return stream_->state() == PA_STREAM_READY || !PA_STREAM_IS_GOOD(stream_->state()); });
-    if (stream_->state() != PA_STREAM_READY)
-        throw PlatformError("Could not record from the microphone \"" + source + "\": " + connection().lastError());
+    if (stream_->state() == PA_STREAM_READY || !connection().isReady())
+        return; // ready, or the server went away: the capture connects again when it is back
+    throw PlatformError("Could not record from the microphone \"" + source + "\": " + connection().lastError());
 }
 
 void PulseMicrophoneAudio::tickSources()
 {
-    if (!ended_ || !stream_)
+    if (!ended_ || !stream_ || serverLost()) // the watcher closes what the server took along
         return;
     Log::write("microphone: \"" + configuration().microphoneCaptureDeviceID +
                "\" stopped during the take; its track goes on as silence");

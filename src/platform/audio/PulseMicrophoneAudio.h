@@ -9,7 +9,8 @@ namespace platform {
 
 // The microphone on the sound server: a mono record stream on the chosen
 // source. When the source goes away mid-take the stream ends, the log says so
-// and the time line goes on as silence.
+// and the time line goes on as silence. When the sound server goes, the
+// source is opened again once it is back.
 class PulseMicrophoneAudio final : public PulseTimelineCapture {
 public:
     PulseMicrophoneAudio(const StreamConfiguration& config, AudioCaptureService::SoundHandler onSound);

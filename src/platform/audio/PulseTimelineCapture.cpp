@@ -1,11 +1,13 @@
 #include "platform/audio/PulseTimelineCapture.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 
-#include <pulse/rtclock.h>
+#include <pulse/timeval.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -21,6 +23,50 @@ constexpr int64_t kMinHandOnDelayNs = 100'000'000;
 constexpr int64_t kHandOnMarginNs = 50'000'000;
 constexpr int64_t kMaxHandOnDelayNs = 1'000'000'000;
 constexpr int64_t kNsPerSecond = 1'000'000'000;
+// How often a capture without a server tries to connect again.
+constexpr auto kReconnectIntervalMs = std::chrono::milliseconds(1000);
+
+// The captures of a take (application sound, microphone) each have their own
+// connection, but lose and find the same server: one log line tells of it.
+class ServerNotice {
+public:
+    void lost(const QString& line)
+    {
+        std::lock_guard lock(mutex_);
+        if (lost_++ == 0)
+            Log::write(line);
+    }
+    void back()
+    {
+        std::lock_guard lock(mutex_);
+        if (--lost_ == 0)
+            Log::write("sound: the sound server is back; the take's sound is captured again");
+    }
+    void ended() // a capture that had lost its server stopped
+    {
+        std::lock_guard lock(mutex_);
+        --lost_;
+    }
+
+private:
+    std::mutex mutex_;
+    int lost_ = 0; // captures without a server
+};
+
+ServerNotice& serverNotice()
+{
+    static ServerNotice notice;
+    return notice;
+}
+
+timeval tickTime()
+{
+    timeval when{};
+    pa_gettimeofday(&when);
+    pa_timeval_add(&when, kTickUs);
+    return when;
+}
+
 } // namespace
 
 PulseTimelineCapture::PulseTimelineCapture(const StreamConfiguration& config, int channels,
@@ -35,10 +81,30 @@ PulseTimelineCapture::~PulseTimelineCapture() = default;
 
 void PulseTimelineCapture::start()
 {
-    connection_ = std::make_unique<PulseCaptureConnection>("Mervane capture");
-    PulseCaptureConnection::Lock lock(*connection_);
-    timeline_.emplace(config_.sampleRate, channels_, monotonicNs());
-    handOnDelayNs_ = kMinHandOnDelayNs;
+    connection_ = std::make_unique<PulseConnection>("Mervane capture", "Mervane.pulse");
+    connection_->setStateHandler([this](pa_context_state_t state) { onServerState(state); });
+    {
+        PulseConnection::Lock lock(*connection_);
+        timeline_.emplace(config_.sampleRate, channels_, monotonicNs());
+        handOnDelayNs_ = kMinHandOnDelayNs;
+        if (connection_->connect()) {
+            openSourcesOrThrow();
+        } else {
+            lost_ = true;
+            running_ = true;
+            serverNotice().lost("sound: no sound server when the take began (" + connection_->lastError() +
+                                "); the sound tracks are silent until one appears");
+        }
+        const timeval when = tickTime();
+        tick_ = connection_->api()->time_new(connection_->api(), &when, &PulseTimelineCapture::onTick, this);
+    }
+    std::lock_guard lock(watchMutex_);
+    watching_ = true;
+    watcher_ = std::thread([this] { watchServer(); });
+}
+
+void PulseTimelineCapture::openSourcesOrThrow()
+{
     running_ = true; // a source may deliver while it is being opened
     try {
         openSources();
@@ -47,20 +113,21 @@ void PulseTimelineCapture::start()
         closeSources();
         throw;
     }
-    tick_ =
-        pa_context_rttime_new(connection_->context(), pa_rtclock_now() + kTickUs, &PulseTimelineCapture::onTick, this);
 }
 
 void PulseTimelineCapture::stop()
 {
     if (!connection_)
         return;
-    PulseCaptureConnection::Lock lock(*connection_);
+    stopWatching(); // before the loop's lock, which the watcher takes
+    PulseConnection::Lock lock(*connection_);
     if (!running_)
         return;
     running_ = false;
+    if (lost_)
+        serverNotice().ended();
     if (tick_)
-        pa_threaded_mainloop_get_api(connection_->loop())->time_free(tick_);
+        connection_->api()->time_free(tick_);
     tick_ = nullptr;
     closeSources();
     // Hand on what was heard up to now; runs still in flight are lost.
@@ -83,18 +150,77 @@ void PulseTimelineCapture::addSound(int64_t ptsNs, const float* samples, int64_t
     timeline_->add(ptsNs, samples, frames, channels);
 }
 
-void PulseTimelineCapture::onTick(pa_mainloop_api*, pa_time_event* event, const struct timeval*, void* self)
+void PulseTimelineCapture::onTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* self)
 {
     auto* me = static_cast<PulseTimelineCapture*>(self);
     me->tickSources();
     me->handOn(monotonicNs() - me->handOnDelayNs_);
-    pa_context_rttime_restart(me->connection_->context(), event, pa_rtclock_now() + kTickUs);
+    const timeval when = tickTime();
+    api->time_restart(event, &when);
 }
 
 void PulseTimelineCapture::handOn(int64_t untilNs)
 {
     if (auto buffer = timeline_->take(untilNs); buffer && onSound_)
         onSound_(std::move(*buffer));
+}
+
+void PulseTimelineCapture::onServerState(pa_context_state_t state)
+{
+    // The sources end with the context; the tick goes on handing on silence
+    // and the watcher connects again.
+    if (PA_CONTEXT_IS_GOOD(state) || !running_ || lost_)
+        return;
+    lost_ = true;
+    serverNotice().lost("sound: the sound server went away during the take (" + connection_->lastError() +
+                        "); the sound tracks go on as silence until it is back");
+    watchWake_.notify_all();
+}
+
+void PulseTimelineCapture::watchServer()
+{
+    std::unique_lock lock(watchMutex_);
+    while (watching_) {
+        watchWake_.wait_for(lock, kReconnectIntervalMs);
+        if (!watching_)
+            return;
+        lock.unlock();
+        reconnectIfLost();
+        lock.lock();
+    }
+}
+
+void PulseTimelineCapture::reconnectIfLost()
+{
+    PulseConnection::Lock lock(*connection_);
+    if (!running_ || !lost_)
+        return;
+    closeSources(); // they belong to the context that failed
+    if (!connection_->connect())
+        return;
+    try {
+        openSources();
+    } catch (const PlatformError& e) {
+        closeSources();
+        Log::write("sound: " + e.message() + "; that track goes on as silence");
+    }
+    if (!connection_->isReady()) { // gone again while the sources opened
+        closeSources();
+        return;
+    }
+    lost_ = false;
+    serverNotice().back();
+}
+
+void PulseTimelineCapture::stopWatching()
+{
+    {
+        std::lock_guard lock(watchMutex_);
+        watching_ = false;
+    }
+    watchWake_.notify_all();
+    if (watcher_.joinable())
+        watcher_.join();
 }
 
 } // namespace platform

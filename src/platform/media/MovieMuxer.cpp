@@ -9,6 +9,7 @@ extern "C" {
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 namespace platform::media {
@@ -16,8 +17,10 @@ namespace platform::media {
 namespace {
 // A fragment starts at every keyframe, and is cut at the latest after this
 // much media time (a still screen sends no pictures, so no keyframes), so a
-// crash loses little: the encoders' own delay plus at most this.
-constexpr double kMaxFragmentSeconds = 0.5;
+// crash loses little: the encoders' own delay (about half a second of
+// pictures in x264's look-ahead) plus at most this, under a second in all.
+// Each cut costs a small moof box and one write.
+constexpr double kMaxFragmentSeconds = 0.25;
 // The length given to a picture whose successor is not known yet.
 constexpr AVRational kNominalFrameDuration{1, 30};
 // The index is written with the first fragment that has a sample of every
@@ -27,6 +30,46 @@ constexpr double kEmptyTrackWaitSeconds = 2.0;
 // Fragmented MP4 keeps the edit lists (unlike empty_moov) and a file that
 // is valid at every fragment.
 const char* const kMovFlags = "frag_keyframe+delay_moov+default_base_moof";
+
+// The files being written, for the exit hook. Never destroyed: the hook runs
+// during exit, when static objects may already be gone.
+struct OpenFiles {
+    std::mutex mutex;
+    std::set<MovieMuxer*> muxers;
+};
+
+OpenFiles& openFiles()
+{
+    static auto* files = new OpenFiles;
+    return *files;
+}
+
+// A process that ends through exit() (Qt's xcb plugin does so when the X
+// connection breaks) runs this before it goes: the fragment in memory reaches
+// the file, so the raw keeps everything the encoders had handed on.
+void cutOpenFilesAtExit()
+{
+    OpenFiles& files = openFiles();
+    std::lock_guard lock(files.mutex);
+    for (MovieMuxer* muxer : files.muxers)
+        muxer->cutForExit();
+}
+
+void watchForExit(MovieMuxer* muxer)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(cutOpenFilesAtExit); });
+    OpenFiles& files = openFiles();
+    std::lock_guard lock(files.mutex);
+    files.muxers.insert(muxer);
+}
+
+void unwatch(MovieMuxer* muxer)
+{
+    OpenFiles& files = openFiles();
+    std::lock_guard lock(files.mutex);
+    files.muxers.erase(muxer);
+}
 } // namespace
 
 MovieMuxer::MovieMuxer(QString path) : path_(std::move(path))
@@ -41,7 +84,10 @@ MovieMuxer::MovieMuxer(QString path) : path_(std::move(path))
     context_.reset(raw);
 }
 
-MovieMuxer::~MovieMuxer() = default;
+MovieMuxer::~MovieMuxer()
+{
+    unwatch(this);
+}
 
 int MovieMuxer::addStream(const AVCodecContext* encoder, const QString& handlerName, bool isDefault)
 {
@@ -69,6 +115,7 @@ void MovieMuxer::open()
     if (status < 0)
         throw PlatformError("Could not write the header of " + path_ + ": " + errorText(status));
     open_ = true;
+    watchForExit(this);
 }
 
 bool MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase)
@@ -93,8 +140,11 @@ bool MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase)
     if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
         videoWritten_ = true;
     latestSeconds_ = std::max(latestSeconds_, seconds);
-    if (videoKey)
-        lastFlushSeconds_ = latestSeconds_; // frag_keyframe cut a fragment here
+    if (videoKey) {
+        // frag_keyframe cut a fragment before this picture: on to the disk with it.
+        lastFlushSeconds_ = latestSeconds_;
+        avio_flush(context_->pb);
+    }
     flushFragmentIfDue();
     return error_.isEmpty();
 }
@@ -116,8 +166,22 @@ void MovieMuxer::flushFragmentIfDue()
         avio_flush(context_->pb);
 }
 
+void MovieMuxer::cutForExit()
+{
+    std::lock_guard lock(mutex_);
+    // Before the first picture there is no index to write yet.
+    if (!open_ || !error_.isEmpty() || !videoWritten_)
+        return;
+    if (av_write_frame(context_.get(), nullptr) >= 0)
+        avio_flush(context_->pb);
+    // The encoders' threads run on until the process is gone; nothing they
+    // hand on now could be complete in the file.
+    open_ = false;
+}
+
 bool MovieMuxer::finish()
 {
+    unwatch(this);
     std::lock_guard lock(mutex_);
     if (!open_)
         return false;
@@ -135,6 +199,7 @@ bool MovieMuxer::finish()
 
 void MovieMuxer::discard()
 {
+    unwatch(this);
     std::lock_guard lock(mutex_);
     if (context_->pb)
         avio_closep(&context_->pb);
@@ -150,8 +215,11 @@ QString MovieMuxer::error() const
 
 void MovieMuxer::failWith(const QString& text)
 {
-    if (error_.isEmpty())
-        error_ = text;
+    if (!error_.isEmpty())
+        return;
+    error_ = text;
+    if (onFailure_)
+        onFailure_(text);
 }
 
 } // namespace platform::media

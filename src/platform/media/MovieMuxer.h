@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -25,6 +26,10 @@ public:
     // A track for an opened encoder; gives its stream index.
     int addStream(const AVCodecContext* encoder, const QString& handlerName, bool isDefault);
 
+    // Told the first failure's text, on the thread that met it, with the
+    // muxer's lock held: it may only hand the text on. Set before open().
+    void setOnFailure(std::function<void(const QString& text)> onFailure) { onFailure_ = std::move(onFailure); }
+
     // Creates the file and writes its header; throws PlatformError.
     void open();
 
@@ -37,6 +42,10 @@ public:
 
     // Closes the file where it stands and deletes it.
     void discard();
+
+    // For a process ending through exit(): writes the fragment in memory,
+    // flushes it to the file and takes no more packets. Thread-safe.
+    void cutForExit();
 
     QString error() const;
 
@@ -53,6 +62,7 @@ private:
     double latestSeconds_ = 0;    // latest packet time of any track
     double lastFlushSeconds_ = 0; // media time of the last fragment cut
     QString error_;
+    std::function<void(const QString&)> onFailure_;
 };
 
 } // namespace platform::media

@@ -56,6 +56,13 @@ void MovieWriter::add(std::shared_ptr<MovieWriterInput> input, std::vector<size_
     inputFiles_.push_back(std::move(muxers));
 }
 
+void MovieWriter::setOnWriteFailure(std::function<void(const QString& text)> onFailure)
+{
+    // Any of the files failing is told the same way.
+    for (const auto& muxer : muxers_)
+        muxer->setOnFailure(onFailure);
+}
+
 bool MovieWriter::startWriting()
 {
     std::lock_guard lock(mutex_);

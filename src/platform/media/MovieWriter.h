@@ -42,6 +42,11 @@ public:
     // before startWriting.
     void add(std::shared_ptr<MovieWriterInput> input, std::vector<size_t> files = {0});
 
+    // Told, on an encoder thread, when a file cannot be written any more
+    // (a full disk, an I/O error): the writer then drops everything and its
+    // finishing fails. It may only hand the text on. Set before startWriting.
+    void setOnWriteFailure(std::function<void(const QString& text)> onFailure);
+
     // Opens the encoders and the file. False on failure; then error() says why.
     bool startWriting();
 

@@ -71,6 +71,11 @@ struct StreamConfiguration {
     // The process whose playback is "the application's sound" of a window
     // capture; 0 for a display capture (all playback but ours).
     qint64 audioProcessID = 0;
+    // A window capture whose window does not say its process: its playback is
+    // found by the application's name instead (WM_CLASS class; empty when
+    // unknown, and then no application sound is captured).
+    bool audioOfOneApplication = false;
+    QString audioApplicationName;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/speech/SpeechPlayback.h"
 
-#include "platform/audio/PulseLoopLock.h"
+#include "platform/audio/PulseConnection.h"
+#include "platform/core/PlatformError.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -48,16 +49,6 @@ bool isDead(pa_context_state_t state)
 
 } // namespace
 
-void SpeechPlayback::MainloopDeleter::operator()(pa_threaded_mainloop* m) const
-{
-    pa_threaded_mainloop_free(m);
-}
-void SpeechPlayback::ContextDeleter::operator()(pa_context* c) const
-{
-    pa_context_set_state_callback(c, nullptr, nullptr);
-    pa_context_disconnect(c);
-    pa_context_unref(c);
-}
 void SpeechPlayback::StreamDeleter::operator()(pa_stream* s) const
 {
     pa_stream_set_state_callback(s, nullptr, nullptr);
@@ -66,42 +57,44 @@ void SpeechPlayback::StreamDeleter::operator()(pa_stream* s) const
     pa_stream_unref(s);
 }
 
-SpeechPlayback::SpeechPlayback() : loop_(pa_threaded_mainloop_new())
+SpeechPlayback::SpeechPlayback()
 {
-    if (loop_ && pa_threaded_mainloop_start(loop_.get()) < 0)
-        loop_.reset();
-    if (!loop_)
-        return;
-    pa_threaded_mainloop_set_name(loop_.get(), "Mervane.say");
+    try {
+        connection_ = std::make_unique<PulseConnection>(kClientName, "Mervane.say", ownProperties(nullptr).get());
+    } catch (const PlatformError&) {
+        return; // no loop: every clip is cancelled at once
+    }
+    connection_->setStateHandler([this](pa_context_state_t state) { onContextState(state); });
     // Connect ahead of the first utterance, so it is not delayed by the handshake.
-    PulseLoopLock lock(loop_.get());
+    PulseConnection::Lock lock(*connection_);
     connect();
 }
 
 SpeechPlayback::~SpeechPlayback()
 {
-    if (!loop_)
+    if (!connection_)
         return;
     {
-        PulseLoopLock lock(loop_.get());
+        PulseConnection::Lock lock(*connection_);
         dropAll();
-        context_.reset();
+        connection_->disconnect();
     }
     // Joins the loop's thread; nothing runs on it any more.
-    pa_threaded_mainloop_stop(loop_.get());
+    connection_.reset();
 }
 
 void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd)
 {
-    if (!loop_) {
+    if (!connection_) {
         onEnd(SpeechOutcome::cancelled);
         return;
     }
-    PulseLoopLock lock(loop_.get());
+    PulseConnection::Lock lock(*connection_);
     queue_.push_back(Clip{std::move(clip), std::move(onEnd)});
     // The server is reached on first use, and again after it went away, so a
     // sound server that starts later is still used.
-    if (!context_ || isDead(pa_context_get_state(context_.get())))
+    pa_context* context = connection_->context();
+    if (!context || isDead(pa_context_get_state(context)))
         connect();
     else
         startNext();
@@ -109,23 +102,15 @@ void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd)
 
 void SpeechPlayback::connect()
 {
-    context_.reset();
-    ProplistPtr props = ownProperties(nullptr);
-    context_.reset(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_.get()), kClientName, props.get()));
-    if (!context_) {
-        dropAll();
-        return;
-    }
-    pa_context_set_state_callback(context_.get(), &SpeechPlayback::onContextState, this);
-    // Never start a sound server of our own: without one, speech is dropped.
-    if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    // Without a sound server, speech is dropped.
+    if (!connection_->startConnecting())
         dropAll();
 }
 
 void SpeechPlayback::startNext()
 {
     while (!stream_ && !queue_.empty()) {
-        if (!context_ || pa_context_get_state(context_.get()) != PA_CONTEXT_READY)
+        if (!connection_->isReady())
             return; // the context's READY report starts it
         Clip& clip = queue_.front();
         if (clip.audio.isEnd() || clip.audio.sampleRate <= 0) {
@@ -137,7 +122,8 @@ void SpeechPlayback::startNext()
         sampleFormat.rate = uint32_t(clip.audio.sampleRate);
         sampleFormat.channels = uint8_t(clip.audio.channels);
         ProplistPtr props = ownProperties(kStreamName);
-        stream_.reset(pa_stream_new_with_proplist(context_.get(), kStreamName, &sampleFormat, nullptr, props.get()));
+        stream_.reset(
+            pa_stream_new_with_proplist(connection_->context(), kStreamName, &sampleFormat, nullptr, props.get()));
         if (!stream_) {
             endCurrent(SpeechOutcome::cancelled);
             continue;
@@ -204,14 +190,12 @@ void SpeechPlayback::dropAll()
         clip.onEnd(SpeechOutcome::cancelled);
 }
 
-void SpeechPlayback::onContextState(pa_context* c, void* self)
+void SpeechPlayback::onContextState(int state)
 {
-    auto* playback = static_cast<SpeechPlayback*>(self);
-    const pa_context_state_t state = pa_context_get_state(c);
     if (state == PA_CONTEXT_READY)
-        playback->startNext();
-    else if (isDead(state))
-        playback->dropAll(); // the context itself is released on the next play
+        startNext();
+    else if (isDead(pa_context_state_t(state)))
+        dropAll(); // the context itself is released on the next play
 }
 
 void SpeechPlayback::onStreamState(pa_stream* s, void* self)

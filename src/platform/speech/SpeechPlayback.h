@@ -6,9 +6,11 @@
 #include <deque>
 #include <memory>
 
-struct pa_context;
 struct pa_stream;
-struct pa_threaded_mainloop;
+
+namespace platform {
+class PulseConnection;
+}
 
 namespace platform::speech {
 
@@ -38,12 +40,6 @@ private:
         std::size_t bytesWritten = 0;
         bool draining = false;
     };
-    struct MainloopDeleter {
-        void operator()(pa_threaded_mainloop* m) const;
-    };
-    struct ContextDeleter {
-        void operator()(pa_context* c) const;
-    };
     struct StreamDeleter {
         void operator()(pa_stream* s) const;
     };
@@ -54,13 +50,12 @@ private:
     void endCurrent(SpeechOutcome outcome);
     void dropAll();
 
-    static void onContextState(pa_context* c, void* self);
+    void onContextState(int state);
     static void onStreamState(pa_stream* s, void* self);
     static void onWritable(pa_stream* s, std::size_t bytes, void* self);
     static void onDrained(pa_stream* s, int success, void* self);
 
-    std::unique_ptr<pa_threaded_mainloop, MainloopDeleter> loop_;
-    std::unique_ptr<pa_context, ContextDeleter> context_;
+    std::unique_ptr<PulseConnection> connection_;
     std::unique_ptr<pa_stream, StreamDeleter> stream_;
     std::deque<Clip> queue_; // front is playing while stream_ is set
 };

@@ -1,0 +1,150 @@
+#include "recorder/TakeRecovery.h"
+
+#include "audio/Mixer.h"
+#include "capture/RecError.h"
+#include "platform/core/Background.h"
+#include "platform/core/FileLock.h"
+#include "platform/core/Log.h"
+#include "platform/media/FragmentedMp4.h"
+#include "platform/media/MovieAsset.h"
+#include "recorder/Recorder.h"
+#include "recorder/RecordingNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+namespace TakeRecovery {
+
+namespace {
+
+using platform::FileLock;
+using platform::media::FragmentedMp4;
+
+bool heldByAnotherProcess(const QString& raw)
+{
+    return QFileInfo::exists(raw) && !FileLock(raw, FileLock::Mode::exclusive).held();
+}
+
+// On a pool thread: what the raw holds, cut to its last complete fragment.
+FragmentedMp4 inspectAndTrim(const QString& raw)
+{
+    FragmentedMp4 layout = FragmentedMp4::inspect(raw);
+    if (!layout.isCut())
+        return layout;
+    try {
+        layout.trim(raw);
+        Log::write(QString("recovery: cut %1 after its last complete fragment (%2 of %3 bytes kept)")
+                       .arg(raw)
+                       .arg(layout.completeBytes)
+                       .arg(layout.fileBytes));
+    } catch (const std::exception& e) {
+        layout.content = FragmentedMp4::Content::unknown;
+        layout.problem = errorDescription(e);
+    }
+    return layout;
+}
+
+// A raw that cannot be saved is never deleted: a later launch, or a person,
+// may still get at what it holds.
+void keep(const QString& what, const QString& why)
+{
+    Log::write("recovery: could not " + what + " (" + why + "); it stays");
+}
+
+} // namespace
+
+Leftovers find(const QString& temporaryFolder)
+{
+    Leftovers found;
+    const QDir folder(temporaryFolder);
+    // Names sort by stamp, so the oldest take is saved first.
+    for (const QString& name : folder.entryList({"Mervane-*.mp4"}, QDir::Files | QDir::Hidden, QDir::Name))
+        if (RecordingNames::stampOfRawName(name))
+            found.raws.append(folder.filePath(name));
+    for (const QString& name : folder.entryList({"Mervane-say-*.caf"}, QDir::Files | QDir::Hidden, QDir::Name))
+        found.announcements.append(folder.filePath(name));
+    return found;
+}
+
+void removeAnnouncements(const Leftovers& leftovers)
+{
+    if (leftovers.announcements.isEmpty())
+        return;
+    if (std::any_of(leftovers.raws.begin(), leftovers.raws.end(), heldByAnotherProcess)) {
+        Log::write("recovery: another instance is recording; its announcement files stay");
+        return;
+    }
+    for (const QString& file : leftovers.announcements)
+        if (QFile::remove(file))
+            Log::write("recovery: removed the announcement file " + file);
+}
+
+QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
+{
+    Outcome outcome;
+    outcome.raw = raw;
+    // Held until the raw is saved or left, so that no take (of any process)
+    // and no other recovery is working on it meanwhile.
+    if (!QFileInfo::exists(raw))
+        co_return outcome;
+    const auto lock = std::make_shared<FileLock>(raw, FileLock::Mode::exclusive);
+    if (!lock->held()) {
+        Log::write("recovery: " + raw + " belongs to a take in progress; left alone");
+        outcome.kind = Outcome::Kind::inUse;
+        co_return outcome;
+    }
+
+    // What the raw holds; a cut-short last fragment goes.
+    auto inspecting = [raw] { return inspectAndTrim(raw); };
+    auto inspection = platform::inBackground(inspecting);
+    const FragmentedMp4 layout = co_await inspection;
+    if (layout.content == FragmentedMp4::Content::noMedia) {
+        QFile::remove(raw);
+        Log::write("recovery: removed " + raw + " (not one picture in it)");
+        outcome.kind = Outcome::Kind::removedEmpty;
+        co_return outcome;
+    }
+    if (layout.content == FragmentedMp4::Content::unknown) {
+        keep("read " + raw, layout.problem);
+        co_return outcome;
+    }
+
+    // The movie, under the name its stamp gives, mixed as a stop would.
+    const QString movie =
+        folder + "/" +
+        RecordingNames::freeMovieName(folder, *RecordingNames::stampOfRawName(QFileInfo(raw).fileName()));
+    try {
+        auto mixing = Mixer::mix(raw, movie, {});
+        co_await mixing;
+        auto measuring = [movie] { return platform::media::MovieAsset(movie).duration().seconds(); };
+        auto measure = platform::inBackground(measuring);
+        outcome.seconds = co_await measure;
+    } catch (const std::exception& e) {
+        QFile::remove(movie);
+        keep("save " + raw + " as " + movie, errorDescription(e));
+        co_return outcome;
+    }
+    outcome.kind = Outcome::Kind::recovered;
+    outcome.movie = movie;
+    Log::write("recovery: saved " + raw + " as " + movie);
+
+    // The raw itself, as after a save.
+    if (keepTracks) {
+        const QString tracks = RecordingNames::tracksPath(movie);
+        QFile file(raw);
+        if (file.rename(tracks))
+            Log::write("recovery: kept the tracks of " + raw + " as " + tracks);
+        else
+            Log::write("recovery: could not keep the tracks of " + raw + " as " + tracks + " (" + file.errorString() +
+                       "); the raw stays");
+    } else {
+        QFile::remove(raw);
+    }
+    co_return outcome;
+}
+
+} // namespace TakeRecovery

@@ -1,0 +1,261 @@
+// Takes on folders that are, or become, full: small tmpfs file systems mounted
+// on the temporary folder and the recordings folder (mounting needs root), with
+// the real X server, PulseAudio, espeak-ng and FFmpeg of the headless session.
+
+#include "integration/FixtureProcess.h"
+
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "recorder/Recorder.h"
+#include "support/MovieProbe.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qint64 kMB = 1000 * 1000;
+// A 640x480 take writes at most 4 Mbit/s of video and 320 kbit/s of sound:
+// 540 kB a second, so it needs 32.4 MB to start and stops below 5.4 MB.
+constexpr qint64 kRoomyMB = 64;
+constexpr qint64 kTightMB = 16;
+constexpr qint64 kLeftWhenFilledMB = 3;
+
+// Runs a program to its end; its exit code, or -1.
+int runProgram(const QString& program, const QStringList& args, QString* errors = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return p.exitCode();
+}
+
+// A tmpfs of a given size on a folder, for the life of the object.
+class TmpfsMount {
+public:
+    TmpfsMount(QString folder, qint64 megabytes) : folder_(std::move(folder))
+    {
+        if (::geteuid() != 0) {
+            reason_ = "mounting a tmpfs needs root";
+            return;
+        }
+        QDir().mkpath(folder_);
+        QString errors;
+        if (runProgram("mount", {"-t", "tmpfs", "-o", "size=" + QString::number(megabytes) + "m", "tmpfs", folder_},
+                       &errors) != 0) {
+            reason_ = "could not mount a tmpfs on " + folder_ + ": " + errors;
+            return;
+        }
+        mounted_ = true;
+    }
+    ~TmpfsMount()
+    {
+        // Lazily, in case a file is still open on it; the folder is left empty.
+        if (mounted_)
+            runProgram("umount", {"-l", folder_});
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const QString& reason() const { return reason_; }
+
+    // Another program takes all but `leaveBytes` of the room.
+    bool fillLeaving(qint64 leaveBytes) const
+    {
+        const qint64 free = QStorageInfo(folder_).bytesAvailable();
+        const qint64 take = std::max<qint64>(4096, free - leaveBytes);
+        return runProgram("fallocate", {"-l", QString::number(take), folder_ + "/filler"}) == 0;
+    }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+    QString reason_;
+};
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    names.removeAll("filler");
+    return names;
+}
+
+class DiskSpaceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(platform::Paths::temporaryFolder()).removeRecursively();
+        platform::Paths::createApplicationFolders();
+        QFile::remove(Log::url());
+        QDir(platform::Paths::recordingsFolder()).removeRecursively();
+        QDir().mkpath(platform::Paths::recordingsFolder());
+        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+    }
+
+    // The recorder is made once the folders are mounted, as at a launch.
+    void makeRecorder()
+    {
+        rec = std::make_unique<Recorder>(platform::linuxServices());
+        rec->setSourceID("ChatGPT");
+    }
+
+    void startRecording()
+    {
+        rec->toggle();
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s))
+            << rec->message().value_or("").toStdString();
+    }
+
+    std::unique_ptr<Recorder> rec;
+};
+
+#define MOUNT_OR_SKIP(mount)                                                                                           \
+    if (!(mount).mounted())                                                                                            \
+    GTEST_SKIP() << (mount).reason().toStdString()
+
+TEST_F(DiskSpaceTest, ATakeStopsByItselfBeforeTheTemporaryFolderRunsOutAndIsSaved)
+{
+    TmpfsMount temporary(platform::Paths::temporaryFolder(), kRoomyMB);
+    MOUNT_OR_SKIP(temporary);
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    makeRecorder();
+    startRecording();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 10; }, 60s));
+    ASSERT_TRUE(temporary.fillLeaving(kLeftWhenFilledMB * kMB));
+    const double filledAt = rec->elapsed();
+
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, 10s))
+        << "the take went on with " << kLeftWhenFilledMB << " MB left";
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    EXPECT_LT(rec->elapsed(), filledAt + 3);
+    ASSERT_TRUE(rec->message());
+    const QStringList message = rec->message()->split('\n');
+    ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+    EXPECT_TRUE(message[0].startsWith("Recording stopped: the disk is almost full (")) << message[0].toStdString();
+    EXPECT_TRUE(message[0].contains(" free in " + platform::Paths::temporaryFolder())) << message[0].toStdString();
+    EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
+
+    ASSERT_TRUE(rec->lastFile());
+    const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
+    std::printf("filled %.1f s into the take, stopped at %.1f s; the movie holds %.2f s of video\n", filledAt,
+                rec->elapsed(), video);
+    EXPECT_GE(video, 9.0);
+    EXPECT_GE(video, filledAt - 1.0);
+    EXPECT_TRUE(filesIn(platform::Paths::temporaryFolder()).isEmpty())
+        << filesIn(platform::Paths::temporaryFolder()).join(", ").toStdString();
+}
+
+// Filled to the last byte, the raw movie's writes fail at once: whichever
+// tells first, the failed write or the watch, the take stops with a note and
+// what reached the file is saved.
+TEST_F(DiskSpaceTest, ATemporaryFolderFilledToTheLastByteStopsTheTakeAndSavesWhatWasWritten)
+{
+    TmpfsMount temporary(platform::Paths::temporaryFolder(), kRoomyMB);
+    MOUNT_OR_SKIP(temporary);
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    makeRecorder();
+    startRecording();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 4; }, 60s));
+    ASSERT_TRUE(temporary.fillLeaving(0));
+    const double filledAt = rec->elapsed();
+
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, 10s));
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    ASSERT_TRUE(rec->message());
+    const QStringList message = rec->message()->split('\n');
+    ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+    EXPECT_TRUE(message[0].startsWith("Recording stopped: ")) << message[0].toStdString();
+    EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
+    ASSERT_TRUE(rec->lastFile());
+    const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
+    std::printf("%s\nfilled %.1f s into the take; the movie holds %.2f s of video\n", qPrintable(message[0]), filledAt,
+                video);
+    EXPECT_GE(video, filledAt - 2.0);
+}
+
+struct NoRoomCase {
+    const char* name;
+    std::function<QString()> folder;
+};
+
+void PrintTo(const NoRoomCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoRoomAtStartTest : public DiskSpaceTest, public testing::WithParamInterface<NoRoomCase> {};
+
+TEST_P(NoRoomAtStartTest, NoTakeBeginsAndNothingIsLeftBehind)
+{
+    const QString folder = GetParam().folder();
+    TmpfsMount small(folder, kTightMB);
+    MOUNT_OR_SKIP(small);
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    makeRecorder();
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle && rec->message(); }, 30s));
+    ASSERT_TRUE(rec->message());
+    const QString message = *rec->message();
+    EXPECT_TRUE(message.startsWith("Not enough free space in " + folder + ": ")) << message.toStdString();
+    EXPECT_TRUE(message.contains(" MB free, a recording needs 32.4 MB.")) << message.toStdString();
+    EXPECT_TRUE(filesIn(platform::Paths::temporaryFolder()).isEmpty())
+        << filesIn(platform::Paths::temporaryFolder()).join(", ").toStdString();
+    EXPECT_TRUE(filesIn(platform::Paths::recordingsFolder()).isEmpty());
+    EXPECT_EQ(rec->lastFile(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, NoRoomAtStartTest,
+                         testing::Values(NoRoomCase{"temporary", [] { return platform::Paths::temporaryFolder(); }},
+                                         NoRoomCase{"recordings", [] { return platform::Paths::recordingsFolder(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DiskSpaceTest, AFullRecordingsFolderAtStopKeepsThePlayableRawAndSaysWhere)
+{
+    TmpfsMount recordings(platform::Paths::recordingsFolder(), 40);
+    MOUNT_OR_SKIP(recordings);
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    makeRecorder();
+    startRecording();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 4; }, 60s));
+    ASSERT_TRUE(recordings.fillLeaving(0));
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+
+    ASSERT_TRUE(rec->message());
+    const QStringList message = rec->message()->split('\n');
+    ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+    EXPECT_TRUE(message[0].startsWith("Save failed: ")) << message[0].toStdString();
+    const QStringList raws = QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*-raw.mp4"});
+    ASSERT_EQ(raws.size(), 1);
+    const QString raw = platform::Paths::temporaryFolder() + "/" + raws[0];
+    EXPECT_EQ(message[1], "The recording is kept in " + raw + "; Mervane tries to save it again when it next starts.");
+    // Only the raw take is kept: no announcement file, no half-written movie.
+    EXPECT_EQ(filesIn(platform::Paths::temporaryFolder()), QStringList{raws[0]});
+    EXPECT_TRUE(filesIn(platform::Paths::recordingsFolder()).isEmpty());
+    EXPECT_EQ(rec->lastFile(), std::nullopt);
+    EXPECT_GE(movieprobe::readableVideoSeconds(raw), 3.5);
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The sound of a take when the sound server goes away, comes back or is not
+// there at the start, and when a window does not say its process. Each test
+// runs a sound server of its own, so killing it leaves the session's server
+// to the tests running beside it, and no other test's playback is heard.
+
+#include "capture/CaptureSession.h"
+#include "capture/MakeFilter.h"
+#include "integration/FixtureProcess.h"
+#include "integration/ScreenTestSupport.h"
+#include "integration/SoundTestSupport.h"
+#include "platform/audio/PulseAudioCapture.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
+#include "platform/screen/X11ScreenService.h"
+#include "recorder/Recorder.h"
+#include "support/MovieProbe.h"
+#include "support/TaskRunner.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace soundtest;
+
+namespace {
+
+// Quieter than this is silence (the tones play at 0.5, the microphone's sine at 0.1).
+constexpr double kSilentRms = 0.001;
+
+QStringList logLines(const QString& containing)
+{
+    Log::flush();
+    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts).filter(containing);
+}
+
+// A take of one fixture window driven through a CaptureSession, as the start
+// sequence would, with a fresh log.
+class WindowTake {
+public:
+    WindowTake(const FixtureProcess& app, const QString& className, const QString& name)
+        : url_(testenv::home() + "/Mervane-" + name + "-raw.mp4")
+    {
+        QDir().mkpath(platform::Paths::logsFolder());
+        QFile::remove(Log::url());
+        services_.screen = std::make_shared<platform::X11ScreenService>();
+        services_.audioCapture = std::make_shared<platform::PulseAudioCapture>();
+        window_ = screentest::waitForWindow(*services_.screen, app.window(), true);
+        filter_ =
+            makeWindowFilter(className, std::nullopt, services_.screen->shareableContent(false, true), *services_.screen);
+        config.width = filter_.width;
+        config.height = filter_.height;
+    }
+
+    const std::optional<platform::WindowInfo>& window() const { return window_; }
+    const QString& url() const { return url_; }
+
+    // Starts the take with `config`; `during` runs while it records; stops it
+    // at `seconds` of video.
+    void record(double seconds, const std::function<void(CaptureSession&)>& during = {})
+    {
+        session_ = std::make_unique<CaptureSession>(services_, url_, filter_.width, filter_.height);
+        testenv::run(session_->start(filter_.filter, config, config.captureMicrophone));
+        if (during)
+            during(*session_);
+        waitForVideo(*session_, seconds);
+        testenv::run(session_->stop());
+    }
+
+    static void waitForVideo(CaptureSession& session, double seconds)
+    {
+        ASSERT_TRUE(testenv::waitUntil([&] { return session.videoTimeNow().value_or(0) >= seconds; }, 30s));
+    }
+
+    platform::StreamConfiguration config;
+
+private:
+    QString url_;
+    platform::Services services_;
+    std::optional<platform::WindowInfo> window_;
+    FilterResult filter_;
+    std::unique_ptr<CaptureSession> session_;
+};
+
+struct LossCase {
+    const char* name;
+    bool restarted; // the server is started again 3 s after it was killed
+    PrivateServer::Kind server = PrivateServer::Kind::pulseaudio;
+};
+
+class SoundServerLossTest : public testing::TestWithParam<LossCase> {};
+
+TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
+{
+    const LossCase c = GetParam();
+    OwnServer own(c.server);
+    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
+    FixtureProcess app({"--class", "Toner", "--tone", "440", "--animate", "--window", "320x240+300+200"});
+    ASSERT_TRUE(app.ready());
+    std::this_thread::sleep_for(kSinkSettle);
+    WindowTake take(app, "Toner", QString("loss-") + c.name);
+    take.config.audioProcessID = app.pid();
+    take.config.captureMicrophone = true;
+    take.config.microphoneCaptureDeviceID = "test-mic";
+
+    take.record(15.0, [&](CaptureSession& session) {
+        WindowTake::waitForVideo(session, 5.0);
+        own.server.kill();
+        WindowTake::waitForVideo(session, 8.0);
+        if (c.restarted) {
+            ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
+            ASSERT_TRUE(app.command("tone restart")); // as a program does when its server is back
+        }
+    });
+
+    const double video = movieprobe::readableVideoSeconds(take.url());
+    EXPECT_GE(video, 14.0);
+    const auto system = movieprobe::audio(take.url(), 0);
+    const auto mic = movieprobe::audio(take.url(), 1);
+    // The sound tracks go on without a gap, as long as the picture.
+    EXPECT_NEAR(movieprobe::seconds(system), video, 0.5);
+    EXPECT_NEAR(movieprobe::seconds(mic), video, 0.5);
+    EXPECT_GT(movieprobe::toneLevel(system, 440, 1.0, 4.5), 0.2) << "the tone before the kill";
+    const double micHz = own.server.microphoneHz();
+    EXPECT_GT(movieprobe::toneLevel(mic, micHz, 1.0, 4.5), 0.05) << "the microphone before the kill";
+    const double silentUntil = c.restarted ? 7.8 : 14.5;
+    EXPECT_LT(movieprobe::rms(system, 5.6, silentUntil), kSilentRms) << "silence while the server is away";
+    // (PulseAudio's sine source runs ahead of the clock: its last sound lands
+    // up to two seconds after the kill, so the microphone is checked later.)
+    if (!c.restarted) {
+        EXPECT_LT(movieprobe::rms(mic, 9.0, silentUntil), kSilentRms);
+    }
+    if (c.restarted) {
+        EXPECT_GT(movieprobe::toneLevel(system, 440, 12.0, 14.5), 0.2) << "the tone again";
+        EXPECT_GT(movieprobe::toneLevel(mic, micHz, 12.0, 14.5), 0.05) << "the same microphone again";
+    }
+    EXPECT_EQ(logLines("the sound server went away during the take").size(), 1);
+    EXPECT_EQ(logLines("the sound server is back").size(), c.restarted ? 1 : 0);
+    std::printf("%s: %.2f s of video; 440 Hz %.3f before, rms %.5f while away, 440 Hz %.3f after; "
+                "microphone %.0f Hz %.3f before, %.3f after\n",
+                c.name, video, movieprobe::toneLevel(system, 440, 1.0, 4.5), movieprobe::rms(system, 5.6, silentUntil),
+                movieprobe::toneLevel(system, 440, 12.0, 14.5), micHz, movieprobe::toneLevel(mic, micHz, 1.0, 4.5),
+                movieprobe::toneLevel(mic, micHz, 12.0, 14.5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundServerLossTest,
+                         testing::Values(LossCase{"killed", false}, LossCase{"restarted", true},
+                                         LossCase{"killedPipeWire", false, PrivateServer::Kind::pipewire},
+                                         LossCase{"restartedPipeWire", true, PrivateServer::Kind::pipewire}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With no server when the take begins, the take starts with silent tracks,
+// says so, and records the sound once a server appears.
+TEST(SoundServerAbsentTest, ATakeStartsWithoutAServerAndPicksTheSoundUpWhenOneAppears)
+{
+    platform::Paths::createApplicationFolders();
+    QFile::remove(Log::url());
+    QDir(platform::Paths::recordingsFolder()).removeRecursively();
+    QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+    OwnServer own; // not started yet
+    Recorder rec(platform::linuxServices());
+    rec.setSourceID("screen");
+
+    rec.toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::recording; }, 30s))
+        << rec.message().value_or("").toStdString();
+    EXPECT_TRUE(rec.message().value_or("").endsWith(" · no mic")) << rec.message().value_or("").toStdString();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.elapsed() >= 3; }, 30s));
+    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
+    Player tone({"440", "30"});
+    ASSERT_TRUE(tone.waitUntilPlaying());
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.elapsed() >= 10; }, 30s));
+    rec.toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::idle; }, 120s));
+
+    ASSERT_TRUE(rec.lastFile()) << rec.message().value_or("").toStdString();
+    const QString movie = *rec.lastFile();
+    const auto streams = movieprobe::streams(movie);
+    ASSERT_EQ(streams.size(), 2); // the picture and the mixed sound
+    EXPECT_EQ(streams[0].codecType, "video");
+    EXPECT_GE(movieprobe::durationSeconds(movie), 9.5);
+    const auto sound = movieprobe::audio(movie, 0);
+    EXPECT_LT(movieprobe::toneLevel(sound, 440, 0.5, 2.5), 0.01) << "silent before the server";
+    EXPECT_GT(movieprobe::toneLevel(sound, 440, 7.0, 9.0), 0.05) << "the tone once it is there";
+    EXPECT_EQ(logLines("no sound server when the take began").size(), 1);
+    EXPECT_EQ(logLines("the sound server is back").size(), 1);
+    const QDir temporary(platform::Paths::temporaryFolder());
+    EXPECT_EQ(temporary.entryList({"*-raw.mp4"}), QStringList());
+    EXPECT_EQ(temporary.entryList({"Mervane-say-*"}), QStringList());
+}
+
+struct NameCase {
+    const char* name;
+    QStringList window;  // fixture_window arguments
+    QString className;   // its WM_CLASS class
+    bool windowTone;     // the window's own 440 Hz is expected in the movie
+    const char* logLine; // what the log says about the application sound
+};
+
+class WindowSoundByNameTest : public testing::TestWithParam<NameCase> {};
+
+// A window whose client does not say its process (no _NET_WM_PID): its sound
+// is found by the application's name, and never is every program's sound.
+TEST_P(WindowSoundByNameTest, OnlyTheWindowsOwnApplicationIsHeard)
+{
+    const NameCase c = GetParam();
+    OwnServer own;
+    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
+    FixtureProcess app(c.window);
+    ASSERT_TRUE(app.ready());
+    Player other({"880", "30"});
+    ASSERT_TRUE(other.waitUntilPlaying());
+    std::this_thread::sleep_for(kSinkSettle);
+    WindowTake take(app, c.className, QString("by-name-") + c.name);
+    ASSERT_TRUE(take.window() && take.window()->owningApplication);
+    EXPECT_EQ(take.window()->owningApplication->processID, 0) << "the window does not say its process";
+    // What the start sequence asks for a window.
+    take.config.audioOfOneApplication = true;
+    take.config.audioApplicationName = take.window()->owningApplication->applicationName;
+
+    take.record(4.0);
+
+    EXPECT_GE(movieprobe::readableVideoSeconds(take.url()), 3.5);
+    const auto system = movieprobe::audio(take.url(), 0);
+    const double own440 = movieprobe::toneLevel(system, 440, 1.0, 3.5);
+    const double other880 = movieprobe::toneLevel(system, 880, 1.0, 3.5);
+    if (c.windowTone)
+        EXPECT_GT(own440, 0.2);
+    else
+        EXPECT_LT(own440, 0.01);
+    EXPECT_LT(other880, 0.01) << "another program's sound";
+    EXPECT_EQ(logLines(c.logLine).size(), 1) << c.logLine;
+    std::printf("%s: 440 Hz (the window's) %.3f, 880 Hz (another program's) %.4f\n", c.name, own440, other880);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowSoundByNameTest,
+    testing::Values(
+        // The fixture names its playback after its class.
+        NameCase{"playsUnderItsName",
+                 {"--class", "Toner", "--no-pid", "--tone", "440", "--animate", "--window", "320x240+300+200"},
+                 "Toner", true, "following the playback named \"Toner\""},
+        NameCase{"noStreamOfItsName",
+                 {"--class", "Quiet", "--no-pid", "--animate", "--window", "320x240+300+200"}, "Quiet", false,
+                 "following the playback named \"Quiet\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
