@@ -21,6 +21,21 @@ v.src = location.search.slice(1);
 </script></body></html>
 HTML
 now() { date +%s%N; }
+
+# Chromium's headless shell keeps running after the page is done, so it is
+# stopped as soon as the page has logged its seek (or an error), or after
+# CHROMIUM_TIMEOUT seconds.
+chromium_open_and_seek() {
+  local log="$work/chromium.log" deadline=$((SECONDS + ${CHROMIUM_TIMEOUT:-300}))
+  chromium --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 \
+    "file://$work/page.html?file://$1" >"$log" 2>&1 &
+  local browser=$!
+  while ! grep -aq 'MERVANE \(seek\|error\)' "$log" && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
+  done
+  kill "$browser" 2>/dev/null; wait "$browser" 2>/dev/null
+  grep -a 'MERVANE' "$log" | sed 's/.*"MERVANE \([^"]*\)".*/\1/' | tr '\n' ' '
+}
 for ((r = 1; r <= rounds; r++)); do
   for movie in "$@"; do
     path=$(realpath "$movie")
@@ -29,8 +44,7 @@ for ((r = 1; r <= rounds; r++)); do
     ffmpeg -v error -ss "$middle" -i "$path" -frames:v 1 -an -f null -; t2=$(now)
     chromium_times=-
     if command -v chromium >/dev/null; then
-      chromium_times=$(timeout 300 chromium --headless --no-sandbox --disable-gpu --enable-logging=stderr --v=0 \
-        "file://$work/page.html?file://$path" 2>&1 | grep -a 'MERVANE' | sed 's/.*"MERVANE \([^"]*\)".*/\1/' | tr '\n' ' ')
+      chromium_times=$(chromium_open_and_seek "$path")
     fi
     echo "round $r $(basename "$movie"): ffprobe open $(((t1 - t0) / 1000000)) ms;" \
       "ffmpeg open + seek to the middle + one picture $(((t2 - t1) / 1000000)) ms; chromium: ${chromium_times:-timed out}"

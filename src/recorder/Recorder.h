@@ -227,5 +227,5 @@ private:
     std::optional<QString> announcement_;
     double announcementAt_ = 0;
     QString folder_;
-    SavePath savePath_ = SavePath::mixAfterStop;
+    SavePath savePath_ = SavePath::live;
 };

@@ -150,7 +150,7 @@ QCoro::Task<> Recorder::start()
         if (savePath_ == SavePath::live) {
             output.liveMix = true;
             if (keepTracks())
-                output.tracksUrl = platform::Paths::temporaryFolder() + "/Mervane-" + stampText + "-tracks.mp4";
+                output.tracksUrl = RecordingNames::tracksPath(rawURL);
         }
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height, output);
         QPointer<Recorder> self(this);

@@ -7,6 +7,7 @@
 #include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/media/MovieIndex.h"
 #include "recorder/RecordingNames.h"
 #include "recorder/DiskSpaceWatch.h"
 
@@ -45,6 +46,12 @@ void moveFile(const QString& from, const QString& to)
     QFile file(from);
     if (!file.rename(to))
         throw platform::PlatformError(file.errorString());
+}
+
+// Off the main thread: reads every fragment's header of the file.
+void writePlainIndex(const QString& movie)
+{
+    platform::media::MovieIndex::writeInPlace(movie);
 }
 
 } // namespace
@@ -159,9 +166,13 @@ QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QStri
         co_await mixing;
         co_return;
     }
-    // The movie is complete already: saving it is a rename. Announcements the
-    // live sound could not take (their place had passed, or the file could not
-    // be read) are mixed into a copy instead, the way a raw take is mixed.
+    // The movie is complete already: saving it is giving it a whole-movie
+    // index where it lies, and a rename. Announcements the live sound could
+    // not take (their place had passed, or the file could not be read) are
+    // mixed into a copy instead, the way a raw take is mixed.
+    auto index = [url = session->url()] { writePlainIndex(url); };
+    auto indexing = platform::inBackground(index);
+    co_await indexing;
     const std::set<QString> placed = session->placedAnnouncements();
     QList<Mixer::Extra> missing;
     for (const Mixer::Extra& extra : extras)
@@ -193,6 +204,7 @@ QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session
         co_return;
     }
     auto moving = [from = *written, to = RecordingNames::tracksPath(out)] {
+        writePlainIndex(from);
         QFile::remove(to);
         moveFile(from, to);
     };

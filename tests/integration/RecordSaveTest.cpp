@@ -10,6 +10,7 @@
 #include "platform/screen/ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
 #include "recorder/Recorder.h"
+#include "recorder/RecordingNames.h"
 #include "support/MovieProbe.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
@@ -126,6 +127,12 @@ TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTrac
 
     ASSERT_TRUE(rec->lastFile());
     const QString movie = *rec->lastFile();
+    if (GetParam() == Recorder::SavePath::live) {
+        // Written in fragments during the take, read through one index.
+        const QStringList plain{"ftyp", "free", "mdat", "moov"};
+        EXPECT_EQ(movieprobe::topLevelBoxes(movie), plain);
+        EXPECT_EQ(movieprobe::topLevelBoxes(RecordingNames::tracksPath(movie)), plain);
+    }
     const QString name = QFileInfo(movie).fileName();
     EXPECT_TRUE(QRegularExpression(R"(^Mervane \d{4}-\d\d-\d\d at \d\d\.\d\d\.\d\d\.mp4$)").match(name).hasMatch())
         << name.toStdString();
