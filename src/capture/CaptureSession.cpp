@@ -6,6 +6,7 @@
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/AudioFileReader.h"
 #include "platform/media/MovieWriter.h"
@@ -227,9 +228,12 @@ void CaptureSession::handOnLiveMix()
         return;
     // A sum the encoder cannot take at once is dropped like any live sample;
     // its place in the track becomes silence.
-    while (auto sum = liveMix_->take(platform::monotonicNs()))
+    while (auto sum = liveMix_->take(platform::monotonicNs())) {
         if (mixIn_->isReadyForMoreMediaData())
             mixIn_->append(std::move(*sum));
+        else
+            droppedSumFrames_ += sum->frameCount();
+    }
 }
 
 void CaptureSession::handOnLiveMixRest()
@@ -350,6 +354,9 @@ void CaptureSession::finishWriting(const std::function<void(std::exception_ptr)>
     }
     // The encoders drain on their own threads; the queue does not wait.
     handOnLiveMixRest();
+    if (droppedSumFrames_ > 0)
+        Log::write(QString::asprintf("live sound: %.3f s of the sum were dropped: its encoder fell behind",
+                                     double(droppedSumFrames_) / LiveMix::kSampleRate));
     for (const auto& input : {vIn_, sysIn_, micIn_, mixIn_})
         if (input)
             input->markAsFinished();

@@ -126,5 +126,6 @@ private:
     bool withMicrophone_ = false;                 // set by start, before any sample
     int64_t videoEndNs_ = 0;                      // on q_; the end of the latest picture written
     std::set<QString> placedAnnouncements_;       // on q_
+    int64_t droppedSumFrames_ = 0;                // on q_
     std::unique_ptr<platform::FileLock> rawLock_; // main thread; held from start on
 };

@@ -8,8 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/MovieIndex.h"
-#include "recorder/RecordingNames.h"
 #include "recorder/DiskSpaceWatch.h"
+#include "recorder/RecordingNames.h"
 
 #include <QFile>
 #include <QFileInfo>

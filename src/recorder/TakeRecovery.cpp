@@ -89,7 +89,8 @@ void saveWrittenMovie(const QString& raw, const QString& movie, bool keepTracks)
     } catch (const std::exception& e) {
         Log::write("recovery: " + errorDescription(e));
     }
-    Log::write("recovery: could not keep the tracks of " + raw + " as " + RecordingNames::tracksPath(movie) + "; they stay in " + tracks);
+    Log::write("recovery: could not keep the tracks of " + raw + " as " + RecordingNames::tracksPath(movie) +
+               "; they stay in " + tracks);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "platform/core/PlatformError.h"
 #include "platform/media/MovieIndex.h"
+#include "platform/core/PlatformError.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
@@ -50,8 +50,8 @@ QStringList packets(const QString& path)
 // The checksums of one track's decoded frames, in the order they are shown.
 QStringList decodedFrames(const QString& path, const char* track)
 {
-    const QByteArray md5 = movieprobe::run("ffmpeg", {"-v", "error", "-i", path, "-map", QString("0:") + track,
-                                                      "-f", "framemd5", "-"});
+    const QByteArray md5 =
+        movieprobe::run("ffmpeg", {"-v", "error", "-i", path, "-map", QString("0:") + track, "-f", "framemd5", "-"});
     QStringList sums;
     for (const QByteArray& line : md5.split('\n'))
         if (!line.startsWith('#') && line.contains(','))
@@ -128,23 +128,23 @@ TEST_P(MovieIndexInterruptedTest, FinishingAgainGivesTheSameMovie)
     EXPECT_EQ(contents(path), contents(finished));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MovieIndexInterruptedTest,
-    testing::Values(
-        Interruption{"IndexHalfWritten",
-                     [](const QByteArray& frag, const QByteArray& fin, qint64 at) {
-                         return frag.left(at) + fin.mid(at, (fin.size() - at) / 2);
-                     }},
-        Interruption{"IndexWrittenMediaNotJoined",
-                     [](const QByteArray& frag, const QByteArray& fin, qint64 at) { return frag.left(at) + fin.mid(at); }},
-        Interruption{"MediaJoinedFragmentedIndexNotBlanked",
-                     [](const QByteArray&, const QByteArray& fin, qint64) {
-                         QByteArray bytes = fin;
-                         const qint64 blanked = bytes.indexOf("free");
-                         bytes.replace(blanked, 4, "moov");
-                         return bytes;
-                     }}),
-    [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, MovieIndexInterruptedTest,
+                         testing::Values(Interruption{"IndexHalfWritten",
+                                                      [](const QByteArray& frag, const QByteArray& fin, qint64 at) {
+                                                          return frag.left(at) + fin.mid(at, (fin.size() - at) / 2);
+                                                      }},
+                                         Interruption{"IndexWrittenMediaNotJoined",
+                                                      [](const QByteArray& frag, const QByteArray& fin, qint64 at) {
+                                                          return frag.left(at) + fin.mid(at);
+                                                      }},
+                                         Interruption{"MediaJoinedFragmentedIndexNotBlanked",
+                                                      [](const QByteArray&, const QByteArray& fin, qint64) {
+                                                          QByteArray bytes = fin;
+                                                          const qint64 blanked = bytes.indexOf("free");
+                                                          bytes.replace(blanked, 4, "moov");
+                                                          return bytes;
+                                                      }}),
+                         [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
 
 TEST_F(MovieIndexTest, AMovieCutInItsLastFragmentKeepsEveryWholeFragment)
 {

@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, RecordSaveBothPaths,
 
 TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
 {
-    FixtureProcess app({"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.3", "--animate", "--window",
-                        "640x480"});
+    FixtureProcess app(
+        {"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.3", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
     rec->setSourceID("ChatGPT");
     rec->setKeepTracks(true);
@@ -246,16 +246,22 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
 
 TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
 {
-    // A loud tone and the test microphone together go past full scale.
-    FixtureProcess app({"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.9", "--animate", "--window",
-                        "640x480"});
+    // The tone and the test microphone reach about full scale, and go past it
+    // with the announcements. (AAC coding of a sum far beyond full scale
+    // changes its level by up to a tenth, differently in each pass, so the
+    // levels are compared where the sum stays near it.)
+    FixtureProcess app(
+        {"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.6", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
     rec->setSavePath(Recorder::SavePath::live);
     rec->setSourceID("ChatGPT");
     rec->setKeepTracks(true);
-    record(4);
+    record(5);
     ASSERT_TRUE(rec->lastFile());
     EXPECT_TRUE(logLines().filter("announcements mixed after the take").isEmpty()) << "all placed live";
+    // Compared between the two announcements: the tracks file holds none, so
+    // a window with speech in it would differ by the speech.
+    const double from = 2.6, to = 3.8;
 
     // The raw tracks of the same take, mixed the way a raw take is.
     const QString live = *rec->lastFile();
@@ -266,16 +272,16 @@ TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
     const std::vector<float> a = movieprobe::audio(live, 0, 2);
     const std::vector<float> b = movieprobe::audio(mixed, 0, 2);
     for (const double hz : {440.0, 660.0}) {
-        const double levelLive = movieprobe::toneLevel(a, hz, 1.0, 2.0, 2, 0);
-        const double levelMixed = movieprobe::toneLevel(b, hz, 1.0, 2.0, 2, 0);
-        EXPECT_GT(levelLive, 0.3) << hz;
+        const double levelLive = movieprobe::toneLevel(a, hz, from, to, 2, 0);
+        const double levelMixed = movieprobe::toneLevel(b, hz, from, to, 2, 0);
+        EXPECT_GT(levelLive, 0.2) << hz;
         EXPECT_NEAR(levelLive, levelMixed, 0.1 * levelMixed) << hz << " Hz";
     }
+    // The peak is looked for over the whole take, announcements included.
     auto peak = [](const std::vector<float>& samples) {
-        const size_t from = 2 * 48000 * 1, to = std::min(samples.size(), size_t(2 * 48000 * 2));
         float p = 0;
-        for (size_t i = from; i < to; ++i)
-            p = std::max(p, std::abs(samples[i]));
+        for (float sample : samples)
+            p = std::max(p, std::abs(sample));
         return p;
     };
     // The mixer limits nothing, and neither does the live sum. (The peaks of
@@ -290,7 +296,8 @@ TEST_F(RecordSaveTest, ASourceWithoutAWindowEndsIdleWithTheNoWindowTexts)
     rec->toggle();
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle && rec->message(); }, 30s));
     EXPECT_EQ(*rec->message(), "No open NoSuchApp window on screen. Open it (not minimized) and try again.");
-    ASSERT_TRUE(testenv::waitUntil([] { return !logLines().filter("speak: \"I can't find a NoSuchApp window.\"").isEmpty(); }, 10s));
+    ASSERT_TRUE(testenv::waitUntil(
+        [] { return !logLines().filter("speak: \"I can't find a NoSuchApp window.\"").isEmpty(); }, 10s));
 }
 
 TEST_F(RecordSaveTest, ClosingTheWindowMidTakeSavesWithANote)

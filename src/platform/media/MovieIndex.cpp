@@ -270,9 +270,8 @@ QByteArray sampleToChunk(const TrackSamples& track)
 QByteArray sampleSizes(const TrackSamples& track)
 {
     QByteArray payload = fullBoxPayload(0, 0);
-    const bool allEqual = !track.sizes.empty() &&
-                          std::all_of(track.sizes.begin(), track.sizes.end(),
-                                      [&](uint32_t s) { return s == track.sizes.front(); });
+    const bool allEqual = !track.sizes.empty() && std::all_of(track.sizes.begin(), track.sizes.end(),
+                                                              [&](uint32_t s) { return s == track.sizes.front(); });
     mp4::appendU32(payload, allEqual ? track.sizes.front() : 0);
     mp4::appendU32(payload, uint32_t(track.sizes.size()));
     if (!allEqual)
@@ -283,9 +282,8 @@ QByteArray sampleSizes(const TrackSamples& track)
 
 QByteArray chunkOffsets(const TrackSamples& track)
 {
-    const bool wide = std::any_of(track.chunks.begin(), track.chunks.end(), [](const Chunk& c) {
-        return c.offset > std::numeric_limits<uint32_t>::max();
-    });
+    const bool wide = std::any_of(track.chunks.begin(), track.chunks.end(),
+                                  [](const Chunk& c) { return c.offset > std::numeric_limits<uint32_t>::max(); });
     QByteArray payload = fullBoxPayload(0, 0);
     mp4::appendU32(payload, uint32_t(track.chunks.size()));
     for (const Chunk& c : track.chunks) {
@@ -415,8 +413,7 @@ std::vector<Edit> closedEdits(std::vector<Edit> open, const TrackSamples& track,
 QByteArray editList(const std::vector<Edit>& edits)
 {
     const bool wide = std::any_of(edits.begin(), edits.end(), [](const Edit& e) {
-        return e.duration > std::numeric_limits<uint32_t>::max() ||
-               e.mediaTime > std::numeric_limits<int32_t>::max();
+        return e.duration > std::numeric_limits<uint32_t>::max() || e.mediaTime > std::numeric_limits<int32_t>::max();
     });
     QByteArray payload = fullBoxPayload(wide ? 1 : 0, 0);
     mp4::appendU32(payload, uint32_t(edits.size()));

@@ -18,8 +18,8 @@ namespace platform::media {
 class MovieIndex {
 public:
     enum class Outcome {
-        written,        // the file was fragmented and is now plain
-        alreadyPlain,   // nothing to do
+        written,      // the file was fragmented and is now plain
+        alreadyPlain, // nothing to do
     };
 
     // Throws PlatformError when the file cannot be read or written, or holds

@@ -9,6 +9,8 @@ namespace {
 constexpr qint64 kHeaderBytes = 8;
 constexpr qint64 kLargeHeaderBytes = 16;
 
+} // namespace
+
 bool isBoxType(const QByteArray& type)
 {
     if (type.size() != 4)
@@ -18,8 +20,6 @@ bool isBoxType(const QByteArray& type)
             return false;
     return true;
 }
-
-} // namespace
 
 uint32_t readU32(const QByteArray& bytes, qint64 at)
 {

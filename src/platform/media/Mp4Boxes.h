@@ -30,6 +30,9 @@ struct FileBox {
     qint64 size = 0;
 };
 
+// Four printable characters, as every box type is.
+bool isBoxType(const QByteArray& type);
+
 uint32_t readU32(const QByteArray& bytes, qint64 at);
 uint64_t readU64(const QByteArray& bytes, qint64 at);
 void appendU32(QByteArray& out, uint32_t value);
