@@ -44,14 +44,26 @@ std::optional<QString> keepOnlyRaw(const QString& raw, const QList<Mixer::Extra>
 void moveFile(const QString& from, const QString& to)
 {
     QFile file(from);
-    if (!file.rename(to))
-        throw platform::PlatformError(file.errorString());
+    if (file.rename(to))
+        return;
+    // Across file systems the rename is a copy, which a full disk cuts short;
+    // the name was free, so what is there is the cut copy.
+    QFile::remove(to);
+    throw platform::PlatformError(file.errorString());
 }
 
-// Off the main thread: reads every fragment's header of the file.
-void writePlainIndex(const QString& movie)
+// Off the main thread: reads every fragment's header of the file. False, and
+// the file still a fragmented movie, when it could not be written.
+bool writePlainIndex(const QString& movie)
 {
-    platform::media::MovieIndex::writeInPlace(movie);
+    try {
+        platform::media::MovieIndex::writeInPlace(movie);
+        return true;
+    } catch (const std::exception& e) {
+        Log::write("could not give " + movie + " its index where it lies (" + errorDescription(e) +
+                   "); it is mixed instead");
+        return false;
+    }
 }
 
 } // namespace
@@ -168,18 +180,23 @@ QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QStri
     }
     // The movie is complete already: saving it is giving it a whole-movie
     // index where it lies, and a rename. Announcements the live sound could
-    // not take (their place had passed, or the file could not be read) are
-    // mixed into a copy instead, the way a raw take is mixed.
-    auto index = [url = session->url()] { writePlainIndex(url); };
-    auto indexing = platform::inBackground(index);
-    co_await indexing;
+    // not take (their place had passed, or the file could not be read), or a
+    // disk with no room left for the index, send it through the mixer into
+    // the recordings folder instead, the way a raw take is saved.
     const std::set<QString> placed = session->placedAnnouncements();
     QList<Mixer::Extra> missing;
     for (const Mixer::Extra& extra : extras)
         if (!placed.count(extra.url))
             missing.append(extra);
-    if (!missing.isEmpty()) {
+    bool indexed = false;
+    if (missing.isEmpty()) {
+        auto index = [url = session->url()] { return writePlainIndex(url); };
+        auto indexing = platform::inBackground(index);
+        indexed = co_await indexing;
+    } else {
         Log::write("announcements mixed after the take: " + QString::number(missing.size()));
+    }
+    if (!indexed) {
         auto mixing = Mixer::mix(session->url(), out, missing);
         co_await mixing;
         QFile::remove(session->url());
@@ -204,6 +221,7 @@ QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session
         co_return;
     }
     auto moving = [from = *written, to = RecordingNames::tracksPath(out)] {
+        // Unindexed, the tracks file still plays, fragment by fragment.
         writePlainIndex(from);
         QFile::remove(to);
         moveFile(from, to);
