@@ -13,10 +13,10 @@
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -63,18 +63,18 @@ double cpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double speechSeconds()
+// The seconds of the last log line matching `pattern` (one capture group).
+double loggedSeconds(const QString& pattern)
 {
     Log::flush();
     QFile log(Log::url());
     log.open(QIODevice::ReadOnly);
     const QString text = QString::fromUtf8(log.readAll());
-    // The last "speak done in" line belongs to the closing words.
-    double spoken = 0;
-    const QRegularExpression re(R"(speak done in ([\d.]+) s)");
+    double seconds = 0;
+    const QRegularExpression re(pattern);
     for (auto it = re.globalMatch(text); it.hasNext();)
-        spoken = it.next().captured(1).toDouble();
-    return spoken;
+        seconds = it.next().captured(1).toDouble();
+    return seconds;
 }
 
 } // namespace
@@ -97,8 +97,8 @@ int main(int argc, char** argv)
     rec.setSavePath(live ? Recorder::SavePath::live : Recorder::SavePath::mixAfterStop);
     rec.setSourceID(argc > 3 ? QString(argv[3]) : QString("ChatGPT"));
     rec.toggle();
-    waitFor([&] { return rec.state() == Recorder::State::recording || rec.state() == Recorder::State::idle; },
-            folders, peakBytes);
+    waitFor([&] { return rec.state() == Recorder::State::recording || rec.state() == Recorder::State::idle; }, folders,
+            peakBytes);
     if (rec.state() != Recorder::State::recording) {
         std::fprintf(stderr, "could not start: %s\n", qPrintable(rec.message().value_or("")));
         return 1;
@@ -113,13 +113,20 @@ int main(int argc, char** argv)
     rec.toggle();
     waitFor([&] { return rec.state() == Recorder::State::idle; }, folders, peakBytes);
     const double total = stopClock.elapsed() / 1000.0;
-    const double speech = speechSeconds();
+    // The last "speak done in" line belongs to the closing words.
+    const double speech = loggedSeconds(R"(speak done in ([\d.]+) s)");
+    const double render = loggedSeconds(R"(closing words rendered in ([\d.]+) s)");
+    const double ending = loggedSeconds(R"(capture ended and its files closed in ([\d.]+) s)");
+    const double streams = loggedSeconds(R"(capture: streams stopped in ([\d.]+) s)");
+    const double saving = loggedSeconds(R"(movie saved in ([\d.]+) s)");
     const double pauseAfterSpeech = 0.3;
     const qint64 movieBytes = rec.lastFile() ? QFileInfo(*rec.lastFile()).size() : 0;
-    std::printf("%s take %.0f s: stop to idle %.2f s, closing speech %.2f s + %.1f s pause, without it %.2f s; "
-                "CPU/s %.3f; peak disk %.1f MB for a %.1f MB movie\n",
-                live ? "live" : "mix ", seconds, total, speech, pauseAfterSpeech, total - speech - pauseAfterSpeech,
-                takeCpu / recorded, peakBytes / 1e6, movieBytes / 1e6);
+    std::printf(
+        "%s take %.0f s: stop to idle %.2f s, closing speech %.2f s + %.1f s pause, without it %.2f s "
+        "(rendering the words %.2f s; after the words end: the pause, ending the capture %.2f s (its streams %.2f s), "
+        "saving %.2f s); CPU/s %.3f; peak disk %.1f MB for a %.1f MB movie\n",
+        live ? "live" : "mix ", seconds, total, speech, pauseAfterSpeech, total - speech - pauseAfterSpeech, render,
+        ending, streams, saving, takeCpu / recorded, peakBytes / 1e6, movieBytes / 1e6);
     std::printf("%s\n", qPrintable(rec.message().value_or("")));
     return 0;
 }

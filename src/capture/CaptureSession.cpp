@@ -319,6 +319,7 @@ void CaptureSession::didStop(const QString& description)
 QCoro::Task<> CaptureSession::stop()
 {
     // Stop the stream and wait for it; its errors do not matter here.
+    const int64_t stopStartNs = platform::monotonicNs();
     if (stream_) {
         auto stream = std::move(stream_);
         auto stopping = [stream] { stream->stop(); };
@@ -327,6 +328,7 @@ QCoro::Task<> CaptureSession::stop()
         } catch (const std::exception&) {
         }
     }
+    Log::write(QString::asprintf("capture: streams stopped in %.2f s", (platform::monotonicNs() - stopStartNs) / 1e9));
     // Finish on the queue, after every sample already queued there.
     auto promise = std::make_shared<QPromise<std::exception_ptr>>();
     QFuture<std::exception_ptr> finished = promise->future();

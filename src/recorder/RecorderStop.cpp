@@ -11,6 +11,7 @@
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/RecordingNames.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,8 +100,11 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     if (!note && startDate_) {
         // Tasks are named before they are awaited: GCC 12 mishandles temporaries
         // inside a co_await expression.
+        QElapsedTimer renderClock;
+        renderClock.start();
         auto rendering = speaker_->render(closingText);
         const std::optional<QString> closingFile = co_await rendering;
+        Log::write(QString::asprintf("closing words rendered in %.2f s", renderClock.elapsed() / 1000.0));
         if (closingFile) {
             const double at = session->videoTimeNow().value_or(startClock_.elapsed() / 1000.0);
             Log::write(QString::asprintf("closing announcement at %.2f s", at));
@@ -117,6 +121,8 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
 
     try {
         // A file that appeared under our name during the take is never replaced.
+        QElapsedTimer saveClock;
+        saveClock.start();
         auto stopping = session->stop();
         try {
             co_await stopping;
@@ -127,10 +133,13 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
                 throw;
             Log::write("stop: " + errorDescription(e) + "; saving what reached the raw movie");
         }
+        Log::write(QString::asprintf("capture ended and its files closed in %.2f s", saveClock.elapsed() / 1000.0));
+        saveClock.restart();
         out = RecordingNames::freeMoviePath(out);
         outURL_ = out;
         auto saving = saveMovie(session, out, extras);
         co_await saving;
+        Log::write(QString::asprintf("movie saved in %.2f s", saveClock.elapsed() / 1000.0));
     } catch (const std::exception& e) {
         announcement_.reset();
         saveFailed(errorDescription(e), keepOnlyRaw(session->url(), extras));
