@@ -219,7 +219,10 @@ TEST_F(SpeakerTest, SayGivesUpAfterSixSecondsWhenTheEndNeverComes)
     const double seconds = secondsToSay(speaker, "Saved. ");
     EXPECT_GE(seconds, 5.9);
     EXPECT_LT(seconds, 7.0);
-    EXPECT_EQ(lastLogText(), "speak done in 6.0 s");
+    // The log gives the time it waited, which a busy machine stretches a little.
+    const QRegularExpressionMatch done = QRegularExpression(R"(^speak done in (\d+\.\d) s$)").match(lastLogText());
+    ASSERT_TRUE(done.hasMatch()) << lastLogText().toStdString();
+    EXPECT_NEAR(done.captured(1).toDouble(), seconds, 0.15);
     // The late end report finds no waiter and harms nothing.
     engine->finishOldest();
     testenv::spin(std::chrono::milliseconds(50));
