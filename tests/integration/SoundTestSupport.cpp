@@ -1,5 +1,6 @@
 #include "integration/SoundTestSupport.h"
 
+#include "support/Pactl.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -183,10 +184,8 @@ bool PrivateServer::startPipeWire()
     mic.close();
     if (!bus_) {
         bus_ = std::make_unique<QProcess>();
-        bus_->start("dbus-daemon",
-                    {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + dir_ + "/bus"});
-        if (!bus_->waitForStarted(5000) ||
-            !testenv::waitUntil([&] { return QFile::exists(dir_ + "/bus"); }, 10s))
+        bus_->start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + dir_ + "/bus"});
+        if (!bus_->waitForStarted(5000) || !testenv::waitUntil([&] { return QFile::exists(dir_ + "/bus"); }, 10s))
             return false;
     }
     QFile::remove(dir_ + "/pipewire-0"); // left by a killed server
@@ -197,15 +196,23 @@ bool PrivateServer::startPipeWire()
     launch("pipewire-pulse", {}, "pipewire-pulse.log");
     if (!testenv::waitUntil([&] { return answers(); }, 15s))
         return false;
+    // pipewire-pulse answers before WirePlumber has set the graph up: a module
+    // load can fail for a moment, and the sine microphone shows up a little
+    // later. Both are waited for, so a take never starts on a half-made server.
     for (const QString& line : modules_) {
         if (line.contains("module-sine-source"))
             continue; // the node above stands in for it
-        QProcess command;
-        command.start("pactl", QStringList{"--server", address()} + line.split(' '));
-        if (!command.waitForFinished(5000) || command.exitCode() != 0)
+        const QStringList arguments = QStringList{"--server", address()} + line.split(' ');
+        if (!testenv::waitUntil([&] { return testenv::pactl(arguments).has_value(); }, 10s))
             return false;
     }
-    return true;
+    return testenv::waitUntil(
+        [&] {
+            return testenv::pactl({"--server", address(), "list", "short", "sources"})
+                .value_or("")
+                .contains("test-mic");
+        },
+        10s);
 }
 
 void PrivateServer::stop()
