@@ -11,9 +11,12 @@
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,13 @@ constexpr auto kDialogTimeout = 10s;
 constexpr auto kStartTimeout = 30s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
+
+// Tones of the sound tests (amplitude 0.5 at the player) and the levels that
+// count as heard and as not heard in the saved movie.
+constexpr double kApplicationHz = 440;
+constexpr double kOtherProgramHz = 1000;
+constexpr double kHeardLevel = 0.1;
+constexpr double kUnheardLevel = 0.01;
 
 // Where things are on the 1920x1080 monitor of the headless shell: the first
 // entry of the portal dialog's list, its Share and Cancel buttons; the program's Record
@@ -48,11 +58,11 @@ bool desktopInput(const QStringList& actions)
 // client under XWayland), red, green, blue and white blocks.
 class WaylandWindow {
 public:
-    explicit WaylandWindow(const QString& platform, const QString& title = "ChatGPT")
+    explicit WaylandWindow(const QString& platform, const QStringList& options = {})
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(MERVANE_BINARY_DIR "/tests/fixtures/wayland_window",
-                       {"-platform", platform, "--title", title, "--size", "800x600"});
+                       QStringList{"-platform", platform, "--title", "ChatGPT", "--size", "800x600"} + options);
         ready_ = testenv::waitUntil([this] { return process_.canReadLine() || process_.waitForReadyRead(50); },
                                     kLaunchTimeout) &&
                  process_.readLine().startsWith("ready");
@@ -73,6 +83,51 @@ private:
     QProcess process_;
     bool ready_ = false;
 };
+
+// Another program playing a tone, not related to any window of the test.
+class OtherProgramTone {
+public:
+    explicit OtherProgramTone(double hz)
+    {
+        process_.start(MERVANE_BINARY_DIR "/tests/fixtures/tone_player", {QString::number(hz), "600"});
+        process_.waitForStarted();
+    }
+    ~OtherProgramTone()
+    {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+
+private:
+    QProcess process_;
+};
+
+// The child nodes of an object of the desktop's portal.
+QStringList portalNodes(const QString& path)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop", path,
+                                                       "org.freedesktop.DBus.Introspectable", "Introspect");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    // Children are listed as empty <node name="..."/> elements.
+    static const QRegularExpression child(R"re(<node name="([^"]+)"\s*/>)re");
+    QStringList names;
+    for (const QRegularExpressionMatch& m : child.globalMatch(reply.arguments().first().toString()))
+        names.append(m.captured(1));
+    return names;
+}
+
+// Sessions open on the ScreenCast portal, of any program: a dialog shown or a
+// source shared.
+int portalSessions()
+{
+    const QString root = "/org/freedesktop/portal/desktop/session";
+    int count = 0;
+    for (const QString& sender : portalNodes(root))
+        count += int(portalNodes(root + "/" + sender).size());
+    return count;
+}
 
 QStringList movies()
 {
@@ -123,11 +178,11 @@ protected:
     }
 
     // Another application's 800x600 window "ChatGPT" (a native Wayland client,
-    // or with "xcb" an X11 client), then the program with `source` chosen,
-    // whose window opens beside it.
-    void openDesktop(const QString& platform, const QString& source)
+    // or with "xcb" an X11 client; `options` for wayland_window), then the
+    // program with `source` chosen, whose window opens beside it.
+    void openDesktop(const QString& platform, const QString& source, const QStringList& options = {})
     {
-        chatgpt_ = std::make_unique<WaylandWindow>(platform);
+        chatgpt_ = std::make_unique<WaylandWindow>(platform, options);
         ASSERT_TRUE(chatgpt_->ready());
         Settings().setString("source", source);
         app_ = std::make_unique<MervaneProcess>();
@@ -166,6 +221,7 @@ protected:
 TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
 {
     openDesktop("wayland", "screen");
+    const OtherProgramTone tone(kOtherProgramHz);
     recordChoosingFirstEntry();
     recordAfterStart("  message: Recording Entire Screen");
     stopAndSave();
@@ -183,6 +239,9 @@ TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
     EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
     // The portal's token is kept for the next take of the screen.
     EXPECT_FALSE(Settings().string("screenCastToken/screen", "").isEmpty());
+    // All playback is heard with the screen.
+    const std::vector<float> sound = movieprobe::audio(moviePath(movies().first()), 0);
+    EXPECT_GT(movieprobe::toneLevel(sound, kOtherProgramHz, 2.0, 3.0), kHeardLevel);
 }
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
@@ -215,6 +274,50 @@ TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
         EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15) << movie.toStdString();
         EXPECT_GT(shareOf(picture, qRgb(0, 0, 0xff)), 0.15) << movie.toStdString();
     }
+}
+
+TEST_F(WaylandCaptureTest, PickedWindowIsHeardWithItsHelperProcessesButNotOtherPrograms)
+{
+    // The ChatGPT process plays from a helper child process; another program
+    // plays at another pitch.
+    openDesktop("wayland", "ChatGPT", {"--tone", QString::number(kApplicationHz)});
+    const OtherProgramTone tone(kOtherProgramHz);
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    testenv::spin(kTakeLength); // past the opening words
+    stopAndSave();
+
+    ASSERT_EQ(movies().size(), 1);
+    const std::vector<float> sound = movieprobe::audio(moviePath(movies().first()), 0);
+    const double seconds = movieprobe::seconds(sound);
+    ASSERT_GT(seconds, 5.0);
+    const double application = movieprobe::toneLevel(sound, kApplicationHz, seconds - 2.5, seconds - 0.5);
+    const double other = movieprobe::toneLevel(sound, kOtherProgramHz, seconds - 2.5, seconds - 0.5);
+    std::printf("window take: the application's tone %.3f, the other program's %.4f\n", application, other);
+    EXPECT_GT(application, kHeardLevel);
+    EXPECT_LT(other, kUnheardLevel);
+}
+
+TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
+{
+    // No token yet: the preview says Record will ask, and asks the portal nothing.
+    openDesktop("wayland", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("preview: ChatGPT is shared only once chosen in the desktop's dialog",
+                                           kDialogTimeout));
+    testenv::spin(kTakeLength);
+    EXPECT_EQ(portalSessions(), 0);
+    EXPECT_EQ(logCount("portal shares"), 0);
+
+    // Once chosen for a take, the preview restores that choice by itself,
+    // without a dialog, and shows its pictures.
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    stopAndSave();
+    ASSERT_TRUE(
+        MervaneProcess::waitForLog("preview: first picture of ChatGPT from its restored stream", kStartTimeout));
+    EXPECT_GE(logCount("(restored, no dialog allowed)"), 1);
+    EXPECT_EQ(logCount("no longer restores"), 0);
+    EXPECT_GE(portalSessions(), 1); // the preview's stream stays open
 }
 
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
