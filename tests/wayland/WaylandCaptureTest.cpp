@@ -175,6 +175,10 @@ protected:
         QDir().mkpath(platform::Paths::logsFolder());
         QFile::remove(Log::url());
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
+        // Each test starts with no choice of the desktop's dialog remembered.
+        Settings settings;
+        for (const QString& source : {"screen", "ChatGPT"})
+            settings.setString("screenCastToken/" + source, QString());
     }
 
     // Another application's 800x600 window "ChatGPT" (a native Wayland client,
