@@ -44,6 +44,8 @@ const QString kFirstEntry = "click:959,582";
 const QString kShareButton = "click:1171,429";
 const QString kRecordButton = "click:1075,868";
 const QString kCancelButton = "click:750,429";
+// Ctrl+R as X keysyms: Control_L, then r.
+const QString kCtrlR = "key:0xffe3+0x72";
 
 // Pointer and keyboard of the desktop, as a person would use them.
 bool desktopInput(const QStringList& actions)
@@ -246,6 +248,28 @@ TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
     // All playback is heard with the screen.
     const std::vector<float> sound = movieprobe::audio(moviePath(movies().first()), 0);
     EXPECT_GT(movieprobe::toneLevel(sound, kOtherProgramHz, 2.0, 3.0), kHeardLevel);
+}
+
+TEST_F(WaylandCaptureTest, CtrlRRecordsTheEntireScreenFromTheKeyboard)
+{
+    // The program's window is the active one after its launch; the keys go to it.
+    openDesktop("wayland", "screen");
+    ASSERT_TRUE(desktopInput({kCtrlR}));
+    testenv::spin(kDialogTimeout / 2);
+    ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
+    recordAfterStart("  message: Recording Entire Screen");
+    const int saved = logCount("  message: Saved Mervane ");
+    ASSERT_TRUE(desktopInput({kCtrlR}));
+    ASSERT_TRUE(waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+
+    ASSERT_EQ(movies().size(), 1);
+    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_EQ(streams.first().width, 1920);
+    EXPECT_GT(streams.first().durationSeconds, 2.0);
+    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
+    EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.02);
+    EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
 }
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
