@@ -51,8 +51,11 @@ void Recorder::startPreviewLoop()
             QCoro::Task<> pause = QCoro::sleepFor(kPreviewPause);
             co_await pause;
         }
-        if (self)
+        if (self) {
             self->previewLoopRunning_ = false;
+            // Nobody looks: the desktop stops sharing (and showing that it does).
+            self->desktopPreview_.reset();
+        }
     }(QPointer<Recorder>(this));
 }
 
@@ -116,6 +119,7 @@ QCoro::Task<> Recorder::capturePreview()
         co_await shared;
         co_return;
     }
+    desktopPreview_.reset(); // another kind of source now
 
     // A small still, without the cursor or a window's shadow.
     const QSize size = previewSize(filter.width, filter.height);

@@ -44,8 +44,9 @@ const QString kFirstEntry = "click:959,582";
 const QString kShareButton = "click:1171,429";
 const QString kRecordButton = "click:1075,868";
 const QString kCancelButton = "click:750,429";
-// Ctrl+R as X keysyms: Control_L, then r.
+// Ctrl+R and Ctrl+W as X keysyms: Control_L, then the letter.
 const QString kCtrlR = "key:0xffe3+0x72";
+const QString kCtrlW = "key:0xffe3+0x77";
 
 // Pointer and keyboard of the desktop, as a person would use them.
 bool desktopInput(const QStringList& actions)
@@ -131,25 +132,9 @@ int portalSessions()
     return count;
 }
 
-QStringList movies()
-{
-    return QDir(platform::Paths::recordingsFolder()).entryList({"Mervane *.mp4"}, QDir::Files, QDir::Name);
-}
-
 QString moviePath(const QString& name)
 {
     return platform::Paths::recordingsFolder() + "/" + name;
-}
-
-int logCount(const QString& text)
-{
-    return int(MervaneProcess::log().filter(text).size());
-}
-
-// Waits until the log holds `text` `times` times (a second take logs the same lines again).
-bool waitForLogCount(const QString& text, int times, std::chrono::milliseconds timeout)
-{
-    return testenv::waitUntil([&] { return logCount(text) >= times; }, timeout);
 }
 
 // Share of the picture's pixels near `rgb`.
@@ -209,15 +194,32 @@ protected:
     // Waits for the take's start (the n-th `recordingMessage`), lets it record.
     void recordAfterStart(const QString& recordingMessage, int n = 1)
     {
-        ASSERT_TRUE(waitForLogCount(recordingMessage, n, kStartTimeout));
+        ASSERT_TRUE(MervaneProcess::waitForLogCount(recordingMessage, n, kStartTimeout));
         testenv::spin(kTakeLength);
     }
 
     void stopAndSave()
     {
-        const int saved = logCount("  message: Saved Mervane ");
+        const int saved = MervaneProcess::logCount("  message: Saved Mervane ");
         pressRecord();
-        ASSERT_TRUE(waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+        ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+    }
+
+    // One saved movie, of the whole 1920x1080 screen and not black: the
+    // other application's blocks are in it.
+    static void expectOneMovieOfTheScreen()
+    {
+        ASSERT_EQ(savedMovies().size(), 1);
+        const QString movie = moviePath(savedMovies().first());
+        const QList<movieprobe::Stream> streams = movieprobe::streams(movie);
+        ASSERT_FALSE(streams.isEmpty());
+        EXPECT_EQ(streams.first().width, 1920);
+        EXPECT_EQ(streams.first().height, 1080);
+        EXPECT_GT(streams.first().durationSeconds, 2.0);
+        const QImage picture = movieprobe::picture(movie, 1.5);
+        EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.02);
+        EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.02);
+        EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
     }
 
     std::unique_ptr<WaylandWindow> chatgpt_;
@@ -232,21 +234,11 @@ TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
     recordAfterStart("  message: Recording Entire Screen");
     stopAndSave();
 
-    ASSERT_EQ(movies().size(), 1);
-    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
-    ASSERT_FALSE(streams.isEmpty());
-    EXPECT_EQ(streams.first().width, 1920);
-    EXPECT_EQ(streams.first().height, 1080);
-    EXPECT_GT(streams.first().durationSeconds, 2.0);
-    // The screen, not black: the other application's blocks are in it.
-    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
-    EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.02);
-    EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.02);
-    EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
+    ASSERT_NO_FATAL_FAILURE(expectOneMovieOfTheScreen());
     // The portal's token is kept for the next take of the screen.
     EXPECT_FALSE(Settings().string("screenCastToken/screen", "").isEmpty());
     // All playback is heard with the screen.
-    const std::vector<float> sound = movieprobe::audio(moviePath(movies().first()), 0);
+    const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
     EXPECT_GT(movieprobe::toneLevel(sound, kOtherProgramHz, 2.0, 3.0), kHeardLevel);
 }
 
@@ -258,18 +250,28 @@ TEST_F(WaylandCaptureTest, CtrlRRecordsTheEntireScreenFromTheKeyboard)
     testenv::spin(kDialogTimeout / 2);
     ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
     recordAfterStart("  message: Recording Entire Screen");
-    const int saved = logCount("  message: Saved Mervane ");
+    const int saved = MervaneProcess::logCount("  message: Saved Mervane ");
     ASSERT_TRUE(desktopInput({kCtrlR}));
-    ASSERT_TRUE(waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+    ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
 
-    ASSERT_EQ(movies().size(), 1);
-    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
-    ASSERT_FALSE(streams.isEmpty());
-    EXPECT_EQ(streams.first().width, 1920);
-    EXPECT_GT(streams.first().durationSeconds, 2.0);
-    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
-    EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.02);
-    EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
+    ASSERT_NO_FATAL_FAILURE(expectOneMovieOfTheScreen());
+}
+
+TEST_F(WaylandCaptureTest, AsANativeClientWithoutATrayTheNextLaunchBringsTheWindowBack)
+{
+    openDesktop("wayland", "ChatGPT");
+    EXPECT_EQ(MervaneProcess::logCount("desktop: wayland, no tray"), 1);
+
+    // Closed with Ctrl+W, the window is gone: Record is not under the pointer.
+    ASSERT_TRUE(desktopInput({kCtrlW}));
+    pressRecord();
+    testenv::spin(kDialogTimeout / 5);
+    EXPECT_EQ(MervaneProcess::logCount("start: source="), 0);
+
+    // The next launch hands over to the running program, which shows it again.
+    EXPECT_EQ(app_->launchAgain(kLaunchTimeout), 0);
+    EXPECT_TRUE(MervaneProcess::waitForLog("dock click (state=idle)", kLaunchTimeout));
+    EXPECT_TRUE(app_->running());
 }
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
@@ -286,13 +288,13 @@ TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
     // The next take starts at once, from the token, with nobody answering.
     pressRecord();
     recordAfterStart("  message: Recording ChatGPT", 2);
-    EXPECT_EQ(logCount("(restored)"), 1);
+    EXPECT_EQ(MervaneProcess::logCount("(restored)"), 1);
     stopAndSave();
     // The desktop hands out a new token at every start; the newest is kept.
     EXPECT_FALSE(Settings().string("screenCastToken/ChatGPT", "").isEmpty());
 
-    ASSERT_EQ(movies().size(), 2);
-    for (const QString& movie : movies()) {
+    ASSERT_EQ(savedMovies().size(), 2);
+    for (const QString& movie : savedMovies()) {
         const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movie));
         ASSERT_FALSE(streams.isEmpty());
         // The window alone: about its own size, its blocks filling the picture.
@@ -315,8 +317,8 @@ TEST_F(WaylandCaptureTest, PickedWindowIsHeardWithItsHelperProcessesButNotOtherP
     testenv::spin(kTakeLength); // past the opening words
     stopAndSave();
 
-    ASSERT_EQ(movies().size(), 1);
-    const std::vector<float> sound = movieprobe::audio(moviePath(movies().first()), 0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
     const double seconds = movieprobe::seconds(sound);
     ASSERT_GT(seconds, 5.0);
     const double application = movieprobe::toneLevel(sound, kApplicationHz, seconds - 2.5, seconds - 0.5);
@@ -334,7 +336,7 @@ TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
                                            kDialogTimeout));
     testenv::spin(kTakeLength);
     EXPECT_EQ(portalSessions(), 0);
-    EXPECT_EQ(logCount("portal shares"), 0);
+    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
 
     // Once chosen for a take, the preview restores that choice by itself,
     // without a dialog, and shows its pictures.
@@ -343,9 +345,23 @@ TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
     stopAndSave();
     ASSERT_TRUE(
         MervaneProcess::waitForLog("preview: first picture of ChatGPT from its restored stream", kStartTimeout));
-    EXPECT_GE(logCount("(restored, no dialog allowed)"), 1);
-    EXPECT_EQ(logCount("no longer restores"), 0);
+    EXPECT_GE(MervaneProcess::logCount("(restored, no dialog allowed)"), 1);
+    EXPECT_EQ(MervaneProcess::logCount("no longer restores"), 0);
     EXPECT_GE(portalSessions(), 1); // the preview's stream stays open
+}
+
+TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialogClosed)
+{
+    // A token the desktop does not know (as one of a window since closed):
+    // the desktop would ask, so the preview gives up at once and forgets it.
+    Settings().setString("screenCastToken/ChatGPT", "0d2c7e5e-0000-4000-8000-000000000000");
+    openDesktop("wayland", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("no longer restores without a dialog", kStartTimeout));
+    ASSERT_TRUE(MervaneProcess::waitForLog("preview: ChatGPT is shared only once chosen in the desktop's dialog",
+                                           kDialogTimeout));
+    EXPECT_EQ(Settings().string("screenCastToken/ChatGPT", "none"), "");
+    EXPECT_EQ(portalSessions(), 0);
+    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
 }
 
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
@@ -356,8 +372,8 @@ TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
     chatgpt_->close();
     ASSERT_TRUE(MervaneProcess::waitForLog(
         "  message: Recording stopped: The captured window was closed | Saved Mervane ", kSaveTimeout));
-    ASSERT_EQ(movies().size(), 1);
-    EXPECT_GT(movieprobe::readableVideoSeconds(moviePath(movies().first())), 2.0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    EXPECT_GT(movieprobe::readableVideoSeconds(moviePath(savedMovies().first())), 2.0);
 }
 
 TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
@@ -367,7 +383,7 @@ TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
     testenv::spin(kDialogTimeout / 2);
     ASSERT_TRUE(desktopInput({kCancelButton}));
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Screen sharing was cancelled", kStartTimeout));
-    EXPECT_TRUE(movies().isEmpty());
+    EXPECT_TRUE(savedMovies().isEmpty());
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*"}, QDir::Files).isEmpty());
     EXPECT_TRUE(app_->running());
 }
@@ -378,13 +394,13 @@ TEST_F(WaylandCaptureTest, XWaylandWindowIsRecordedThroughX11WithoutDialog)
     pressRecord();
     recordAfterStart("  message: Recording ChatGPT");
     stopAndSave();
-    EXPECT_EQ(logCount("portal shares"), 0);
-    ASSERT_EQ(movies().size(), 1);
-    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
+    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
     ASSERT_FALSE(streams.isEmpty());
     EXPECT_EQ(streams.first().width, 800);
     // The window's own pixels, which XWayland's root window would not give.
-    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
+    const QImage picture = movieprobe::picture(moviePath(savedMovies().first()), 1.5);
     EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15);
     EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.15);
 }
