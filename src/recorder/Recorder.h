@@ -181,6 +181,7 @@ private:
     QCoro::Task<QStringList> appsByName() const;
     QCoro::Task<> capturePreview();
     QCoro::Task<> previewDesktopChoice(platform::ContentFilter filter, bool wasAwaiting);
+    void awaitDesktopChoice(const QString& source, bool wasAwaiting);
     QCoro::Task<> waitForPortal();
     // Holds the portal for one restore or dialog (main thread).
     class PortalTurn {

@@ -167,10 +167,7 @@ QCoro::Task<> Recorder::previewDesktopChoice(platform::ContentFilter filter, boo
     if (!desktopPreview_) {
         filter.restoreToken = settings_->string(key, QString());
         if (filter.restoreToken.isEmpty()) {
-            if (!wasAwaiting)
-                Log::write("preview: " + source + " is shared only once chosen in the desktop's dialog");
-            previewAwaitsDesktopChoice_ = true;
-            setPreview(std::nullopt);
+            awaitDesktopChoice(source, wasAwaiting);
             co_return;
         }
         if (portalBusy_)
@@ -197,12 +194,24 @@ QCoro::Task<> Recorder::previewDesktopChoice(platform::ContentFilter filter, boo
         }
         // The token was used up either way: the newest one, or none.
         settings_->setString(key, *restored ? (*restored)->restoreToken() : QString());
-        if (!*restored || sourceID() != source) {
-            previewAwaitsDesktopChoice_ = !*restored;
+        if (!*restored) {
+            awaitDesktopChoice(source, wasAwaiting);
+            co_return;
+        }
+        if (sourceID() != source) {
             setPreview(std::nullopt);
             co_return;
         }
         desktopPreview_ = *restored;
     }
     setPreview(desktopPreview_->latest());
+}
+
+void Recorder::awaitDesktopChoice(const QString& source, bool wasAwaiting)
+{
+    // Told once, when the preview comes to this state.
+    if (!wasAwaiting)
+        Log::write("preview: " + source + " is shared only once chosen in the desktop's dialog");
+    previewAwaitsDesktopChoice_ = true;
+    setPreview(std::nullopt);
 }

@@ -362,6 +362,13 @@ TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialo
     EXPECT_EQ(Settings().string("screenCastToken/ChatGPT", "none"), "");
     EXPECT_EQ(portalSessions(), 0);
     EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
+
+    // The dialog it began to show is gone: Record's own dialog is the one
+    // answered (a dialog left behind would sit over it and take the clicks).
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    stopAndSave();
+    EXPECT_EQ(savedMovies().size(), 1);
 }
 
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)

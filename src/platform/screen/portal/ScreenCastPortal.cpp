@@ -107,8 +107,11 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
     }
     const bool answered = response.wait(timeoutMs);
     bus().disconnect(kService, path, kRequest, "Response", &response, SLOT(answer(uint, QVariantMap)));
-    if (!answered)
+    if (!answered) {
+        // Withdrawn, so that a dialog it shows goes away with it.
+        bus().send(QDBusMessage::createMethodCall(kService, path, kRequest, "Close"));
         throw NoAnswer("The screen-sharing portal did not answer " + method);
+    }
     if (*response.code == kResponseCancelled)
         throw PlatformError(kCancelledMessage);
     if (*response.code != 0)
