@@ -78,7 +78,11 @@ QCoro::Task<> take(const QCommandLineParser& args)
     config.captureMicrophone = true;
     config.microphoneCaptureDeviceID = args.value("mic");
 
-    CaptureSession session(services, args.value("out"), f.width, f.height);
+    CaptureSession::Output output;
+    output.liveMix = args.isSet("live");
+    if (args.isSet("tracks"))
+        output.tracksUrl = args.value("tracks");
+    CaptureSession session(services, args.value("out"), f.width, f.height, output);
     co_await session.start(f.filter, config, true);
     std::printf("size %dx%d\nbitrate %lld\n", f.width, f.height,
                 static_cast<long long>(CaptureSession::videoBitRate(f.width, f.height)));
@@ -113,6 +117,8 @@ int main(int argc, char** argv)
                      {"window", "Record the largest window of CLASS.", "CLASS"},
                      {"seconds", "Length of the take.", "N", "30"},
                      {"out", "The raw movie to write.", "FILE"},
+                     {"live", "Write the finished movie (the picture and the live sum of the sound) instead."},
+                     {"tracks", "With --live, also write the raw tracks here.", "FILE"},
                      {"mic", "The microphone source.", "SOURCE", "test-mic"},
                      {"memory-every", "Print the resident memory every SECONDS.", "SECONDS", "0"},
                      {"portal", "Share the screen through the desktop's ScreenCast portal."},

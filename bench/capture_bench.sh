@@ -10,6 +10,8 @@
 #                                             each scenario runs the three recorders in turn,
 #                                             ROUNDS times (default 2), and reports their means
 #   bench/capture_bench.sh memory [MINUTES]   Mervane's resident memory over a long moving take
+#   bench/capture_bench.sh live [SECONDS [ROUNDS]]  moving 1080p screen: the raw take against the
+#                                             finished movie written live, and live with the tracks file
 #   bench/capture_bench.sh wayland [SECONDS [ROUNDS]]
 #                                             moving 1080p screen on a Wayland desktop, shared by
 #                                             its ScreenCast portal: Mervane against GStreamer's
@@ -308,6 +310,33 @@ wayland_benchmark() { # SECONDS ROUNDS
 
 if [ "${1:-}" = wayland ]; then
   wayland_benchmark "${2:-20}" "${3:-2}"
+  exit 0
+fi
+
+# The take as a raw movie (mixed after it stops) against the finished movie
+# written while it runs, on the same moving content, in turn.
+live_runs() { # SECONDS ROUNDS
+  local seconds=$1 round
+  rounds=$2
+  echo "Raw take against live movie: ${seconds} s per take, $rounds rounds, moving 1920x1080, x264 preset $preset"
+  start_background "$build/tests/fixtures/tone_player" 440 100000
+  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  sleep 2
+  for ((round = 1; round <= rounds; round++)); do
+    run_mervane "live-raw-$round" "$seconds" --screen
+    run_mervane "live-live-$round" "$seconds" --screen --live
+    run_mervane "live-tracks-$round" "$seconds" --screen --live --tracks "$work/live-tracks-$round.tracks.mp4"
+  done
+  echo
+  printf "  %-22s %6s %8s %9s  %13s %6s %8s\n" take "CPU/s" "X CPU/s" "seconds" "frames/expect" "" "peak MB"
+  report_row live-raw "raw (3 tracks)" yes
+  report_row live-live "live movie" yes
+  report_row live-tracks "live + tracks file" yes
+  echo "  ratios (CPU/s): live/raw $(ratio live-live live-raw), live+tracks/raw $(ratio live-tracks live-raw)"
+}
+
+if [ "${1:-}" = live ]; then
+  live_runs "${2:-30}" "${3:-2}"
   exit 0
 fi
 

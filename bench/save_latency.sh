@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Stop-to-idle latency of a real take of a moving 1280x720 "ChatGPT" window with
-# its tone and the test microphone.   bench/save_latency.sh [SECONDS]
+# Stop-to-idle latency of real takes of the entire moving 1920x1080 screen with
+# a tone playing and the test microphone, the movie written live against the
+# raw take mixed after the stop, one after the other for each length.
+#
+#   bench/save_latency.sh [SECONDS...]     default: 60 600 3600
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${MERVANE_BUILD_DIR:-$root/build}"
 if [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; then
-  cmake --build "$build" --target save_latency fixture_window >/dev/null
+  cmake --build "$build" --target save_latency moving_content tone_player >/dev/null
   exec "$root/scripts/headless-session" "$0" "$@"
 fi
-coproc fixture { "$build/tests/fixtures/fixture_window" --class ChatGPT --tone 440 --animate --window 1280x720; }
-read -r ready <&"${fixture[0]}"
-echo "fixture: $ready"
-"$build/bench/save_latency" "${1:-60}"
-kill "$fixture_PID" 2>/dev/null || true
+"$build/bench/moving_content" --fullscreen >/dev/null 2>&1 &
+content=$!
+"$build/tests/fixtures/tone_player" 440 100000 >/dev/null 2>&1 &
+tone=$!
+trap 'kill "$content" "$tone" 2>/dev/null || true' EXIT
+sleep 2
+lengths=("$@")
+[ ${#lengths[@]} -gt 0 ] || lengths=(60 600 3600)
+for seconds in "${lengths[@]}"; do
+  "$build/bench/save_latency" "$seconds" live screen
+  "$build/bench/save_latency" "$seconds" mix screen
+done

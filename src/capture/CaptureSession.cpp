@@ -1,11 +1,14 @@
 #include "capture/CaptureSession.h"
 
+#include "capture/LiveMix.h"
 #include "capture/RecError.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/media/AudioFileReader.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/ScreenService.h"
 
@@ -30,6 +33,11 @@ constexpr int64_t kMonoAudioBitRate = 128'000;
 constexpr int64_t kAudioBitRate = 192'000;
 constexpr int kAudioSampleRate = 48000;
 constexpr double kNsPerSecond = 1e9;
+// The length given to the latest picture, whose successor is not known.
+constexpr int64_t kNominalFrameNs = 1'000'000'000 / 30;
+// The finished movie's files: the movie itself and, optionally, the raw tracks.
+constexpr size_t kMovieFile = 0;
+constexpr size_t kTracksFile = 1;
 
 std::shared_ptr<MovieWriterInput> audioInput(int channels, const QString& name, bool isDefault)
 {
@@ -76,22 +84,57 @@ int64_t CaptureSession::audioBitRate(int channelCount)
 }
 
 CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height)
-    : services_(services), url_(std::move(url)), width_(width), height_(height)
+    : CaptureSession(services, std::move(url), width, height, Output{})
+{
+}
+
+QStringList CaptureSession::outputPaths() const
+{
+    QStringList paths{url_};
+    if (output_.liveMix && output_.tracksUrl)
+        paths.append(*output_.tracksUrl);
+    return paths;
+}
+
+CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height, Output output)
+    : services_(services), url_(std::move(url)), width_(width), height_(height), output_(std::move(output))
 {
     // The writer would replace a file already there, and that may be a take kept
     // after a failed save: refuse instead of destroying it.
-    if (QFileInfo::exists(url_))
-        throw platform::PlatformError("A file is already at " + url_);
-    writer_ = std::make_unique<MovieWriter>(url_); // throws the writer's error
-    // A raw movie that can no longer be written (a full disk, an I/O error)
-    // ends the take at once, the way a stream that stops by itself does.
+    for (const QString& path : outputPaths())
+        if (QFileInfo::exists(path))
+            throw platform::PlatformError("A file is already at " + path);
+    writer_ = std::make_unique<MovieWriter>(outputPaths()); // throws the writer's error
+    // A movie that can no longer be written (a full disk, an I/O error) ends
+    // the take at once, the way a stream that stops by itself does.
     writer_->setOnWriteFailure([this](const QString& text) { didStop(text); });
     vIn_ = std::make_shared<MovieWriterInput>(VideoSettings{width_, height_, videoBitRate(width_, height_)});
+    vIn_->setExpectsMediaDataInRealTime(true);
+    if (!output_.liveMix) {
+        sysIn_ = audioInput(2, "System audio", true);
+        micIn_ = audioInput(1, "Microphone", false);
+        for (const auto& input : {vIn_, sysIn_, micIn_}) {
+            input->setExpectsMediaDataInRealTime(true);
+            writer_->add(input);
+        }
+        return;
+    }
+    // The finished movie: the picture, encoded once, and the sum as one track
+    // (unnamed, as the mixer writes it); the raw tracks beside it share the picture.
+    mixIn_ = audioInput(LiveMix::kChannels, {}, true);
+    mixIn_->setExpectsMediaDataInRealTime(true);
+    if (!output_.tracksUrl) {
+        writer_->add(vIn_, {kMovieFile});
+        writer_->add(mixIn_, {kMovieFile});
+        return;
+    }
     sysIn_ = audioInput(2, "System audio", true);
     micIn_ = audioInput(1, "Microphone", false);
-    for (const auto& input : {vIn_, sysIn_, micIn_}) {
+    writer_->add(vIn_, {kMovieFile, kTracksFile});
+    writer_->add(mixIn_, {kMovieFile});
+    for (const auto& input : {sysIn_, micIn_}) {
         input->setExpectsMediaDataInRealTime(true);
-        writer_->add(input);
+        writer_->add(input, {kTracksFile});
     }
 }
 
@@ -100,11 +143,12 @@ CaptureSession::~CaptureSession()
     // A session dropped without stop (a failed start): end the capture before
     // the queue and the writer it feeds go.
     stream_.reset();
-    // A file that never got a picture holds nothing worth keeping.
+    // Files that never got a picture hold nothing worth keeping.
     bool pictured = true;
     q_.sync([&] { pictured = started_; });
     if (!pictured)
-        QFile::remove(url_);
+        for (const QString& path : outputPaths())
+            QFile::remove(path);
 }
 
 QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::StreamConfiguration config, bool withMic)
@@ -135,6 +179,9 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
         stream->audio = services_.audioCapture->makeApplicationAudioStream(config, deliverAs(OutputType::audio));
     if (withMic && services_.audioCapture)
         stream->microphone = services_.audioCapture->makeMicrophoneStream(config, deliverAs(OutputType::microphone));
+    // The live sum waits for the sources that exist; read on q_ once frames flow.
+    withApplicationSound_ = stream->audio != nullptr;
+    withMicrophone_ = stream->microphone != nullptr;
     // Start capturing and wait for it, without holding up the main thread.
     auto starting = [stream] { stream->start(); };
     co_await platform::inBackground(starting);
@@ -153,26 +200,91 @@ void CaptureSession::didOutput(platform::media::MediaSample sample, OutputType t
         return;
     }
     auto& buffer = std::get<platform::AudioBuffer>(sample);
-    if (!buffer.isValid())
+    if (!buffer.isValid() || !started_)
         return;
     if (type == OutputType::microphone) {
-        if (!started_ || !micIn_->isReadyForMoreMediaData())
+        const bool toTrack = micIn_ && micIn_->isReadyForMoreMediaData();
+        if (!toTrack && !liveMix_)
             return;
         if (micMuted_) // silenced, not left out: the track keeps its length
             std::fill(buffer.samples.begin(), buffer.samples.end(), 0.0f);
-        micIn_->append(std::move(sample));
+        if (liveMix_)
+            liveMix_->addMicrophone(buffer);
+        if (toTrack)
+            micIn_->append(std::move(sample));
         ++micSamples_;
     } else if (type == OutputType::audio) {
-        if (started_ && sysIn_->isReadyForMoreMediaData())
+        if (liveMix_)
+            liveMix_->addApplicationSound(buffer);
+        if (sysIn_ && sysIn_->isReadyForMoreMediaData())
             sysIn_->append(std::move(sample));
     }
+    handOnLiveMix();
+}
+
+void CaptureSession::handOnLiveMix()
+{
+    if (!liveMix_)
+        return;
+    // A sum the encoder cannot take at once is dropped like any live sample;
+    // its place in the track becomes silence.
+    while (auto sum = liveMix_->take(platform::monotonicNs())) {
+        if (mixIn_->isReadyForMoreMediaData())
+            mixIn_->append(std::move(*sum));
+        else
+            droppedSumFrames_ += sum->frameCount();
+    }
+}
+
+void CaptureSession::handOnLiveMixRest()
+{
+    if (!liveMix_)
+        return;
+    // The track ends where the movie does: the latest picture or sound.
+    if (auto sum = liveMix_->takeRest(std::max(videoEndNs_, liveMix_->endOfSoundNs())))
+        mixIn_->append(std::move(*sum));
+}
+
+QCoro::Task<bool> CaptureSession::addAnnouncement(QString url, double atSeconds)
+{
+    if (!mixIn_)
+        co_return false;
+    // Decoding a few seconds of speech takes milliseconds; the sum trails the
+    // present by more than that, so the place is still free afterwards.
+    auto place = [this, url, atSeconds] {
+        platform::AudioBuffer sound;
+        try {
+            sound = platform::media::readAudioFile(url, LiveMix::kSampleRate);
+        } catch (const std::exception&) {
+            return false;
+        }
+        bool placed = false;
+        q_.sync([&] {
+            placed = liveMix_ && !stopping_ && liveMix_->addAnnouncement(atSeconds, sound);
+            if (placed)
+                placedAnnouncements_.insert(url);
+        });
+        return placed;
+    };
+    auto placing = platform::inBackground(place);
+    co_return co_await placing;
+}
+
+std::set<QString> CaptureSession::placedAnnouncements() const
+{
+    std::set<QString> placed;
+    q_.sync([&] { placed = placedAnnouncements_; });
+    return placed;
 }
 
 void CaptureSession::didOutputFrame(const platform::VideoFrame& frame)
 {
-    // Only complete frames are written; idle ones carry no new picture.
-    if (frame.status != platform::FrameStatus::complete)
+    // Only complete frames are written; idle ones carry no new picture
+    // (but keep the live sum going on a still screen without sound).
+    if (frame.status != platform::FrameStatus::complete) {
+        handOnLiveMix();
         return;
+    }
     // The first one anchors every track's time line.
     if (!started_) {
         writer_->startSession(frame.ptsNs);
@@ -180,9 +292,12 @@ void CaptureSession::didOutputFrame(const platform::VideoFrame& frame)
         const int64_t now = platform::monotonicNs();
         const int64_t age = std::max<int64_t>(0, now - frame.ptsNs);
         firstFrameDate_ = now - age;
+        if (mixIn_)
+            liveMix_ = std::make_unique<LiveMix>(frame.ptsNs, withApplicationSound_, withMicrophone_);
     }
-    if (vIn_->isReadyForMoreMediaData())
-        vIn_->append(frame);
+    if (vIn_->isReadyForMoreMediaData() && vIn_->append(frame))
+        videoEndNs_ = std::max(videoEndNs_, frame.ptsNs + kNominalFrameNs);
+    handOnLiveMix();
 }
 
 std::optional<double> CaptureSession::videoTimeNow()
@@ -204,6 +319,7 @@ void CaptureSession::didStop(const QString& description)
 QCoro::Task<> CaptureSession::stop()
 {
     // Stop the stream and wait for it; its errors do not matter here.
+    const int64_t stopStartNs = platform::monotonicNs();
     if (stream_) {
         auto stream = std::move(stream_);
         auto stopping = [stream] { stream->stop(); };
@@ -212,6 +328,7 @@ QCoro::Task<> CaptureSession::stop()
         } catch (const std::exception&) {
         }
     }
+    Log::write(QString::asprintf("capture: streams stopped in %.2f s", (platform::monotonicNs() - stopStartNs) / 1e9));
     // Finish on the queue, after every sample already queued there.
     auto promise = std::make_shared<QPromise<std::exception_ptr>>();
     QFuture<std::exception_ptr> finished = promise->future();
@@ -238,8 +355,13 @@ void CaptureSession::finishWriting(const std::function<void(std::exception_ptr)>
         return;
     }
     // The encoders drain on their own threads; the queue does not wait.
-    for (const auto& input : {vIn_, sysIn_, micIn_})
-        input->markAsFinished();
+    handOnLiveMixRest();
+    if (droppedSumFrames_ > 0)
+        Log::write(QString::asprintf("live sound: %.3f s of the sum were dropped: its encoder fell behind",
+                                     double(droppedSumFrames_) / LiveMix::kSampleRate));
+    for (const auto& input : {vIn_, sysIn_, micIn_, mixIn_})
+        if (input)
+            input->markAsFinished();
     writer_->finishWriting([this, done] {
         if (writer_->status() == MovieWriter::Status::completed)
             done(nullptr);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace platform {
 class FileLock;
@@ -24,15 +25,31 @@ class MovieWriter;
 class MovieWriterInput;
 } // namespace platform::media
 
-// Records one take into a raw movie: the picture, the application's sound and
-// the microphone. Created, started and stopped on the main thread; samples are
-// handled on its "Mervane.capture" queue, which never waits for the encoders:
-// a sample an input cannot take at once is dropped. Used for one take only.
+class LiveMix;
+
+// Records one take, either into a raw movie (the picture, the application's
+// sound and the microphone, to be mixed after the take) or straight into the
+// finished movie (the picture and the live sum of the sound and the
+// announcements), optionally with the raw tracks written beside it from the
+// same encoded picture. Created, started and stopped on the main thread;
+// samples are handled on its "Mervane.capture" queue, which never waits for
+// the encoders: a sample an input cannot take at once is dropped. Used for one
+// take only.
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
-    // Prepares the writer for a new file at `url`; throws PlatformError when a
-    // file is already there, or the writer's error.
+    // What the session writes at its url.
+    struct Output {
+        bool liveMix = false; // false: the raw tracks
+        // With liveMix: the raw tracks are also written here.
+        std::optional<QString> tracksUrl;
+    };
+
+    // Prepares the writer for new files at `url` (and at the tracks url);
+    // throws PlatformError when a file is already at either, or the writer's
+    // error.
+    CaptureSession(const platform::Services& services, QString url, int width, int height, Output output);
+    // A raw take.
     CaptureSession(const platform::Services& services, QString url, int width, int height);
     ~CaptureSession() override;
 
@@ -45,11 +62,20 @@ public:
     // Seconds since the first complete frame; none before it. Waits for the queue.
     std::optional<double> videoTimeNow();
 
+    // Sums an announcement file into the live sound from `atSeconds` into the
+    // movie. True when it was placed; false when the session writes no live
+    // sum, has stopped, the file could not be read, or its place had already
+    // passed (then it is for the mixer). Decodes off the main thread.
+    QCoro::Task<bool> addAnnouncement(QString url, double atSeconds);
+    // The announcement files placed in the live sum; read after stop.
+    std::set<QString> placedAnnouncements() const;
+
     void setMicMuted(bool muted) { micMuted_ = muted; }
     bool micMuted() const { return micMuted_; }
     // Microphone buffers handed to the writer; read after stop.
     qint64 micSamples() const { return micSamples_; }
     const QString& url() const { return url_; }
+    const Output& output() const { return output_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -68,27 +94,38 @@ private:
     enum class OutputType { screen = 0, audio = 1, microphone = 2 };
     struct Stream;
 
-    void didOutput(platform::media::MediaSample sample, OutputType type);    // on q_
-    void didOutputFrame(const platform::VideoFrame& frame);                  // on q_
+    void didOutput(platform::media::MediaSample sample, OutputType type); // on q_
+    void didOutputFrame(const platform::VideoFrame& frame);               // on q_
+    QStringList outputPaths() const;                                      // the url, then the tracks url when written
     void finishWriting(const std::function<void(std::exception_ptr)>& done); // on q_
+    void handOnLiveMix();                                                    // on q_
+    void handOnLiveMixRest();                                                // on q_
     void didStop(const QString& description);                                // platform or encoder thread
 
     const platform::Services services_;
     const QString url_;
     const int width_;
     const int height_;
+    const Output output_;
     std::unique_ptr<platform::media::MovieWriter> writer_;
     std::shared_ptr<platform::media::MovieWriterInput> vIn_;
-    std::shared_ptr<platform::media::MovieWriterInput> sysIn_;
-    std::shared_ptr<platform::media::MovieWriterInput> micIn_;
+    std::shared_ptr<platform::media::MovieWriterInput> sysIn_; // none when no raw tracks are written
+    std::shared_ptr<platform::media::MovieWriterInput> micIn_; // none when no raw tracks are written
+    std::shared_ptr<platform::media::MovieWriterInput> mixIn_; // the live sum; none for a raw take
     // Declared after the writer so it is drained before the writer goes, and
     // before the stream so the stream stops before it goes.
-    platform::SerialQueue q_{"Mervane.capture"};
+    mutable platform::SerialQueue q_{"Mervane.capture"};
     std::shared_ptr<Stream> stream_; // set once capturing began; main thread
     bool started_ = false;           // on q_
     bool stopping_ = false;          // on q_
     std::atomic<qint64> micSamples_{0};
     std::atomic<bool> micMuted_{false};
-    std::optional<int64_t> firstFrameDate_; // on q_; platform::monotonicNs of the first complete frame
+    std::optional<int64_t> firstFrameDate_;       // on q_; platform::monotonicNs of the first complete frame
+    std::unique_ptr<LiveMix> liveMix_;            // on q_; made at the first complete frame
+    bool withApplicationSound_ = false;           // set by start, before any sample
+    bool withMicrophone_ = false;                 // set by start, before any sample
+    int64_t videoEndNs_ = 0;                      // on q_; the end of the latest picture written
+    std::set<QString> placedAnnouncements_;       // on q_
+    int64_t droppedSumFrames_ = 0;                // on q_
     std::unique_ptr<platform::FileLock> rawLock_; // main thread; held from start on
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/Mixer.h"
 #include "capture/FilterResult.h"
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
@@ -102,6 +103,12 @@ public:
     void setMessage(std::optional<QString> text);
 
     // --- Start and stop --------------------------------------------------------
+    // How a take becomes the finished movie: written while it runs, or mixed
+    // from the raw take after it stops (kept to compare, and as the fallback).
+    enum class SavePath { live, mixAfterStop };
+    SavePath savePath() const { return savePath_; }
+    void setSavePath(SavePath path) { savePath_ = path; }
+
     void toggle();
     QCoro::Task<> start();
     QCoro::Task<> stop(std::optional<QString> note = std::nullopt);
@@ -211,6 +218,8 @@ private:
     void watchDiskSpace(const CaptureSession& session);
     static void postUnaskedStop(QPointer<Recorder> self, QString note);
     void saveFailed(const QString& description, const std::optional<QString>& keptRaw = std::nullopt);
+    QCoro::Task<> saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras);
+    QCoro::Task<> keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out);
 
     platform::Services services_;
     std::unique_ptr<Settings> settings_;
@@ -247,4 +256,5 @@ private:
     std::optional<QString> announcement_;
     double announcementAt_ = 0;
     QString folder_;
+    SavePath savePath_ = SavePath::live;
 };

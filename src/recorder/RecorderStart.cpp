@@ -176,8 +176,17 @@ QCoro::Task<> Recorder::start()
         const QString rawURL = temporary + "/" + RecordingNames::freeRawName(temporary, stampText);
         outURL_ = folder_ + "/" + RecordingNames::freeMovieName(folder_, stampText);
 
-        // The capture session; a stop it did not ask for saves the take like the user's own.
-        auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height);
+        // The capture session; a stop it did not ask for saves the take like
+        // the user's own. Written live, the movie takes the raw take's place in
+        // the temporary folder until it is saved; the raw tracks go beside it
+        // only when they are to be kept.
+        CaptureSession::Output output;
+        if (savePath_ == SavePath::live) {
+            output.liveMix = true;
+            if (keepTracks())
+                output.tracksUrl = RecordingNames::tracksPath(rawURL);
+        }
+        auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height, output);
         QPointer<Recorder> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
             postUnaskedStop(self, "Recording stopped: " + description);
@@ -265,6 +274,12 @@ void Recorder::openingAnnouncement(std::shared_ptr<CaptureSession> session, QStr
         self->announcementAt_ = t;
         Log::write(QString::asprintf("opening announcement at %.2f s", t));
         self->speaker_->announce(text);
+        // Into the live sound at the same place; what cannot be placed there
+        // is mixed in after the take.
+        if (self->announcement_) {
+            auto placing = session->addAnnouncement(*self->announcement_, t);
+            co_await placing;
+        }
     }(QPointer<Recorder>(this), std::move(session), std::move(text));
 }
 

@@ -4,11 +4,14 @@
 #include "audio/Speaker.h"
 #include "capture/CaptureSession.h"
 #include "capture/RecError.h"
+#include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
-#include "recorder/RecordingNames.h"
+#include "platform/media/MovieIndex.h"
 #include "recorder/DiskSpaceWatch.h"
+#include "recorder/RecordingNames.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,6 +39,32 @@ std::optional<QString> keepOnlyRaw(const QString& raw, const QList<Mixer::Extra>
         return std::nullopt;
     Log::write("kept unsaved take: " + raw);
     return raw;
+}
+
+// Moves a finished file; never over an existing one. Throws PlatformError.
+void moveFile(const QString& from, const QString& to)
+{
+    QFile file(from);
+    if (file.rename(to))
+        return;
+    // Across file systems the rename is a copy, which a full disk cuts short;
+    // the name was free, so what is there is the cut copy.
+    QFile::remove(to);
+    throw platform::PlatformError(file.errorString());
+}
+
+// Off the main thread: reads every fragment's header of the file. False, and
+// the file still a fragmented movie, when it could not be written.
+bool writePlainIndex(const QString& movie)
+{
+    try {
+        platform::media::MovieIndex::writeInPlace(movie);
+        return true;
+    } catch (const std::exception& e) {
+        Log::write("could not give " + movie + " its index where it lies (" + errorDescription(e) +
+                   "); it is mixed instead");
+        return false;
+    }
 }
 
 } // namespace
@@ -71,14 +100,20 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     if (!note && startDate_) {
         // Tasks are named before they are awaited: GCC 12 mishandles temporaries
         // inside a co_await expression.
+        QElapsedTimer renderClock;
+        renderClock.start();
         auto rendering = speaker_->render(closingText);
         const std::optional<QString> closingFile = co_await rendering;
+        Log::write(QString::asprintf("closing words rendered in %.2f s", renderClock.elapsed() / 1000.0));
         if (closingFile) {
             const double at = session->videoTimeNow().value_or(startClock_.elapsed() / 1000.0);
             Log::write(QString::asprintf("closing announcement at %.2f s", at));
             extras.append({*closingFile, at});
+            // Queued into the live sound while the words are being spoken.
+            auto placing = session->addAnnouncement(*closingFile, at);
             auto speaking = speaker_->say(closingText);
             co_await speaking;
+            co_await placing;
             co_await QCoro::sleepFor(kAfterClosingSpeech);
             spokeClosing = true;
         }
@@ -86,6 +121,8 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
 
     try {
         // A file that appeared under our name during the take is never replaced.
+        QElapsedTimer saveClock;
+        saveClock.start();
         auto stopping = session->stop();
         try {
             co_await stopping;
@@ -96,10 +133,13 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
                 throw;
             Log::write("stop: " + errorDescription(e) + "; saving what reached the raw movie");
         }
+        Log::write(QString::asprintf("capture ended and its files closed in %.2f s", saveClock.elapsed() / 1000.0));
+        saveClock.restart();
         out = RecordingNames::freeMoviePath(out);
         outURL_ = out;
-        auto mixing = Mixer::mix(session->url(), out, extras);
-        co_await mixing;
+        auto saving = saveMovie(session, out, extras);
+        co_await saving;
+        Log::write(QString::asprintf("movie saved in %.2f s", saveClock.elapsed() / 1000.0));
     } catch (const std::exception& e) {
         announcement_.reset();
         saveFailed(errorDescription(e), keepOnlyRaw(session->url(), extras));
@@ -112,7 +152,15 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     announcement_.reset();
 
     // The raw take, with its separate tracks, stays beside the movie when asked.
-    if (keepTracks()) {
+    if (session->output().liveMix) {
+        try {
+            auto keeping = keepOrDropTracks(session, out);
+            co_await keeping;
+        } catch (const std::exception& e) {
+            saveFailed(errorDescription(e));
+            co_return;
+        }
+    } else if (keepTracks()) {
         const QString tracks = RecordingNames::tracksPath(out);
         QFile::remove(tracks);
         QFile raw(session->url());
@@ -130,6 +178,65 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     if (!spokeClosing)
         speaker_->announce(closingText);
     setState(State::idle);
+}
+
+QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras)
+{
+    if (!session->output().liveMix) {
+        auto mixing = Mixer::mix(session->url(), out, extras);
+        co_await mixing;
+        co_return;
+    }
+    // The movie is complete already: saving it is giving it a whole-movie
+    // index where it lies, and a rename. Announcements the live sound could
+    // not take (their place had passed, or the file could not be read), or a
+    // disk with no room left for the index, send it through the mixer into
+    // the recordings folder instead, the way a raw take is saved.
+    const std::set<QString> placed = session->placedAnnouncements();
+    QList<Mixer::Extra> missing;
+    for (const Mixer::Extra& extra : extras)
+        if (!placed.count(extra.url))
+            missing.append(extra);
+    bool indexed = false;
+    if (missing.isEmpty()) {
+        auto index = [url = session->url()] { return writePlainIndex(url); };
+        auto indexing = platform::inBackground(index);
+        indexed = co_await indexing;
+    } else {
+        Log::write("announcements mixed after the take: " + QString::number(missing.size()));
+    }
+    if (!indexed) {
+        auto mixing = Mixer::mix(session->url(), out, missing);
+        co_await mixing;
+        QFile::remove(session->url());
+        co_return;
+    }
+    // Across file systems the rename becomes a copy: off the main thread.
+    auto moving = [from = session->url(), out] { moveFile(from, out); };
+    auto renaming = platform::inBackground(moving);
+    co_await renaming;
+}
+
+QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out)
+{
+    const std::optional<QString> written = session->output().tracksUrl;
+    if (!written) {
+        if (keepTracks())
+            Log::write("no tracks file: keepTracks was off when the take started");
+        co_return;
+    }
+    if (!keepTracks()) {
+        QFile::remove(*written);
+        co_return;
+    }
+    auto moving = [from = *written, to = RecordingNames::tracksPath(out)] {
+        // Unindexed, the tracks file still plays, fragment by fragment.
+        writePlainIndex(from);
+        QFile::remove(to);
+        moveFile(from, to);
+    };
+    auto renaming = platform::inBackground(moving);
+    co_await renaming;
 }
 
 void Recorder::saveFailed(const QString& description, const std::optional<QString>& keptRaw)

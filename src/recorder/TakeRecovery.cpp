@@ -5,8 +5,10 @@
 #include "platform/core/Background.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/Log.h"
+#include "platform/core/PlatformError.h"
 #include "platform/media/FragmentedMp4.h"
 #include "platform/media/MovieAsset.h"
+#include "platform/media/MovieIndex.h"
 #include "recorder/Recorder.h"
 #include "recorder/RecordingNames.h"
 
@@ -53,6 +55,42 @@ FragmentedMp4 inspectAndTrim(const QString& raw)
 void keep(const QString& what, const QString& why)
 {
     Log::write("recovery: could not " + what + " (" + why + "); it stays");
+}
+
+// A movie written during its take has one sound track, the sum; a raw take
+// keeps the application's sound and the microphone apart.
+bool holdsTheSum(const QString& raw)
+{
+    return platform::media::MovieAsset(raw).tracks(platform::media::MediaType::audio).size() == 1;
+}
+
+// On a pool thread: a movie written during its take needs no mix, only its
+// whole-movie index and a move. The tracks written beside it go the same way,
+// or are dropped. Throws PlatformError.
+void saveWrittenMovie(const QString& raw, const QString& movie, bool keepTracks)
+{
+    platform::media::MovieIndex::writeInPlace(raw);
+    QFile file(raw);
+    if (!file.rename(movie))
+        throw platform::PlatformError(file.errorString());
+    const QString tracks = RecordingNames::tracksPath(raw);
+    if (!QFileInfo::exists(tracks))
+        return;
+    if (!keepTracks) {
+        QFile::remove(tracks);
+        return;
+    }
+    // The movie is saved by now: a tracks file that cannot follow it stays
+    // where it is, and the movie is not undone for it.
+    try {
+        platform::media::MovieIndex::writeInPlace(tracks);
+        if (QFile::rename(tracks, RecordingNames::tracksPath(movie)))
+            return;
+    } catch (const std::exception& e) {
+        Log::write("recovery: " + errorDescription(e));
+    }
+    Log::write("recovery: could not keep the tracks of " + raw + " as " + RecordingNames::tracksPath(movie) +
+               "; they stay in " + tracks);
 }
 
 } // namespace
@@ -113,18 +151,29 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
         co_return outcome;
     }
 
-    // The movie, under the name its stamp gives, mixed as a stop would.
+    // The movie, under the name its stamp gives, saved as a stop would.
     const QString movie =
         folder + "/" +
         RecordingNames::freeMovieName(folder, *RecordingNames::stampOfRawName(QFileInfo(raw).fileName()));
+    bool written = false;
     try {
-        auto mixing = Mixer::mix(raw, movie, {});
-        co_await mixing;
+        auto checking = [raw] { return holdsTheSum(raw); };
+        auto check = platform::inBackground(checking);
+        if (co_await check) {
+            auto saving = [raw, movie, keepTracks] { saveWrittenMovie(raw, movie, keepTracks); };
+            auto save = platform::inBackground(saving);
+            co_await save;
+            written = true;
+        } else {
+            auto mixing = Mixer::mix(raw, movie, {});
+            co_await mixing;
+        }
         auto measuring = [movie] { return platform::media::MovieAsset(movie).duration().seconds(); };
         auto measure = platform::inBackground(measuring);
         outcome.seconds = co_await measure;
     } catch (const std::exception& e) {
-        QFile::remove(movie);
+        if (!written)
+            QFile::remove(movie);
         keep("save " + raw + " as " + movie, errorDescription(e));
         co_return outcome;
     }
@@ -133,7 +182,9 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
     Log::write("recovery: saved " + raw + " as " + movie);
 
     // The raw itself, as after a save.
-    if (keepTracks) {
+    if (written) {
+        co_return outcome;
+    } else if (keepTracks) {
         const QString tracks = RecordingNames::tracksPath(movie);
         QFile file(raw);
         if (file.rename(tracks))

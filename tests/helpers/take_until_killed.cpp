@@ -1,9 +1,10 @@
 // take_until_killed: records the entire screen with its sound and the test
-// microphone into the raw movie given as its argument, and never stops by
-// itself. Prints "recording" once the first complete frame is in. The kill
-// test ends it with SIGKILL, the way a crash would.
+// microphone into the raw movie given as its argument (with --live, the
+// finished movie with the live sum of the sound), and never stops by itself.
+// Prints "recording" once the first complete frame is in. The kill test ends
+// it with SIGKILL, the way a crash would.
 //
-//   take_until_killed RAW_FILE
+//   take_until_killed RAW_FILE [--live]
 
 #include "capture/CaptureSession.h"
 #include "capture/MakeFilter.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv)
     services.screen = std::make_shared<platform::X11ScreenService>();
     services.audioCapture = std::make_shared<platform::PulseAudioCapture>();
     const FilterResult f = makeScreenFilter(services.screen->shareableContent(false, true), *services.screen);
-    CaptureSession session(services, QString::fromLocal8Bit(argv[1]), f.width, f.height);
+    CaptureSession::Output output;
+    output.liveMix = argc > 2 && QByteArray(argv[2]) == "--live";
+    CaptureSession session(services, QString::fromLocal8Bit(argv[1]), f.width, f.height, output);
     auto recording = record(session, f);
 
     QTimer poll;

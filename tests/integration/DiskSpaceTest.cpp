@@ -34,6 +34,9 @@ constexpr qint64 kMB = 1000 * 1000;
 constexpr qint64 kRoomyMB = 64;
 constexpr qint64 kTightMB = 16;
 constexpr qint64 kLeftWhenFilledMB = 3;
+// A filled folder may keep this much free: less than one fragment of the take.
+constexpr qint64 kFillSlackBytes = 16 * 1024;
+constexpr int kFillAttempts = 20;
 
 // Runs a program to its end; its exit code, or -1.
 int runProgram(const QString& program, const QStringList& args, QString* errors = nullptr)
@@ -78,11 +81,18 @@ public:
     const QString& reason() const { return reason_; }
 
     // Another program takes all but `leaveBytes` of the room.
+    // The take writes on meanwhile, so a fill sized from the free space just
+    // measured can fail for a few bytes: it is measured and topped up again.
     bool fillLeaving(qint64 leaveBytes) const
     {
-        const qint64 free = QStorageInfo(folder_).bytesAvailable();
-        const qint64 take = std::max<qint64>(4096, free - leaveBytes);
-        return runProgram("fallocate", {"-l", QString::number(take), folder_ + "/filler"}) == 0;
+        for (int piece = 0; piece < kFillAttempts; ++piece) {
+            const qint64 free = QStorageInfo(folder_).bytesAvailable();
+            if (free <= leaveBytes + kFillSlackBytes)
+                return true;
+            runProgram("fallocate",
+                       {"-l", QString::number(free - leaveBytes), folder_ + "/filler" + QString::number(piece)});
+        }
+        return false;
     }
 
 private:
@@ -94,7 +104,7 @@ private:
 QStringList filesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    names.removeAll("filler");
+    names.removeIf([](const QString& name) { return name.startsWith("filler"); });
     return names;
 }
 

@@ -3,13 +3,16 @@
 
 #include "FixtureProcess.h"
 
+#include "audio/Mixer.h"
 #include "audio/Speaker.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
 #include "recorder/Recorder.h"
+#include "recorder/RecordingNames.h"
 #include "support/MovieProbe.h"
+#include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -71,6 +74,10 @@ protected:
         platform::Paths::createApplicationFolders();
         QFile::remove(Log::url());
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
+        // What an earlier test's failed save left in the temporary folder.
+        QDir temporary(platform::Paths::temporaryFolder());
+        for (const QString& name : temporary.entryList({"Mervane-*"}, QDir::Files))
+            temporary.remove(name);
         QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
         rec = std::make_unique<Recorder>(platform::linuxServices());
     }
@@ -89,10 +96,27 @@ protected:
     std::unique_ptr<Recorder> rec;
 };
 
-TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
+// The movie written during the take and the raw take mixed after it are the
+// same movie to the user.
+class RecordSaveBothPaths : public RecordSaveTest, public testing::WithParamInterface<Recorder::SavePath> {
+protected:
+    void SetUp() override
+    {
+        RecordSaveTest::SetUp();
+        rec->setSavePath(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordSaveBothPaths,
+                         testing::Values(Recorder::SavePath::live, Recorder::SavePath::mixAfterStop),
+                         [](const auto& info) {
+                             return std::string(info.param == Recorder::SavePath::live ? "live" : "mixAfterStop");
+                         });
+
+TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
 {
-    FixtureProcess app({"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.3", "--animate", "--window",
-                        "640x480"});
+    FixtureProcess app(
+        {"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.3", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
     rec->setSourceID("ChatGPT");
     rec->setKeepTracks(true);
@@ -103,6 +127,12 @@ TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFil
 
     ASSERT_TRUE(rec->lastFile());
     const QString movie = *rec->lastFile();
+    if (GetParam() == Recorder::SavePath::live) {
+        // Written in fragments during the take, read through one index.
+        const QStringList plain{"ftyp", "free", "mdat", "moov"};
+        EXPECT_EQ(movieprobe::topLevelBoxes(movie), plain);
+        EXPECT_EQ(movieprobe::topLevelBoxes(RecordingNames::tracksPath(movie)), plain);
+    }
     const QString name = QFileInfo(movie).fileName();
     EXPECT_TRUE(QRegularExpression(R"(^Mervane \d{4}-\d\d-\d\d at \d\d\.\d\d\.\d\d\.mp4$)").match(name).hasMatch())
         << name.toStdString();
@@ -129,7 +159,8 @@ TEST_F(RecordSaveTest, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFil
     const QStringList packets = movieprobe::videoPacketChecksums(movie);
     EXPECT_GT(packets.size(), 100);
     EXPECT_EQ(packets, movieprobe::videoPacketChecksums(tracks));
-    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"*-raw.mp4"}).isEmpty());
+    EXPECT_EQ(movieprobe::streams(tracks).size(), 3);
+    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*.mp4"}).isEmpty());
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-say-*"}).isEmpty());
 
     // The log tells the story in order.
@@ -183,7 +214,7 @@ TEST_F(RecordSaveTest, ATakeWhoseStampRepeatsKeepsTheEarlierFiles)
     EXPECT_EQ(QDir(temporary).entryList({"*-raw*.mp4"}).size(), kept.size() / 2);
 }
 
-TEST_F(RecordSaveTest, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
+TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
 {
     FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
@@ -213,13 +244,60 @@ TEST_F(RecordSaveTest, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
     EXPECT_NEAR(heardClosing, closing + closingLead, kFrameSeconds);
 }
 
+TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
+{
+    // The tone and the test microphone reach about full scale, and go past it
+    // with the announcements. (AAC coding of a sum far beyond full scale
+    // changes its level by up to a tenth, differently in each pass, so the
+    // levels are compared where the sum stays near it.)
+    FixtureProcess app(
+        {"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.6", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSavePath(Recorder::SavePath::live);
+    rec->setSourceID("ChatGPT");
+    rec->setKeepTracks(true);
+    record(5);
+    ASSERT_TRUE(rec->lastFile());
+    EXPECT_TRUE(logLines().filter("announcements mixed after the take").isEmpty()) << "all placed live";
+    // Compared between the two announcements: the tracks file holds none, so
+    // a window with speech in it would differ by the speech.
+    const double from = 2.6, to = 3.8;
+
+    // The raw tracks of the same take, mixed the way a raw take is.
+    const QString live = *rec->lastFile();
+    const QString mixed = testenv::home() + "/mixed-after.mp4";
+    QFile::remove(mixed);
+    testenv::run(Mixer::mix(live.chopped(4) + ".tracks.mp4", mixed, {}));
+
+    const std::vector<float> a = movieprobe::audio(live, 0, 2);
+    const std::vector<float> b = movieprobe::audio(mixed, 0, 2);
+    for (const double hz : {440.0, 660.0}) {
+        const double levelLive = movieprobe::toneLevel(a, hz, from, to, 2, 0);
+        const double levelMixed = movieprobe::toneLevel(b, hz, from, to, 2, 0);
+        EXPECT_GT(levelLive, 0.2) << hz;
+        EXPECT_NEAR(levelLive, levelMixed, 0.1 * levelMixed) << hz << " Hz";
+    }
+    // The peak is looked for over the whole take, announcements included.
+    auto peak = [](const std::vector<float>& samples) {
+        float p = 0;
+        for (float sample : samples)
+            p = std::max(p, std::abs(sample));
+        return p;
+    };
+    // The mixer limits nothing, and neither does the live sum. (The peaks of
+    // the two files are not compared: they depend on the tones' relative phase,
+    // which each encoding pass shifts by a few samples.)
+    EXPECT_GT(peak(a), 1.0f) << "a sum beyond full scale is kept";
+}
+
 TEST_F(RecordSaveTest, ASourceWithoutAWindowEndsIdleWithTheNoWindowTexts)
 {
     rec->setSourceID("NoSuchApp");
     rec->toggle();
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle && rec->message(); }, 30s));
     EXPECT_EQ(*rec->message(), "No open NoSuchApp window on screen. Open it (not minimized) and try again.");
-    ASSERT_TRUE(testenv::waitUntil([] { return !logLines().filter("speak: \"I can't find a NoSuchApp window.\"").isEmpty(); }, 10s));
+    ASSERT_TRUE(testenv::waitUntil(
+        [] { return !logLines().filter("speak: \"I can't find a NoSuchApp window.\"").isEmpty(); }, 10s));
 }
 
 TEST_F(RecordSaveTest, ClosingTheWindowMidTakeSavesWithANote)

@@ -35,7 +35,9 @@ QString realRaw()
     FixtureProcess moving({"--class", "Moving", "--animate", "--tone", "500", "--window", "400x300+50+50"});
     if (!moving.ready())
         return {};
+    // The capture refuses a file already there: the last test's raw goes first.
     const QString path = testenv::home() + "/killed-raw.mp4";
+    QFile::remove(path);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(MERVANE_BINARY_DIR "/tests/helpers/take_until_killed", {path});

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
+#include "platform/media/CafWriter.h"
 #include "platform/screen/ScreenService.h"
 #include "support/MovieProbe.h"
 #include "support/TaskRunner.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <set>
 #include <numbers>
 #include <thread>
 
@@ -166,6 +168,15 @@ protected:
         }
         session.videoTimeNow(); // waits for the queue
     }
+    // Three seconds, the microphone muted for the middle one.
+    void playWithMutedMiddle(CaptureSession& session, int64_t t0)
+    {
+        play(session, t0, 0, 1);
+        session.setMicMuted(true);
+        play(session, t0, 1, 2);
+        session.setMicMuted(false);
+        play(session, t0, 2, 3);
+    }
     QString path(const char* name) const { return testenv::home() + "/" + name; }
 
     std::shared_ptr<Feed> feed = std::make_shared<Feed>();
@@ -186,13 +197,28 @@ TEST(CaptureSessionRules, VideoBitRateIsFourBitsAPixelClampedToFourToTwentyMegab
 
 TEST_F(CaptureSessionTest, ConstructionRefusesAFileAlreadyThereAndKeepsIt)
 {
-    const QString url = path("old.mp4");
-    QFile old(url);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an old take");
-    old.close();
-    EXPECT_THROW(CaptureSession(services, url, kWidth, kHeight), platform::PlatformError);
-    EXPECT_EQ(testenv::readFile(url), "an old take");
+    const QString url = path("new.mp4");
+    const QString tracks = path("new-tracks.mp4");
+    const struct {
+        const char* name;
+        QString occupied;
+        CaptureSession::Output output;
+    } cases[] = {
+        {"raw take", url, {}},
+        {"live movie", url, {true, tracks}},
+        {"live tracks", tracks, {true, tracks}},
+    };
+    for (const auto& c : cases) {
+        QFile old(c.occupied);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly)) << c.name;
+        old.write("an old take");
+        old.close();
+        EXPECT_THROW(CaptureSession(services, url, kWidth, kHeight, c.output), platform::PlatformError) << c.name;
+        EXPECT_EQ(testenv::readFile(c.occupied), "an old take") << c.name;
+        QFile::remove(c.occupied);
+        EXPECT_FALSE(QFile::exists(url)) << c.name;
+        EXPECT_FALSE(QFile::exists(tracks)) << c.name;
+    }
 }
 
 TEST_F(CaptureSessionTest, ATakeWritesThreeTracksAnchoredAtTheFirstCompleteFrame)
@@ -236,11 +262,7 @@ TEST_F(CaptureSessionTest, MutingTheMicrophoneMidTakeSilencesItsMiddleAndKeepsIt
     start(session);
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
-    play(session, t0, 0, 1);
-    session.setMicMuted(true);
-    play(session, t0, 1, 2);
-    session.setMicMuted(false);
-    play(session, t0, 2, 3);
+    playWithMutedMiddle(session, t0);
     testenv::run(session.stop());
 
     EXPECT_EQ(session.micSamples(), 150); // the silenced buffers count too
@@ -249,6 +271,56 @@ TEST_F(CaptureSessionTest, MutingTheMicrophoneMidTakeSilencesItsMiddleAndKeepsIt
     EXPECT_GT(movieprobe::toneLevel(mic, 660, 0.05, 0.95), 0.4);
     EXPECT_LT(movieprobe::rms(mic, 1.05, 1.95), 0.001);
     EXPECT_GT(movieprobe::toneLevel(mic, 660, 2.05, 2.95), 0.4);
+}
+
+// An announcement file as the speech engine renders one: 16-bit mono at 22050 Hz.
+QString announcementFile(const QString& path, double hz, double seconds)
+{
+    auto caf = platform::media::CafWriter::create(path, 22050, 1);
+    std::vector<int16_t> samples(size_t(seconds * 22050));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(16000 * std::sin(2 * std::numbers::pi * hz * double(i) / 22050));
+    caf->write(samples.data(), int64_t(samples.size()));
+    caf->close();
+    return path;
+}
+
+TEST_F(CaptureSessionTest, ALiveTakeIsTheFinishedMovieWithTheSumOfItsSoundAndTheTracksBeside)
+{
+    const QString tracks = path("live-tracks.mp4");
+    CaptureSession session(services, path("live.mp4"), kWidth, kHeight, CaptureSession::Output{true, tracks});
+    start(session);
+    const int64_t t0 = platform::monotonicNs();
+    feed->frame(t0);
+    // Announced early enough that the live sum has not passed its place.
+    const QString words = announcementFile(path("say.caf"), 1000, 0.4);
+    EXPECT_TRUE(QCoro::waitFor(session.addAnnouncement(words, 1.5)));
+    playWithMutedMiddle(session, t0);
+    testenv::run(session.stop());
+    EXPECT_FALSE(QCoro::waitFor(session.addAnnouncement(words, 2.5))) << "after stop";
+    EXPECT_EQ(session.placedAnnouncements(), std::set<QString>{words});
+    EXPECT_EQ(session.micSamples(), 150);
+
+    const auto streams = movieprobe::streams(session.url());
+    ASSERT_EQ(streams.size(), 2);
+    EXPECT_EQ(streams[0].codecName, "h264");
+    EXPECT_EQ(streams[1].codecName, "aac");
+    EXPECT_EQ(streams[1].channels, 2);
+    EXPECT_EQ(streams[1].sampleRate, 48000);
+    const auto sum = movieprobe::audio(session.url(), 0);
+    EXPECT_NEAR(movieprobe::seconds(sum), 3.0, 0.1);
+    EXPECT_GT(movieprobe::toneLevel(sum, 440, 0.05, 2.95), 0.4) << "the application";
+    EXPECT_GT(movieprobe::toneLevel(sum, 660, 0.05, 0.95), 0.4) << "the microphone";
+    EXPECT_LT(movieprobe::toneLevel(sum, 660, 1.05, 1.95), 0.01) << "the muted microphone";
+    EXPECT_GT(movieprobe::toneLevel(sum, 660, 2.05, 2.95), 0.4);
+    EXPECT_GT(movieprobe::toneLevel(sum, 1000, 1.52, 1.88), 0.3) << "the announcement";
+    EXPECT_LT(movieprobe::toneLevel(sum, 1000, 0.05, 1.45), 0.01);
+    EXPECT_LT(movieprobe::toneLevel(sum, 1000, 1.95, 2.95), 0.01);
+
+    const auto raw = movieprobe::streams(tracks);
+    ASSERT_EQ(raw.size(), 3);
+    EXPECT_EQ(raw[0].packets, streams[0].packets) << "one picture track, encoded once";
+    EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(tracks, 0), 440, 0.05, 2.95), 0.4);
 }
 
 TEST_F(CaptureSessionTest, WithoutTheMicrophoneNoneIsCapturedAndItsTrackStaysEmpty)

@@ -11,8 +11,8 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 constexpr int64_t kMaxAheadSeconds = 10;
 } // namespace
 
-AudioTimeline::AudioTimeline(int sampleRate, int channelCount, int64_t startNs)
-    : sampleRate_(sampleRate), channelCount_(channelCount), startNs_(startNs)
+AudioTimeline::AudioTimeline(int sampleRate, int channelCount, int64_t startNs, Overload overload)
+    : sampleRate_(sampleRate), channelCount_(channelCount), startNs_(startNs), overload_(overload)
 {
 }
 
@@ -66,9 +66,11 @@ std::optional<AudioBuffer> AudioTimeline::take(int64_t untilNs)
     const size_t values = size_t(until - emittedFrames_) * channelCount_;
     buffer.samples.assign(values, 0.0f);
     const size_t available = std::min(values, pending_.size());
-    // Sources are summed; keep the sum a valid sample.
-    std::transform(pending_.begin(), pending_.begin() + available, buffer.samples.begin(),
-                   [](float v) { return std::clamp(v, -1.0f, 1.0f); });
+    if (overload_ == Overload::clamp)
+        std::transform(pending_.begin(), pending_.begin() + available, buffer.samples.begin(),
+                       [](float v) { return std::clamp(v, -1.0f, 1.0f); });
+    else
+        std::copy(pending_.begin(), pending_.begin() + available, buffer.samples.begin());
     pending_.erase(pending_.begin(), pending_.begin() + available);
     emittedFrames_ = until;
     return buffer;

@@ -14,7 +14,10 @@ namespace platform {
 // dropped rather than shifted. Not thread-safe: one thread uses it.
 class AudioTimeline {
 public:
-    AudioTimeline(int sampleRate, int channelCount, int64_t startNs);
+    // What take() does with a sum beyond full scale.
+    enum class Overload { clamp, keep };
+
+    AudioTimeline(int sampleRate, int channelCount, int64_t startNs, Overload overload = Overload::clamp);
 
     // Adds `frames` frames of `channels`-channel sound heard from `ptsNs` on.
     // Mono is spread to every channel; extra channels are left out.
@@ -34,6 +37,7 @@ private:
     const int sampleRate_;
     const int channelCount_;
     const int64_t startNs_;
+    const Overload overload_;
     int64_t emittedFrames_ = 0; // frames handed on so far
     std::deque<float> pending_; // summed sound from emittedFrames_ on, interleaved
     int64_t addedEndFrames_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/media/AudioEncoder.h"
 
 #include "platform/core/PlatformError.h"
-#include "platform/media/MovieMuxer.h"
 
 #include <algorithm>
 
@@ -16,8 +15,9 @@ constexpr int64_t kSilenceChunkSamples = 4096;
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 } // namespace
 
-AudioEncoder::AudioEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs)
-    : muxer_(muxer), sessionStartNs_(sessionStartNs), frame_(makeFrame()), packet_(makePacket())
+AudioEncoder::AudioEncoder(const Settings& settings, const std::vector<MovieMuxer*>& files,
+                           const std::atomic<int64_t>& sessionStartNs)
+    : sessionStartNs_(sessionStartNs), frame_(makeFrame()), packet_(makePacket())
 {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec)
@@ -33,7 +33,8 @@ AudioEncoder::AudioEncoder(const Settings& settings, MovieMuxer& muxer, const st
     const int status = avcodec_open2(c, codec, nullptr);
     if (status < 0)
         throw PlatformError("Could not open the AAC encoder: " + errorText(status));
-    streamIndex_ = muxer_.addStream(c, settings.trackName, settings.isDefaultTrack);
+    for (MovieMuxer* file : files)
+        targets_.add(*file, c, settings.trackName, settings.isDefaultTrack);
     fifo_.reset(av_audio_fifo_alloc(c->sample_fmt, settings.channelCount, c->frame_size * 4));
     if (!fifo_)
         throw PlatformError("Out of memory for an audio FIFO");
@@ -117,7 +118,7 @@ void AudioEncoder::send(AVFrame* frame)
     if (avcodec_send_frame(context_.get(), frame) < 0)
         return;
     while (avcodec_receive_packet(context_.get(), packet_.get()) == 0) {
-        muxer_.write(packet_.get(), streamIndex_, context_->time_base);
+        targets_.write(packet_.get(), context_->time_base);
         av_packet_unref(packet_.get());
     }
 }

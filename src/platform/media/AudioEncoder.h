@@ -2,6 +2,7 @@
 
 #include "platform/media/AudioSettings.h"
 #include "platform/media/FfmpegHandles.h"
+#include "platform/media/PacketTargets.h"
 #include "platform/media/SampleEncoder.h"
 
 #include <QString>
@@ -24,8 +25,9 @@ class AudioEncoder : public SampleEncoder {
 public:
     using Settings = AudioSettings;
 
-    // Opens the encoder and adds its track; throws PlatformError.
-    AudioEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs);
+    // Opens the encoder and adds its track to each of `files`; throws PlatformError.
+    AudioEncoder(const Settings& settings, const std::vector<MovieMuxer*>& files,
+                 const std::atomic<int64_t>& sessionStartNs);
 
     void encode(MediaSample sample) override;
     void finish() override;
@@ -37,13 +39,12 @@ private:
     void encodeFullFrames(bool includingLast);
     void send(AVFrame* frame);
 
-    MovieMuxer& muxer_;
+    PacketTargets targets_;
     const std::atomic<int64_t>& sessionStartNs_;
     CodecContextPtr context_;
     AudioFifoPtr fifo_;
     FramePtr frame_;
     PacketPtr packet_;
-    int streamIndex_ = -1;
     int64_t nextPosition_ = 0; // the next sample's place on the track, in samples
     int64_t encodedFrames_ = 0;
     std::vector<std::vector<float>> planes_;

@@ -1,6 +1,7 @@
 #include "platform/media/FragmentedMp4.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/media/Mp4Boxes.h"
 
 #include <QFile>
 
@@ -13,22 +14,6 @@ namespace {
 constexpr qint64 kBoxHeaderBytes = 8;
 constexpr qint64 kLargeBoxHeaderBytes = 16;
 constexpr qint64 kZeroScanChunkBytes = 1 << 20;
-
-quint64 bigEndian(const QByteArray& bytes, int from, int count)
-{
-    quint64 value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 8) | quint8(bytes[from + i]);
-    return value;
-}
-
-bool isBoxType(const QByteArray& type)
-{
-    for (char c : type)
-        if (c < 0x20 || c > 0x7e)
-            return false;
-    return true;
-}
 
 // A file system that lost power can leave the end of a file as zeros: its
 // length was recorded, its last blocks were not. That is a cut, not damage.
@@ -67,17 +52,17 @@ FragmentedMp4 FragmentedMp4::inspect(const QString& path)
         file.seek(pos);
         QByteArray header = file.read(kBoxHeaderBytes);
         const QByteArray type = header.mid(4, 4);
-        qint64 length = qint64(bigEndian(header, 0, 4));
+        qint64 length = mp4::readU32(header, 0);
         qint64 headerBytes = kBoxHeaderBytes;
         if (length == 1) { // a 64-bit length follows the type
             if (pos + kLargeBoxHeaderBytes > size)
                 break;
-            length = qint64(bigEndian(file.read(8), 0, 8));
+            length = qint64(mp4::readU64(file.read(8), 0));
             headerBytes = kLargeBoxHeaderBytes;
         } else if (length == 0) { // the box runs to the end of the file
             length = size - pos;
         }
-        if (!isBoxType(type) || length < headerBytes) {
+        if (!mp4::isBoxType(type) || length < headerBytes) {
             if (onlyZerosFrom(file, pos))
                 break;
             layout.problem = QString("damaged at byte %1 of %2").arg(pos).arg(size);

@@ -9,17 +9,24 @@ namespace platform::media {
 
 namespace {
 
-std::unique_ptr<SampleEncoder> makeEncoder(const MovieWriterInput::Settings& settings, MovieMuxer& muxer,
+std::unique_ptr<SampleEncoder> makeEncoder(const MovieWriterInput::Settings& settings,
+                                           const std::vector<MovieMuxer*>& files,
                                            const std::atomic<int64_t>& sessionStartNs)
 {
     if (const auto* video = std::get_if<VideoSettings>(&settings))
-        return std::make_unique<VideoEncoder>(*video, muxer, sessionStartNs);
-    return std::make_unique<AudioEncoder>(std::get<AudioSettings>(settings), muxer, sessionStartNs);
+        return std::make_unique<VideoEncoder>(*video, files, sessionStartNs);
+    return std::make_unique<AudioEncoder>(std::get<AudioSettings>(settings), files, sessionStartNs);
 }
 
 } // namespace
 
-MovieWriter::MovieWriter(QString path) : path_(std::move(path)), muxer_(std::make_unique<MovieMuxer>(path_)) {}
+MovieWriter::MovieWriter(QString path) : MovieWriter(QStringList{std::move(path)}) {}
+
+MovieWriter::MovieWriter(const QStringList& paths) : path_(paths.value(0))
+{
+    for (const QString& path : paths)
+        muxers_.push_back(std::make_unique<MovieMuxer>(path));
+}
 
 MovieWriter::~MovieWriter()
 {
@@ -27,7 +34,8 @@ MovieWriter::~MovieWriter()
     // write into the muxer, so they stop before it goes.
     for (const auto& input : inputs_)
         input->cancel();
-    muxer_->finish();
+    for (const auto& muxer : muxers_)
+        muxer->finish();
 }
 
 const char* MovieWriter::videoPreset()
@@ -35,16 +43,24 @@ const char* MovieWriter::videoPreset()
     return VideoEncoder::preset();
 }
 
-void MovieWriter::add(std::shared_ptr<MovieWriterInput> input)
+void MovieWriter::add(std::shared_ptr<MovieWriterInput> input, std::vector<size_t> files)
 {
     std::lock_guard lock(mutex_);
-    if (status_ == Status::unknown)
-        inputs_.push_back(std::move(input));
+    if (status_ != Status::unknown)
+        return;
+    std::vector<MovieMuxer*> muxers;
+    for (size_t file : files)
+        if (file < muxers_.size())
+            muxers.push_back(muxers_[file].get());
+    inputs_.push_back(std::move(input));
+    inputFiles_.push_back(std::move(muxers));
 }
 
 void MovieWriter::setOnWriteFailure(std::function<void(const QString& text)> onFailure)
 {
-    muxer_->setOnFailure(std::move(onFailure));
+    // Any of the files failing is told the same way.
+    for (const auto& muxer : muxers_)
+        muxer->setOnFailure(onFailure);
 }
 
 bool MovieWriter::startWriting()
@@ -54,9 +70,10 @@ bool MovieWriter::startWriting()
         return false;
     std::vector<std::unique_ptr<SampleEncoder>> encoders;
     try {
-        for (const auto& input : inputs_)
-            encoders.push_back(makeEncoder(input->settings(), *muxer_, sessionStartNs_));
-        muxer_->open();
+        for (size_t i = 0; i < inputs_.size(); ++i)
+            encoders.push_back(makeEncoder(inputs_[i]->settings(), inputFiles_[i], sessionStartNs_));
+        for (const auto& muxer : muxers_)
+            muxer->open();
     } catch (const PlatformError& e) {
         error_ = e.message();
         status_ = Status::failed;
@@ -108,16 +125,25 @@ void MovieWriter::completeIfDrained()
         if (!finishing_ || finalized_ || drainedInputs_ < inputs_.size())
             return;
         finalized_ = true;
-        if (status_ == Status::writing) {
-            const bool finished = muxer_->finish();
-            if (!finished)
-                error_ = muxer_->error();
-            status_ = finished ? Status::completed : Status::failed;
-        }
+        if (status_ == Status::writing)
+            status_ = finishFiles() ? Status::completed : Status::failed;
         completion = std::move(completion_);
     }
     if (completion)
         completion();
+}
+
+bool MovieWriter::finishFiles()
+{
+    bool finished = true;
+    for (const auto& muxer : muxers_) {
+        if (muxer->finish())
+            continue;
+        if (finished)
+            error_ = muxer->error();
+        finished = false;
+    }
+    return finished;
 }
 
 void MovieWriter::cancelWriting()
@@ -130,7 +156,8 @@ void MovieWriter::cancelWriting()
     }
     for (const auto& input : inputs_)
         input->cancel();
-    muxer_->discard();
+    for (const auto& muxer : muxers_)
+        muxer->discard();
 }
 
 std::optional<QString> MovieWriter::error() const

@@ -3,6 +3,7 @@
 #include "platform/media/MovieWriterInput.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -16,10 +17,11 @@ namespace platform::media {
 
 class MovieMuxer;
 
-// Writes one MP4 movie from live samples: tracks are added as inputs, in the
-// order they appear in the file; each input encodes on its own thread. The
-// file is fragmented MP4, so it plays up to its last fragment even when the
-// process dies before finishWriting. Every public method is thread-safe.
+// Writes one MP4 movie, or several side by side, from live samples: tracks are
+// added as inputs, in the order they appear in the files; each input encodes
+// on its own thread, once, and its packets go to every file it was added to.
+// Each file is fragmented MP4, so it plays up to its last fragment even when
+// the process dies before finishWriting. Every public method is thread-safe.
 class MovieWriter {
 public:
     enum class Status { unknown = 0, writing = 1, completed = 2, failed = 3, cancelled = 4 };
@@ -27,6 +29,8 @@ public:
     // Throws PlatformError when no MP4 writer can be made for `path`. The file
     // itself is created by startWriting.
     explicit MovieWriter(QString path);
+    // Several files at once; the first is path().
+    explicit MovieWriter(const QStringList& paths);
     // Stops the inputs where they stand; a file still being written is closed
     // with what reached it so far.
     ~MovieWriter();
@@ -34,10 +38,11 @@ public:
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
-    // Adds a track; only before startWriting.
-    void add(std::shared_ptr<MovieWriterInput> input);
+    // Adds a track to the files at these places in the list of paths; only
+    // before startWriting.
+    void add(std::shared_ptr<MovieWriterInput> input, std::vector<size_t> files = {0});
 
-    // Told, on an encoder thread, when the file cannot be written any more
+    // Told, on an encoder thread, when a file cannot be written any more
     // (a full disk, an I/O error): the writer then drops everything and its
     // finishing fails. It may only hand the text on. Set before startWriting.
     void setOnWriteFailure(std::function<void(const QString& text)> onFailure);
@@ -53,7 +58,7 @@ public:
     // the file; `completion` then runs on an encoder thread. Check status().
     void finishWriting(std::function<void()> completion);
 
-    // Stops at once and deletes the file.
+    // Stops at once and deletes the files.
     void cancelWriting();
 
     Status status() const { return status_.load(); }
@@ -67,9 +72,12 @@ private:
     void completeIfDrained(); // runs the completion once every input drained
     void fail(const QString& text);
 
+    bool finishFiles(); // with mutex_ held; false (and error_) when one failed
+
     const QString path_;
-    std::unique_ptr<MovieMuxer> muxer_;
+    std::vector<std::unique_ptr<MovieMuxer>> muxers_;
     std::vector<std::shared_ptr<MovieWriterInput>> inputs_;
+    std::vector<std::vector<MovieMuxer*>> inputFiles_; // the files of each input
     std::atomic<Status> status_{Status::unknown};
     std::atomic<int64_t> sessionStartNs_{INT64_MIN};
     mutable std::mutex mutex_;

@@ -2,7 +2,6 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/media/BgrxToYuv.h"
-#include "platform/media/MovieMuxer.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -45,8 +44,9 @@ const char* VideoEncoder::preset()
     return kX264Preset;
 }
 
-VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs)
-    : muxer_(muxer), sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket())
+VideoEncoder::VideoEncoder(const Settings& settings, const std::vector<MovieMuxer*>& files,
+                           const std::atomic<int64_t>& sessionStartNs)
+    : sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket())
 {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
@@ -73,7 +73,8 @@ VideoEncoder::VideoEncoder(const Settings& settings, MovieMuxer& muxer, const st
     const int status = avcodec_open2(c, codec, nullptr);
     if (status < 0)
         throw PlatformError("Could not open the H.264 encoder: " + errorText(status));
-    streamIndex_ = muxer_.addStream(c, {}, true);
+    for (MovieMuxer* file : files)
+        targets_.add(*file, c, {}, true);
     thread_ = std::thread([this] { runEncoder(); });
 }
 
@@ -189,7 +190,7 @@ void VideoEncoder::send(AVFrame* frame)
     if (avcodec_send_frame(context_.get(), frame) < 0)
         return;
     while (avcodec_receive_packet(context_.get(), packet_.get()) == 0) {
-        muxer_.write(packet_.get(), streamIndex_, context_->time_base);
+        targets_.write(packet_.get(), context_->time_base);
         av_packet_unref(packet_.get());
     }
 }

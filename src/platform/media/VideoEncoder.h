@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/FfmpegHandles.h"
+#include "platform/media/PacketTargets.h"
 #include "platform/media/SampleEncoder.h"
 #include "platform/media/VideoSettings.h"
 
@@ -26,8 +27,10 @@ class VideoEncoder : public SampleEncoder {
 public:
     using Settings = VideoSettings;
 
-    // Opens the encoder, adds its track and starts its thread; throws PlatformError.
-    VideoEncoder(const Settings& settings, MovieMuxer& muxer, const std::atomic<int64_t>& sessionStartNs);
+    // Opens the encoder, adds its track to each of `files` and starts its
+    // thread; throws PlatformError.
+    VideoEncoder(const Settings& settings, const std::vector<MovieMuxer*>& files,
+                 const std::atomic<int64_t>& sessionStartNs);
     ~VideoEncoder() override; // stops the thread without draining
 
     void encode(MediaSample sample) override;
@@ -42,13 +45,12 @@ private:
     void runEncoder(); // on the encoder's thread
     void send(AVFrame* frame);
 
-    MovieMuxer& muxer_;
+    PacketTargets targets_;
     const std::atomic<int64_t>& sessionStartNs_;
     const Settings settings_;
     CodecContextPtr context_;
     SwsContext* scaler_ = nullptr; // owned; sws_getCachedContext reuses it
     PacketPtr packet_;
-    int streamIndex_ = -1;
     int64_t lastPts_ = INT64_MIN;
     int64_t lastKeyPts_ = INT64_MIN;
 

@@ -1,0 +1,680 @@
+#include "platform/media/MovieIndex.h"
+
+#include "platform/core/PlatformError.h"
+#include "platform/media/Mp4Boxes.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace platform::media {
+
+namespace {
+
+using mp4::Box;
+using mp4::readU32;
+using mp4::readU64;
+
+// Sample flag: the sample is not a sync sample (a picture that needs others).
+constexpr uint32_t kNonSyncSampleFlag = 0x10000;
+
+// tfhd flags
+constexpr uint32_t kBaseDataOffsetPresent = 0x1;
+constexpr uint32_t kDescriptionIndexPresent = 0x2;
+constexpr uint32_t kDefaultDurationPresent = 0x8;
+constexpr uint32_t kDefaultSizePresent = 0x10;
+constexpr uint32_t kDefaultFlagsPresent = 0x20;
+constexpr uint32_t kDefaultBaseIsMoof = 0x20000;
+
+// trun flags
+constexpr uint32_t kDataOffsetPresent = 0x1;
+constexpr uint32_t kFirstSampleFlagsPresent = 0x4;
+constexpr uint32_t kSampleDurationPresent = 0x100;
+constexpr uint32_t kSampleSizePresent = 0x200;
+constexpr uint32_t kSampleFlagsPresent = 0x400;
+constexpr uint32_t kSampleCtsPresent = 0x800;
+
+struct SampleDefaults {
+    uint32_t description = 1;
+    uint32_t duration = 0;
+    uint32_t size = 0;
+    uint32_t flags = 0;
+};
+
+struct Chunk {
+    uint64_t offset = 0;
+    uint32_t samples = 0;
+    uint32_t description = 1;
+};
+
+// One track's samples as the fragments list them, in decode order.
+struct TrackSamples {
+    SampleDefaults defaults; // from trex
+    std::vector<uint32_t> durations;
+    std::vector<uint32_t> sizes;
+    std::vector<int64_t> ctsOffsets;
+    std::vector<uint32_t> syncNumbers; // 1-based
+    std::vector<Chunk> chunks;
+    std::optional<uint64_t> firstDecodeTime;
+    uint64_t nextDecodeTime = 0;
+    int64_t presentationEnd = 0; // the latest end of a sample when shown, from the first decode time
+    bool signedCts = false;
+
+    uint64_t mediaDuration() const
+    {
+        uint64_t sum = 0;
+        for (uint32_t d : durations)
+            sum += d;
+        return sum;
+    }
+};
+
+// ---- reading the fragments ----------------------------------------------------
+
+struct FragmentReader {
+    std::map<uint32_t, TrackSamples>& tracks;
+    qint64 moofOffset;
+
+    void readTraf(const QByteArray& bytes, const Box& traf, qint64& previousTrafEnd)
+    {
+        std::optional<Box> tfhd = mp4::child(bytes, traf, "tfhd");
+        if (!tfhd)
+            throw PlatformError("a fragment names no track");
+        const qint64 at = tfhd->payload();
+        const uint32_t flags = readU32(bytes, at) & 0xffffff;
+        const uint32_t trackId = readU32(bytes, at + 4);
+        auto found = tracks.find(trackId);
+        if (found == tracks.end())
+            throw PlatformError(QString("a fragment of track %1, which the movie does not have").arg(trackId));
+        TrackSamples& track = found->second;
+        SampleDefaults defaults = track.defaults;
+        qint64 field = at + 8;
+        uint64_t base = (flags & kDefaultBaseIsMoof) ? uint64_t(moofOffset) : uint64_t(previousTrafEnd);
+        if (flags & kBaseDataOffsetPresent) {
+            base = readU64(bytes, field);
+            field += 8;
+        }
+        auto optionalField = [&](uint32_t flag, uint32_t& value) {
+            if (flags & flag) {
+                value = readU32(bytes, field);
+                field += 4;
+            }
+        };
+        optionalField(kDescriptionIndexPresent, defaults.description);
+        optionalField(kDefaultDurationPresent, defaults.duration);
+        optionalField(kDefaultSizePresent, defaults.size);
+        optionalField(kDefaultFlagsPresent, defaults.flags);
+
+        if (std::optional<Box> tfdt = mp4::child(bytes, traf, "tfdt"))
+            continueAt(track, decodeTime(bytes, *tfdt));
+        else if (!track.firstDecodeTime)
+            track.firstDecodeTime = 0;
+
+        uint64_t dataEnd = base;
+        for (const Box& trun : mp4::children(bytes, traf))
+            if (trun.type == "trun")
+                dataEnd = readTrun(bytes, trun, track, defaults, base, dataEnd);
+        previousTrafEnd = qint64(dataEnd);
+    }
+
+    static uint64_t decodeTime(const QByteArray& bytes, const Box& tfdt)
+    {
+        const qint64 at = tfdt.payload();
+        return quint8(bytes[at]) == 1 ? readU64(bytes, at + 4) : readU32(bytes, at + 4);
+    }
+
+    // A fragment that starts later or earlier than the previous one ended: the
+    // last sample before it is lengthened (or shortened) to meet it, since a
+    // plain index states durations, not times.
+    static void continueAt(TrackSamples& track, uint64_t decodeTime)
+    {
+        if (!track.firstDecodeTime) {
+            track.firstDecodeTime = decodeTime;
+            track.nextDecodeTime = decodeTime;
+            return;
+        }
+        if (decodeTime != track.nextDecodeTime && !track.durations.empty()) {
+            const int64_t adjusted = int64_t(track.durations.back()) + int64_t(decodeTime - track.nextDecodeTime);
+            track.durations.back() = uint32_t(std::clamp<int64_t>(adjusted, 1, std::numeric_limits<uint32_t>::max()));
+        }
+        track.nextDecodeTime = decodeTime;
+    }
+
+    static uint64_t readTrun(const QByteArray& bytes, const Box& trun, TrackSamples& track,
+                             const SampleDefaults& defaults, uint64_t base, uint64_t continueFrom)
+    {
+        const qint64 at = trun.payload();
+        const bool signedCts = quint8(bytes[at]) >= 1;
+        const uint32_t flags = readU32(bytes, at) & 0xffffff;
+        const uint32_t count = readU32(bytes, at + 4);
+        qint64 field = at + 8;
+        uint64_t position = continueFrom;
+        if (flags & kDataOffsetPresent) {
+            position = base + int64_t(int32_t(readU32(bytes, field)));
+            field += 4;
+        }
+        std::optional<uint32_t> firstFlags;
+        if (flags & kFirstSampleFlagsPresent) {
+            firstFlags = readU32(bytes, field);
+            field += 4;
+        }
+        const qint64 perSample = 4 * (!!(flags & kSampleDurationPresent) + !!(flags & kSampleSizePresent) +
+                                      !!(flags & kSampleFlagsPresent) + !!(flags & kSampleCtsPresent));
+        if (field + perSample * count > trun.end())
+            throw PlatformError("a fragment lists more samples than it holds");
+        if (count > 0)
+            track.chunks.push_back({position, count, defaults.description});
+        for (uint32_t i = 0; i < count; ++i) {
+            auto next = [&](uint32_t flag, uint32_t fallback) {
+                if (!(flags & flag))
+                    return fallback;
+                const uint32_t value = readU32(bytes, field);
+                field += 4;
+                return value;
+            };
+            const uint32_t duration = next(kSampleDurationPresent, defaults.duration);
+            const uint32_t size = next(kSampleSizePresent, defaults.size);
+            const uint32_t sampleFlags =
+                next(kSampleFlagsPresent, (i == 0 && firstFlags) ? *firstFlags : defaults.flags);
+            const uint32_t cts = next(kSampleCtsPresent, 0);
+            track.ctsOffsets.push_back(signedCts ? int64_t(int32_t(cts)) : int64_t(cts));
+            const int64_t shownAt = int64_t(track.nextDecodeTime - *track.firstDecodeTime) + track.ctsOffsets.back();
+            track.presentationEnd = std::max(track.presentationEnd, shownAt + int64_t(duration));
+            track.durations.push_back(duration);
+            track.sizes.push_back(size);
+            track.signedCts = track.signedCts || (signedCts && int32_t(cts) < 0);
+            if (!(sampleFlags & kNonSyncSampleFlag))
+                track.syncNumbers.push_back(uint32_t(track.durations.size()));
+            track.nextDecodeTime += duration;
+            position += size;
+        }
+        return position;
+    }
+};
+
+// ---- writing the plain index --------------------------------------------------
+
+QByteArray fullBoxPayload(uint8_t version, uint32_t flags)
+{
+    QByteArray out;
+    mp4::appendU32(out, (uint32_t(version) << 24) | flags);
+    return out;
+}
+
+QByteArray runLengthTable(const char* type, uint8_t version, const std::vector<int64_t>& values)
+{
+    QByteArray entries;
+    uint32_t runs = 0;
+    for (size_t i = 0; i < values.size();) {
+        size_t j = i;
+        while (j < values.size() && values[j] == values[i])
+            ++j;
+        mp4::appendU32(entries, uint32_t(j - i));
+        mp4::appendU32(entries, uint32_t(values[i]));
+        ++runs;
+        i = j;
+    }
+    QByteArray payload = fullBoxPayload(version, 0);
+    mp4::appendU32(payload, runs);
+    return mp4::box(type, payload + entries);
+}
+
+QByteArray timeToSample(const TrackSamples& track)
+{
+    return runLengthTable("stts", 0, std::vector<int64_t>(track.durations.begin(), track.durations.end()));
+}
+
+std::optional<QByteArray> compositionOffsets(const TrackSamples& track)
+{
+    if (std::all_of(track.ctsOffsets.begin(), track.ctsOffsets.end(), [](int64_t o) { return o == 0; }))
+        return std::nullopt;
+    return runLengthTable("ctts", track.signedCts ? 1 : 0, track.ctsOffsets);
+}
+
+std::optional<QByteArray> syncSamples(const TrackSamples& track)
+{
+    if (track.syncNumbers.size() == track.durations.size())
+        return std::nullopt; // every sample is a sync sample
+    QByteArray payload = fullBoxPayload(0, 0);
+    mp4::appendU32(payload, uint32_t(track.syncNumbers.size()));
+    for (uint32_t number : track.syncNumbers)
+        mp4::appendU32(payload, number);
+    return mp4::box("stss", payload);
+}
+
+QByteArray sampleToChunk(const TrackSamples& track)
+{
+    QByteArray entries;
+    uint32_t count = 0;
+    for (size_t i = 0; i < track.chunks.size(); ++i) {
+        const Chunk& c = track.chunks[i];
+        if (i > 0 && c.samples == track.chunks[i - 1].samples && c.description == track.chunks[i - 1].description)
+            continue;
+        mp4::appendU32(entries, uint32_t(i + 1));
+        mp4::appendU32(entries, c.samples);
+        mp4::appendU32(entries, c.description);
+        ++count;
+    }
+    QByteArray payload = fullBoxPayload(0, 0);
+    mp4::appendU32(payload, count);
+    return mp4::box("stsc", payload + entries);
+}
+
+QByteArray sampleSizes(const TrackSamples& track)
+{
+    QByteArray payload = fullBoxPayload(0, 0);
+    const bool allEqual = !track.sizes.empty() && std::all_of(track.sizes.begin(), track.sizes.end(),
+                                                              [&](uint32_t s) { return s == track.sizes.front(); });
+    mp4::appendU32(payload, allEqual ? track.sizes.front() : 0);
+    mp4::appendU32(payload, uint32_t(track.sizes.size()));
+    if (!allEqual)
+        for (uint32_t size : track.sizes)
+            mp4::appendU32(payload, size);
+    return mp4::box("stsz", payload);
+}
+
+QByteArray chunkOffsets(const TrackSamples& track)
+{
+    const bool wide = std::any_of(track.chunks.begin(), track.chunks.end(),
+                                  [](const Chunk& c) { return c.offset > std::numeric_limits<uint32_t>::max(); });
+    QByteArray payload = fullBoxPayload(0, 0);
+    mp4::appendU32(payload, uint32_t(track.chunks.size()));
+    for (const Chunk& c : track.chunks) {
+        if (wide)
+            mp4::appendU64(payload, c.offset);
+        else
+            mp4::appendU32(payload, uint32_t(c.offset));
+    }
+    return mp4::box(wide ? "co64" : "stco", payload);
+}
+
+// The sample tables of the plain index; sample descriptions and any other
+// boxes of the fragmented index's (empty) table are kept as they are.
+QByteArray sampleTable(const QByteArray& bytes, const Box& stbl, const TrackSamples& track)
+{
+    static const QList<QByteArray> kRebuilt{"stts", "ctts", "stss", "stsc", "stsz", "stz2", "stco", "co64"};
+    QByteArray out;
+    QByteArray kept;
+    for (const Box& b : mp4::children(bytes, stbl)) {
+        if (b.type == "stsd")
+            out += mp4::bytesOf(bytes, b);
+        else if (!kRebuilt.contains(b.type))
+            kept += mp4::bytesOf(bytes, b);
+    }
+    out += timeToSample(track);
+    if (auto stss = syncSamples(track))
+        out += *stss;
+    if (auto ctts = compositionOffsets(track))
+        out += *ctts;
+    out += sampleToChunk(track) + sampleSizes(track) + chunkOffsets(track);
+    return mp4::box("stbl", out + kept);
+}
+
+// A movie/track/media header with its duration set. Version 0 keeps 32-bit
+// times; a duration that does not fit moves the box to version 1.
+QByteArray withDuration(const QByteArray& bytes, const Box& header, uint64_t duration)
+{
+    const qint64 at = header.payload();
+    const uint8_t version = quint8(bytes[at]);
+    const bool isTrackHeader = header.type == "tkhd";
+    // Fields between the times and the duration: tkhd has track_ID and a
+    // reserved word, mvhd and mdhd a timescale.
+    const int middleBytes = isTrackHeader ? 8 : 4;
+    const int timeBytes = version == 1 ? 8 : 4;
+    const qint64 timesAt = at + 4;
+    const qint64 middleAt = timesAt + 2 * timeBytes;
+    const qint64 restAt = middleAt + middleBytes + timeBytes;
+    QByteArray payload;
+    const bool wide = version == 1 || duration > std::numeric_limits<uint32_t>::max();
+    mp4::appendU32(payload, (uint32_t(wide ? 1 : 0) << 24) | (readU32(bytes, at) & 0xffffff));
+    for (int i = 0; i < 2; ++i) {
+        const uint64_t time = timeBytes == 8 ? readU64(bytes, timesAt + i * 8) : readU32(bytes, timesAt + i * 4);
+        wide ? mp4::appendU64(payload, time) : mp4::appendU32(payload, uint32_t(time));
+    }
+    payload += bytes.mid(middleAt, middleBytes);
+    wide ? mp4::appendU64(payload, duration) : mp4::appendU32(payload, uint32_t(duration));
+    payload += bytes.mid(restAt, header.end() - restAt);
+    return mp4::box(header.type, payload);
+}
+
+uint64_t rescale(uint64_t value, uint32_t to, uint32_t from)
+{
+    // Rounded up, so the last sample is never cut from the presentation.
+    return from == 0 ? 0 : uint64_t((static_cast<unsigned __int128>(value) * to + from - 1) / from);
+}
+
+struct Edit {
+    uint64_t duration; // movie time scale
+    int64_t mediaTime; // track time scale; -1 for an empty edit
+    uint32_t rate;
+};
+
+std::vector<Edit> readEdits(const QByteArray& bytes, const Box& elst)
+{
+    const qint64 at = elst.payload();
+    const bool wide = quint8(bytes[at]) == 1;
+    const uint32_t count = readU32(bytes, at + 4);
+    std::vector<Edit> edits;
+    qint64 field = at + 8;
+    for (uint32_t i = 0; i < count && field < elst.end(); ++i) {
+        Edit e{};
+        if (wide) {
+            e.duration = readU64(bytes, field);
+            e.mediaTime = int64_t(readU64(bytes, field + 8));
+            field += 16;
+        } else {
+            e.duration = readU32(bytes, field);
+            e.mediaTime = int32_t(readU32(bytes, field + 4));
+            field += 8;
+        }
+        e.rate = readU32(bytes, field);
+        field += 4;
+        edits.push_back(e);
+    }
+    return edits;
+}
+
+// The fragmented index leaves a media edit's length open (zero); the plain one
+// states it. A track whose first fragment began after time zero starts its
+// media that much earlier in the edit, or after an empty edit.
+std::vector<Edit> closedEdits(std::vector<Edit> open, const TrackSamples& track, uint32_t movieScale,
+                              uint32_t trackScale)
+{
+    const int64_t shift = int64_t(track.firstDecodeTime.value_or(0));
+    if (open.empty())
+        open.push_back({0, 0, 0x10000});
+    std::vector<Edit> closed;
+    for (Edit e : open) {
+        if (e.mediaTime >= 0) {
+            e.mediaTime -= shift;
+            if (e.mediaTime < 0) {
+                closed.push_back({rescale(uint64_t(-e.mediaTime), movieScale, trackScale), -1, 0x10000});
+                e.mediaTime = 0;
+            }
+            if (e.duration == 0) {
+                // Up to the end of the sample shown last, which for pictures
+                // reordered by the encoder is not the one decoded last.
+                const int64_t shown = std::max<int64_t>(0, track.presentationEnd - e.mediaTime);
+                e.duration = rescale(uint64_t(shown), movieScale, trackScale);
+            }
+        }
+        closed.push_back(e);
+    }
+    return closed;
+}
+
+QByteArray editList(const std::vector<Edit>& edits)
+{
+    const bool wide = std::any_of(edits.begin(), edits.end(), [](const Edit& e) {
+        return e.duration > std::numeric_limits<uint32_t>::max() || e.mediaTime > std::numeric_limits<int32_t>::max();
+    });
+    QByteArray payload = fullBoxPayload(wide ? 1 : 0, 0);
+    mp4::appendU32(payload, uint32_t(edits.size()));
+    for (const Edit& e : edits) {
+        if (wide) {
+            mp4::appendU64(payload, e.duration);
+            mp4::appendU64(payload, uint64_t(e.mediaTime));
+        } else {
+            mp4::appendU32(payload, uint32_t(e.duration));
+            mp4::appendU32(payload, uint32_t(int32_t(e.mediaTime)));
+        }
+        mp4::appendU32(payload, e.rate);
+    }
+    return mp4::box("edts", mp4::box("elst", payload));
+}
+
+uint32_t timeScaleOf(const QByteArray& bytes, const Box& header)
+{
+    const qint64 at = header.payload();
+    return readU32(bytes, at + 4 + (quint8(bytes[at]) == 1 ? 16 : 8));
+}
+
+struct MovieTables {
+    std::map<uint32_t, TrackSamples> tracks;
+};
+
+uint32_t trackIdOf(const QByteArray& bytes, const Box& trak)
+{
+    std::optional<Box> tkhd = mp4::child(bytes, trak, "tkhd");
+    if (!tkhd)
+        throw PlatformError("a track without a header");
+    const qint64 at = tkhd->payload();
+    return readU32(bytes, at + 4 + (quint8(bytes[at]) == 1 ? 16 : 8));
+}
+
+// One track of the plain index, and its length in the movie's time scale.
+QByteArray plainTrack(const QByteArray& bytes, const Box& trak, const TrackSamples& samples, uint32_t movieScale,
+                      uint64_t& shownDuration)
+{
+    std::optional<Box> mdia = mp4::child(bytes, trak, "mdia");
+    std::optional<Box> mdhd = mdia ? mp4::child(bytes, *mdia, "mdhd") : std::nullopt;
+    std::optional<Box> minf = mdia ? mp4::child(bytes, *mdia, "minf") : std::nullopt;
+    std::optional<Box> stbl = minf ? mp4::child(bytes, *minf, "stbl") : std::nullopt;
+    if (!stbl)
+        throw PlatformError("a track without sample tables");
+    const uint32_t trackScale = timeScaleOf(bytes, *mdhd);
+
+    std::vector<Edit> edits;
+    if (std::optional<Box> edts = mp4::child(bytes, trak, "edts"))
+        if (std::optional<Box> elst = mp4::child(bytes, *edts, "elst"))
+            edits = readEdits(bytes, *elst);
+    edits = closedEdits(edits, samples, movieScale, trackScale);
+    shownDuration = 0;
+    for (const Edit& e : edits)
+        shownDuration += e.duration;
+
+    QByteArray minfOut;
+    for (const Box& b : mp4::children(bytes, *minf))
+        minfOut += b.type == "stbl" ? sampleTable(bytes, b, samples) : mp4::bytesOf(bytes, b);
+    QByteArray mdiaOut;
+    for (const Box& b : mp4::children(bytes, *mdia)) {
+        if (b.type == "mdhd")
+            mdiaOut += withDuration(bytes, b, samples.mediaDuration());
+        else if (b.type == "minf")
+            mdiaOut += mp4::box("minf", minfOut);
+        else
+            mdiaOut += mp4::bytesOf(bytes, b);
+    }
+    QByteArray trakOut;
+    for (const Box& b : mp4::children(bytes, trak)) {
+        if (b.type == "tkhd")
+            trakOut += withDuration(bytes, b, shownDuration) + editList(edits);
+        else if (b.type == "mdia")
+            trakOut += mp4::box("mdia", mdiaOut);
+        else if (b.type != "edts")
+            trakOut += mp4::bytesOf(bytes, b);
+    }
+    return mp4::box("trak", trakOut);
+}
+
+QByteArray plainIndex(const QByteArray& moov, const MovieTables& tables)
+{
+    const Box root = mp4::whole(moov);
+    std::optional<Box> mvhd = mp4::child(moov, root, "mvhd");
+    if (!mvhd)
+        throw PlatformError("the index has no movie header");
+    const uint32_t movieScale = timeScaleOf(moov, *mvhd);
+    QByteArray tracks;
+    uint64_t movieDuration = 0;
+    for (const Box& b : mp4::children(moov, root)) {
+        if (b.type != "trak")
+            continue;
+        uint64_t shown = 0;
+        tracks += plainTrack(moov, b, tables.tracks.at(trackIdOf(moov, b)), movieScale, shown);
+        movieDuration = std::max(movieDuration, shown);
+    }
+    QByteArray out;
+    for (const Box& b : mp4::children(moov, root)) {
+        if (b.type == "mvhd")
+            out += withDuration(moov, b, movieDuration) + tracks;
+        else if (b.type != "trak" && b.type != "mvex")
+            out += mp4::bytesOf(moov, b);
+    }
+    return mp4::box("moov", out);
+}
+
+MovieTables tablesOfFragmentedIndex(const QByteArray& moov)
+{
+    MovieTables tables;
+    const Box root = mp4::whole(moov);
+    for (const Box& b : mp4::children(moov, root))
+        if (b.type == "trak")
+            tables.tracks[trackIdOf(moov, b)];
+    std::optional<Box> mvex = mp4::child(moov, root, "mvex");
+    for (const Box& trex : mvex ? mp4::children(moov, *mvex) : std::vector<Box>{}) {
+        if (trex.type != "trex")
+            continue;
+        const qint64 at = trex.payload();
+        auto found = tables.tracks.find(readU32(moov, at + 4));
+        if (found != tables.tracks.end())
+            found->second.defaults = {readU32(moov, at + 8), readU32(moov, at + 12), readU32(moov, at + 16),
+                                      readU32(moov, at + 20)};
+    }
+    return tables;
+}
+
+// ---- the file -----------------------------------------------------------------
+
+QByteArray readAt(QFile& file, qint64 offset, qint64 length)
+{
+    if (!file.seek(offset))
+        throw PlatformError("Could not read " + file.fileName() + ": " + file.errorString());
+    QByteArray bytes = file.read(length);
+    if (bytes.size() != length)
+        throw PlatformError("Could not read " + file.fileName() + ": it ends early");
+    return bytes;
+}
+
+void writeAt(QFile& file, qint64 offset, const QByteArray& bytes)
+{
+    if (!file.seek(offset) || file.write(bytes) != bytes.size())
+        throw PlatformError("Could not write to " + file.fileName() + ": " + file.errorString());
+}
+
+// Each change must be on the disk before the next one relies on it, or a
+// power cut could leave a file neither reader nor this can make sense of.
+void syncToDisk(QFile& file)
+{
+    if (!file.flush() || ::fsync(file.handle()) != 0)
+        throw PlatformError("Could not write to " + file.fileName() + ": " + file.errorString());
+}
+
+bool hasFragmentDefaults(const QByteArray& moov)
+{
+    return mp4::child(moov, mp4::whole(moov), "mvex").has_value();
+}
+
+struct Layout {
+    std::vector<mp4::FileBox> boxes; // complete top-level boxes
+    std::optional<size_t> fragmentedIndex;
+    std::optional<size_t> plainIndex;
+    QByteArray fragmentedMoov;
+};
+
+Layout readLayout(QFile& file)
+{
+    Layout layout;
+    layout.boxes = mp4::topLevelBoxes(file);
+    for (size_t i = 0; i < layout.boxes.size(); ++i) {
+        const mp4::FileBox& b = layout.boxes[i];
+        if (b.type != "moov")
+            continue;
+        QByteArray moov = readAt(file, b.offset, b.size);
+        if (hasFragmentDefaults(moov)) {
+            if (!layout.fragmentedIndex) {
+                layout.fragmentedIndex = i;
+                layout.fragmentedMoov = std::move(moov);
+            }
+        } else {
+            layout.plainIndex = i;
+        }
+    }
+    return layout;
+}
+
+// The fragments that are whole, each a moof followed by its mdat, and the
+// end of the last one; anything after it (the fragment a crash cut short, a
+// fragment index for random access) is dropped.
+std::vector<mp4::FileBox> completeFragments(const Layout& layout, qint64& end)
+{
+    std::vector<mp4::FileBox> fragments;
+    end = 0;
+    for (size_t i = *layout.fragmentedIndex + 1; i + 1 < layout.boxes.size(); ++i) {
+        if (layout.boxes[i].type == "moof" && layout.boxes[i + 1].type == "mdat") {
+            fragments.push_back(layout.boxes[i]);
+            end = layout.boxes[i + 1].offset + layout.boxes[i + 1].size;
+        }
+    }
+    return fragments;
+}
+
+void appendPlainIndex(QFile& file, const Layout& layout)
+{
+    qint64 end = 0;
+    const std::vector<mp4::FileBox> fragments = completeFragments(layout, end);
+    if (fragments.empty())
+        throw PlatformError(file.fileName() + " holds no complete fragment");
+    MovieTables tables = tablesOfFragmentedIndex(layout.fragmentedMoov);
+    for (const mp4::FileBox& moof : fragments) {
+        const QByteArray bytes = readAt(file, moof.offset, moof.size);
+        FragmentReader reader{tables.tracks, moof.offset};
+        qint64 previousTrafEnd = moof.offset;
+        for (const Box& traf : mp4::children(bytes, mp4::whole(bytes)))
+            if (traf.type == "traf")
+                reader.readTraf(bytes, traf, previousTrafEnd);
+    }
+    const QByteArray index = plainIndex(layout.fragmentedMoov, tables);
+    if (!file.resize(end))
+        throw PlatformError("Could not shorten " + file.fileName() + ": " + file.errorString());
+    writeAt(file, end, index);
+    syncToDisk(file);
+}
+
+// The media between the two indexes becomes one box: the fragments' headers
+// stay inside it as bytes no reader looks at.
+void joinFragments(QFile& file, const Layout& layout)
+{
+    const mp4::FileBox& first = layout.boxes.at(*layout.fragmentedIndex + 1);
+    const mp4::FileBox& index = layout.boxes.at(*layout.plainIndex);
+    writeAt(file, first.offset, mp4::boxHeader("mdat", index.offset - first.offset));
+}
+
+void blankFragmentedIndex(QFile& file, const Layout& layout)
+{
+    writeAt(file, layout.boxes.at(*layout.fragmentedIndex).offset + 4, "free");
+}
+
+} // namespace
+
+MovieIndex::Outcome MovieIndex::writeInPlace(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw PlatformError("Could not open " + path + ": " + file.errorString());
+    Layout layout = readLayout(file);
+    if (!layout.fragmentedIndex) {
+        if (layout.plainIndex)
+            return Outcome::alreadyPlain;
+        throw PlatformError(path + " has no movie index");
+    }
+    // A plain index after the fragmented one was written by an earlier call
+    // that did not get to the end: only the joining and blanking are left.
+    if (!layout.plainIndex || *layout.plainIndex < *layout.fragmentedIndex) {
+        appendPlainIndex(file, layout);
+        layout = readLayout(file);
+    }
+    joinFragments(file, layout);
+    syncToDisk(file);
+    blankFragmentedIndex(file, layout);
+    syncToDisk(file);
+    return Outcome::written;
+}
+
+} // namespace platform::media

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Reading and writing the boxes MP4 files are made of: a 32-bit big-endian
+// length (1: a 64-bit one follows the type; 0: to the end), a four-letter
+// type, then the payload. Any thread.
+namespace platform::media::mp4 {
+
+// A box inside a byte array: offsets are into that array.
+struct Box {
+    QByteArray type;
+    qint64 offset = 0;
+    qint64 size = 0;
+    qint64 headerBytes = 8;
+
+    qint64 payload() const { return offset + headerBytes; }
+    qint64 end() const { return offset + size; }
+};
+
+// A top-level box of a file: offsets are into the file.
+struct FileBox {
+    QByteArray type;
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+
+// Four printable characters, as every box type is.
+bool isBoxType(const QByteArray& type);
+
+uint32_t readU32(const QByteArray& bytes, qint64 at);
+uint64_t readU64(const QByteArray& bytes, qint64 at);
+void appendU32(QByteArray& out, uint32_t value);
+void appendU64(QByteArray& out, uint64_t value);
+
+// The array as one box (it must begin with a box header).
+Box whole(const QByteArray& bytes);
+// The boxes inside `parent`'s payload, up to the first that does not fit.
+std::vector<Box> children(const QByteArray& bytes, const Box& parent);
+std::optional<Box> child(const QByteArray& bytes, const Box& parent, const char* type);
+QByteArray bytesOf(const QByteArray& bytes, const Box& box);
+
+// A header for a box of `size` bytes in all, 64-bit when it must be.
+QByteArray boxHeader(const char* type, qint64 size);
+QByteArray box(const char* type, const QByteArray& payload);
+
+// The file's complete top-level boxes in order, up to the first one that is
+// cut short or not a box at all.
+std::vector<FileBox> topLevelBoxes(QFile& file);
+
+} // namespace platform::media::mp4
