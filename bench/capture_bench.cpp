@@ -3,17 +3,20 @@
 // outside, as it does for the peers).
 //
 //   capture_bench (--screen | --window CLASS) --seconds N --out FILE
-//                 [--mic SOURCE] [--memory-every SECONDS]
+//                 [--mic SOURCE] [--memory-every SECONDS] [--portal [--restore-token TOKEN]]
 //   capture_bench --preset
 //
 // Prints "size WxH", "bitrate B" once capturing, "rss SECONDS KB" every
-// --memory-every seconds, and at the end "video_seconds S".
+// --memory-every seconds, and at the end "video_seconds S". With --portal the
+// screen is shared by a Wayland desktop's ScreenCast portal (its dialog, or
+// the token of an earlier run), and "token T" gives the desktop's newest token.
 
 #include "capture/CaptureSession.h"
 #include "capture/MakeFilter.h"
 #include "platform/audio/PulseAudioCapture.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/X11ScreenService.h"
+#include "platform/screen/portal/PortalScreenService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,12 +52,24 @@ qint64 ownerOf(const platform::ShareableContent& content, uint32_t windowID)
 QCoro::Task<> take(const QCommandLineParser& args)
 {
     platform::Services services;
-    services.screen = std::make_shared<platform::X11ScreenService>();
+    const bool portal = args.isSet("portal");
+    if (portal)
+        services.screen = std::make_shared<platform::PortalScreenService>(nullptr);
+    else
+        services.screen = std::make_shared<platform::X11ScreenService>();
     services.audioCapture = std::make_shared<platform::PulseAudioCapture>();
     const auto content = services.screen->shareableContent(false, true);
     const bool window = args.isSet("window");
-    const FilterResult f = window ? makeWindowFilter(args.value("window"), std::nullopt, content, *services.screen)
-                                  : makeScreenFilter(content, *services.screen);
+    FilterResult f = window ? makeWindowFilter(args.value("window"), std::nullopt, content, *services.screen)
+                            : makeScreenFilter(content, *services.screen);
+    if (f.filter.chosenByDesktop) {
+        // Blocks on this thread; nothing else runs before the take anyway.
+        f.filter.restoreToken = args.value("restore-token");
+        const QSize size = services.screen->bindSource(f.filter);
+        f.width = size.width() / 2 * 2;
+        f.height = size.height() / 2 * 2;
+        std::printf("token %s\n", qPrintable(f.filter.restoreToken));
+    }
     platform::StreamConfiguration config;
     config.width = f.width;
     config.height = f.height;
@@ -106,6 +121,8 @@ int main(int argc, char** argv)
                      {"tracks", "With --live, also write the raw tracks here.", "FILE"},
                      {"mic", "The microphone source.", "SOURCE", "test-mic"},
                      {"memory-every", "Print the resident memory every SECONDS.", "SECONDS", "0"},
+                     {"portal", "Share the screen through the desktop's ScreenCast portal."},
+                     {"restore-token", "The portal's token of an earlier run.", "TOKEN"},
                      {"preset", "Print the x264 preset and exit."}});
     args.process(app);
     if (args.isSet("preset")) {

@@ -12,14 +12,23 @@
 #   bench/capture_bench.sh memory [MINUTES]   Mervane's resident memory over a long moving take
 #   bench/capture_bench.sh live [SECONDS [ROUNDS]]  moving 1080p screen: the raw take against the
 #                                             finished movie written live, and live with the tracks file
+#   bench/capture_bench.sh wayland [SECONDS [ROUNDS]]
+#                                             moving 1080p screen on a Wayland desktop, shared by
+#                                             its ScreenCast portal: Mervane against GStreamer's
+#                                             pipewiresrc ! videoconvert ! x264enc on the same stream
 #
-# Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set.
+# Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set
+# (the Wayland scenario: inside a headless GNOME desktop unless WAYLAND_DISPLAY is set).
 # With MERVANE_BENCH_KEEP=1 the recordings are kept (their folder is printed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${MERVANE_BUILD_DIR:-$root/build}"
 
-if [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; then
+if [ "${1:-}" = wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cmake --build "$build" --target capture_bench portal_peer moving_content tone_player desktop_input >/dev/null
+  MERVANE_SESSION=gnome exec "$root/scripts/headless-session" "$0" "$@"
+fi
+if [ "${1:-}" != wayland ] && { [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; }; then
   cmake --build "$build" --target capture_bench moving_content tone_player fixture_window >/dev/null
   exec "$root/scripts/headless-session" "$0" "$@"
 fi
@@ -39,8 +48,14 @@ mic=test-mic
 monitor="$(pactl get-default-sink).monitor"
 preset=$("$build/bench/capture_bench" --preset)
 ticks=$(getconf CLK_TCK)
-# The X server of the headless session is a child of the script that runs us.
-xserver=$(pgrep -P "$PPID" -x Xvfb || pgrep -x Xvfb | head -n1 || true)
+# The X server of the headless session is a child of the script that runs us;
+# on the Wayland desktop the compositor (our user's newest GNOME Shell) does
+# that work.
+if [ "${1:-}" = wayland ]; then
+  xserver=$(pgrep -n -u "$(id -u)" -x gnome-shell || true)
+else
+  xserver=$(pgrep -P "$PPID" -x Xvfb || pgrep -x Xvfb | head -n1 || true)
+fi
 
 x_cpu_ticks() {
   if [ -n "$xserver" ] && [ -r "/proc/$xserver/stat" ]; then
@@ -230,6 +245,73 @@ memory_take() { # MINUTES
       END { if (n > 2) printf "  growth from 60 s to the end: %.1f MB\n", (kb[n-1] - kb[1]) / 1024 }'
   stop_background
 }
+
+# --- Wayland: the portal's stream of the whole screen.
+
+# Answers the portal's dialog as a person would: its first entry, then Share
+# (where they are on the headless shell's 1920x1080 monitor).
+answer_dialog() {
+  sleep 4
+  "$build/tests/fixtures/desktop_input" click:959,582 click:1171,429 >/dev/null
+}
+
+# The desktop's newest token in a recorder's output (each start uses one up).
+newest_token() { # FILE
+  sed -n 's/^token //p' "$1" | tail -n1
+}
+
+run_wayland_mervane() { # NAME SECONDS
+  measure "$1" "$build/bench/capture_bench" --portal --restore-token "$token" --screen --seconds "$2" \
+    --mic "$mic" --out "$work/$1.mp4"
+  token=$(newest_token "$work/$1.log")
+}
+
+run_gstreamer() { # NAME SECONDS RATE
+  local name=$1 seconds=$2 rate=$3
+  measure "$name" "$build/bench/portal_peer" --seconds "$seconds" --restore-token "$token" -- \
+    gst-launch-1.0 -q -e pipewiresrc fd=%FD% path=%NODE% do-timestamp=true keepalive-time=100 \
+    ! videorate ! "video/x-raw,framerate=$fps/1" ! videoconvert ! video/x-raw,format=I420 \
+    ! x264enc speed-preset="$preset" bitrate=$((rate / 1000)) ! video/x-h264,profile=high \
+    ! mp4mux ! filesink location="$work/$name.mp4"
+  token=$(newest_token "$work/$name.log")
+}
+
+wayland_benchmark() { # SECONDS ROUNDS
+  local seconds=$1 round rate
+  rounds=$2
+  rate=$(bit_rate 1920 1080)
+  echo "Wayland capture benchmark: ${seconds} s per recorder and round, $rounds rounds, x264 preset $preset, $fps fps, on $(nproc) cores"
+  echo "(the screen shared by GNOME's ScreenCast portal over PipeWire; CPU/s: CPU seconds of the recorder's"
+  echo " processes per recorded second; Mervane also encodes its two sound tracks, the GStreamer peer the picture only)"
+  start_background "$build/tests/fixtures/tone_player" 440 100000
+  # Both recorders write pictures at a constant rate (the last one again when
+  # nothing new came): frames expected are fps x seconds, however few the
+  # content drew.
+  start_background "$build/bench/moving_content" --fullscreen
+  sleep 3
+  # The first share goes through the dialog; every measured run restores it.
+  answer_dialog &
+  local answering=$!
+  "$build/bench/capture_bench" --portal --screen --seconds 1 --mic "$mic" --out "$work/first.mp4" >"$work/first.log" 2>&1
+  wait "$answering"
+  token=$(newest_token "$work/first.log")
+  [ -n "$token" ] || { echo "capture_bench.sh: the portal gave no token" >&2; return 1; }
+  for ((round = 1; round <= rounds; round++)); do
+    run_wayland_mervane "wayland-mervane-$round" "$seconds"
+    run_gstreamer "wayland-gstreamer-$round" "$seconds" "$rate"
+  done
+  echo
+  echo "Moving 1920x1080 screen through the portal"
+  printf "  %-22s %6s %8s %9s  %13s %6s %8s\n" recorder "CPU/s" "shell/s" "seconds" "frames/expect" "" "peak MB"
+  report_row wayland-mervane "Mervane" yes
+  report_row wayland-gstreamer "GStreamer x264enc" yes
+  echo "  ratio (CPU/s): Mervane/GStreamer $(ratio wayland-mervane wayland-gstreamer)"
+}
+
+if [ "${1:-}" = wayland ]; then
+  wayland_benchmark "${2:-20}" "${3:-2}"
+  exit 0
+fi
 
 # The take as a raw movie (mixed after it stops) against the finished movie
 # written while it runs, on the same moving content, in turn.

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -23,6 +24,7 @@
 #include <optional>
 
 class CaptureSession;
+class DesktopPreview;
 class DiskSpaceWatch;
 class Settings;
 class Speaker;
@@ -78,6 +80,9 @@ public:
     const QList<Devices::Output>& outputs() const { return outputs_; }
     const QString& currentOutputUID() const { return currentOutputUID_; }
     const std::optional<QImage>& preview() const { return preview_; }
+    // No preview because the desktop shares the source only once it was
+    // chosen in its dialog, which Record shows (a Wayland desktop).
+    bool previewAwaitsDesktopChoice() const { return previewAwaitsDesktopChoice_; }
     bool previewActive() const { return previewActive_; }
     const QString& folder() const { return folder_; }
     const platform::Services& services() const { return services_; }
@@ -117,8 +122,9 @@ public:
     void revealFolder();
 
     // --- Sources -----------------------------------------------------------------
-    // The capturable applications of a snapshot (pure; any thread).
-    static QList<AppSource> buildApps(const platform::ShareableContent& content);
+    // The capturable applications of a snapshot, and those known by name
+    // only (pure; any thread).
+    static QList<AppSource> buildApps(const platform::ShareableContent& content, const QStringList& byName = {});
     void refresh();
     struct Choice {
         QString id;
@@ -156,8 +162,7 @@ private:
     // the way the start and stop sequences would.
     friend class RecorderTestAccess;
 
-    template <typename T>
-    void assign(Property p, T& field, T value)
+    template <typename T> void assign(Property p, T& field, T value)
     {
         emit willChange(p);
         field = std::move(value);
@@ -178,7 +183,25 @@ private:
     void startPreviewLoop();
     void refreshPreviewSoon();
     QCoro::Task<> refreshApps();
+    // Applications that can be chosen by name alone (playing sound now, on a
+    // desktop that shares windows through its own dialog).
+    QCoro::Task<QStringList> appsByName() const;
     QCoro::Task<> capturePreview();
+    QCoro::Task<> previewDesktopChoice(platform::ContentFilter filter, bool wasAwaiting);
+    void awaitDesktopChoice(const QString& source, bool wasAwaiting);
+    QCoro::Task<> waitForPortal();
+    // Holds the portal for one restore or dialog (main thread).
+    class PortalTurn {
+    public:
+        explicit PortalTurn(bool& busy);
+        ~PortalTurn();
+        PortalTurn(const PortalTurn&) = delete;
+        PortalTurn& operator=(const PortalTurn&) = delete;
+
+    private:
+        bool& busy_;
+    };
+    static QString screenCastTokenKey(const QString& source);
     void muteMyVoiceChanged(bool on);
 
     // Start and stop helpers (RecorderStart.cpp, RecorderStop.cpp).
@@ -189,8 +212,8 @@ private:
     std::optional<RecordingMic> resolveRecordingMic() const;
     QCoro::Task<> bindDesktopChoice(FilterResult& filter);
     void startFailed(const std::exception& error);
-    void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText,
-                          const QString& shortName, const std::optional<RecordingMic>& mic);
+    void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText, const QString& shortName,
+                          const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
     void watchDiskSpace(const CaptureSession& session);
     static void postUnaskedStop(QPointer<Recorder> self, QString note);
@@ -217,6 +240,11 @@ private:
     std::optional<QImage> preview_;
     bool previewActive_ = false;
     bool previewLoopRunning_ = false;
+    bool previewAwaitsDesktopChoice_ = false;
+    std::shared_ptr<DesktopPreview> desktopPreview_; // the shared source's live preview
+    // A restore or dialog of the desktop's portal is under way: one at a
+    // time, since a token is used up by the start it restores.
+    bool portalBusy_ = false;
     QTimer* syncTimer_ = nullptr;
     int syncInputDepth_ = 0; // nesting of syncInput -> refreshMics -> syncInput
     std::shared_ptr<CaptureSession> session_;

@@ -1,7 +1,12 @@
 #include "recorder/Recorder.h"
 
+#include "platform/core/Background.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlatformError.h"
 #include "platform/screen/ScreenService.h"
+#include "recorder/DesktopPreview.h"
 #include "recorder/PreviewSize.h"
+#include "recorder/Settings.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -10,6 +15,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <utility>
 
 // The live preview: while the main window is shown, a small still of the chosen
 // source about once a second, and the application list rebuilt with it. Every
@@ -45,8 +51,11 @@ void Recorder::startPreviewLoop()
             QCoro::Task<> pause = QCoro::sleepFor(kPreviewPause);
             co_await pause;
         }
-        if (self)
+        if (self) {
             self->previewLoopRunning_ = false;
+            // Nobody looks: the desktop stops sharing (and showing that it does).
+            self->desktopPreview_.reset();
+        }
     }(QPointer<Recorder>(this));
 }
 
@@ -76,13 +85,18 @@ QCoro::Task<> Recorder::capturePreview()
     const std::optional<platform::ShareableContent> content = co_await snapshot;
     if (!self)
         co_return;
+    const bool wasAwaiting = std::exchange(previewAwaitsDesktopChoice_, false);
     if (!content) {
         setPreview(std::nullopt);
         co_return;
     }
 
     // Reassigned only when it changed, so observers are not told every second.
-    QList<AppSource> apps = buildApps(*content);
+    QCoro::Task<QStringList> naming = appsByName();
+    const QStringList byName = co_await naming;
+    if (!self)
+        co_return;
+    QList<AppSource> apps = buildApps(*content, byName);
     if (apps != apps_)
         setApps(std::move(apps));
 
@@ -100,6 +114,12 @@ QCoro::Task<> Recorder::capturePreview()
         setPreview(std::nullopt);
         co_return;
     }
+    if (filter.filter.chosenByDesktop) {
+        QCoro::Task<> shared = previewDesktopChoice(filter.filter, wasAwaiting);
+        co_await shared;
+        co_return;
+    }
+    desktopPreview_.reset(); // another kind of source now
 
     // A small still, without the cursor or a window's shadow.
     const QSize size = previewSize(filter.width, filter.height);
@@ -126,4 +146,72 @@ QCoro::Task<> Recorder::capturePreview()
     if (!self)
         co_return;
     setPreview(std::move(image));
+}
+
+QCoro::Task<> Recorder::previewDesktopChoice(platform::ContentFilter filter, bool wasAwaiting)
+{
+    // The desktop shares a source only once it was chosen in its dialog, and
+    // the preview never shows that dialog: it restores the source from the
+    // token of the last take and keeps that stream while the source stays
+    // chosen. Without a token, Record asks.
+    QPointer<Recorder> self(this);
+    const QString source = sourceID();
+    const QString key = screenCastTokenKey(source);
+    if (desktopPreview_ && (desktopPreview_->source() != source || desktopPreview_->ended())) {
+        // A shared window that closed takes its token with it: it would not
+        // restore without the dialog.
+        if (desktopPreview_->ended() && desktopPreview_->source() == source)
+            settings_->setString(key, QString());
+        desktopPreview_.reset();
+    }
+    if (!desktopPreview_) {
+        filter.restoreToken = settings_->string(key, QString());
+        if (filter.restoreToken.isEmpty()) {
+            awaitDesktopChoice(source, wasAwaiting);
+            co_return;
+        }
+        if (portalBusy_)
+            co_return; // a take or another pass is at the portal; the next pass restores
+        // Empty: the token no longer restores; none: the portal failed otherwise.
+        using Restored = std::optional<std::shared_ptr<DesktopPreview>>;
+        auto screen = services_.screen;
+        auto restore = [screen, filter, source]() -> Restored {
+            try {
+                return std::shared_ptr<DesktopPreview>(DesktopPreview::restore(*screen, filter, source));
+            } catch (const platform::PlatformError&) {
+                return std::nullopt;
+            }
+        };
+        portalBusy_ = true;
+        auto restoring = platform::inBackground(restore);
+        const Restored restored = co_await restoring;
+        if (!self)
+            co_return;
+        portalBusy_ = false;
+        if (!restored) {
+            setPreview(std::nullopt);
+            co_return;
+        }
+        // The token was used up either way: the newest one, or none.
+        settings_->setString(key, *restored ? (*restored)->restoreToken() : QString());
+        if (!*restored) {
+            awaitDesktopChoice(source, wasAwaiting);
+            co_return;
+        }
+        if (sourceID() != source) {
+            setPreview(std::nullopt);
+            co_return;
+        }
+        desktopPreview_ = *restored;
+    }
+    setPreview(desktopPreview_->latest());
+}
+
+void Recorder::awaitDesktopChoice(const QString& source, bool wasAwaiting)
+{
+    // Told once, when the preview comes to this state.
+    if (!wasAwaiting)
+        Log::write("preview: " + source + " is shared only once chosen in the desktop's dialog");
+    previewAwaitsDesktopChoice_ = true;
+    setPreview(std::nullopt);
 }

@@ -1,6 +1,8 @@
 #include "recorder/Recorder.h"
 
 #include "capture/MakeFilter.h"
+#include "platform/audio/AudioDevices.h"
+#include "platform/core/Background.h"
 #include "platform/core/PlatformError.h"
 #include "platform/screen/ScreenService.h"
 #include "sources/BuildApps.h"
@@ -27,9 +29,25 @@ const QString kEntireScreen = QStringLiteral("Entire Screen");
 const QString kFallbackOwnName = QStringLiteral("Mervane");
 } // namespace
 
-QList<AppSource> Recorder::buildApps(const platform::ShareableContent& content)
+QList<AppSource> Recorder::buildApps(const platform::ShareableContent& content, const QStringList& byName)
 {
-    return ::buildApps(content);
+    return ::buildApps(content, byName);
+}
+
+QCoro::Task<QStringList> Recorder::appsByName() const
+{
+    // Only a desktop that shares windows through its own dialog can record an
+    // application no snapshot lists: there, what plays sound can be chosen by
+    // its name. The sound server is asked off the main thread.
+    const auto screen = services_.screen;
+    const auto audio = services_.audio;
+    QStringList names;
+    if (screen && audio && screen->desktopPicksWindows()) {
+        auto query = [audio] { return audio->playingApplications(); };
+        auto listing = platform::inBackground(query);
+        names = co_await listing;
+    }
+    co_return names;
 }
 
 void Recorder::refresh()
@@ -62,8 +80,12 @@ QCoro::Task<> Recorder::refreshApps()
     const std::optional<platform::ShareableContent> content = co_await snapshot;
     if (!self || !content)
         co_return;
+    QCoro::Task<QStringList> naming = appsByName();
+    const QStringList byName = co_await naming;
+    if (!self)
+        co_return;
     // Always assigned, even when equal, so observers hear of it.
-    setApps(buildApps(*content));
+    setApps(buildApps(*content, byName));
 }
 
 void Recorder::observeApplications()

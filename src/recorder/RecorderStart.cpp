@@ -32,6 +32,7 @@ using namespace std::chrono_literals;
 constexpr int kElapsedTickMs = 500;
 constexpr auto kOpeningDelay = 500ms;
 constexpr double kOpeningFallbackSeconds = 0.5;
+constexpr auto kPortalWaitStep = 50ms;
 // PulseAudio has no microphone permission: access is always authorized.
 constexpr int kMicAuthorized = 3;
 
@@ -39,18 +40,11 @@ const char* const kScreenAccessMessage =
     "Turn on Mervane in System Settings → Privacy & Security → Screen & System Audio Recording. "
     "Then quit and reopen Mervane.";
 
-// Where the desktop's restore token of a source is kept: one key per source,
-// the source encoded so that no character of a name acts as a group.
-QString screenCastTokenKey(const QString& source)
-{
-    return "screenCastToken/" + QString::fromLatin1(QUrl::toPercentEncoding(source));
-}
-
 // The stream settings of a take: the filter's size, at most 30 frames a
 // second, the cursor, the application's sound without our own, and the
 // microphone only when one was resolved.
 platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& f,
-                                                  const platform::ShareableContent& content,
+                                                  const platform::ShareableContent& content, const QString& appName,
                                                   const std::optional<QString>& micID)
 {
     platform::StreamConfiguration c;
@@ -69,8 +63,12 @@ platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& 
         c.captureMicrophone = true;
         c.microphoneCaptureDeviceID = *micID;
     }
-    // A window's sound is its application's only, even when its process is unknown.
+    // A window's sound is its application's only, even when its process is
+    // unknown: a window the desktop shares says nothing of its owner, and is
+    // heard by the name the user chose it by.
     c.audioOfOneApplication = f.isWindow;
+    if (f.isWindow && f.filter.chosenByDesktop)
+        c.audioApplicationName = appName;
     if (f.isWindow)
         for (const auto& w : content.windows)
             if (w.windowID == f.filter.windowID && w.owningApplication) {
@@ -81,6 +79,29 @@ platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& 
 }
 
 } // namespace
+
+Recorder::PortalTurn::PortalTurn(bool& busy) : busy_(busy)
+{
+    busy_ = true;
+}
+
+Recorder::PortalTurn::~PortalTurn()
+{
+    busy_ = false;
+}
+
+QCoro::Task<> Recorder::waitForPortal()
+{
+    while (portalBusy_)
+        co_await QCoro::sleepFor(kPortalWaitStep);
+}
+
+QString Recorder::screenCastTokenKey(const QString& source)
+{
+    // One key per source, the source encoded so that no character of a name
+    // acts as a group.
+    return "screenCastToken/" + QString::fromLatin1(QUrl::toPercentEncoding(source));
+}
 
 void Recorder::toggle()
 {
@@ -105,8 +126,8 @@ QCoro::Task<> Recorder::start()
     setMessage(std::nullopt);
 
     const bool screenAccess = services_.screen && services_.screen->preflightAccess();
-    Log::write("start: source=" + sourceID() + " mic=" + micID() + " screenAccess=" + (screenAccess ? "true" : "false") +
-               " micAccess=" + QString::number(kMicAuthorized));
+    Log::write("start: source=" + sourceID() + " mic=" + micID() +
+               " screenAccess=" + (screenAccess ? "true" : "false") + " micAccess=" + QString::number(kMicAuthorized));
 
     try {
         // The microphone; on PulseAudio there is no permission to ask for.
@@ -133,16 +154,17 @@ QCoro::Task<> Recorder::start()
         FilterResult filter = makeFilter(content);
         if (filter.filter.chosenByDesktop)
             co_await bindDesktopChoice(filter);
+        const QString source = sourceID();
+        const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
         const auto config =
-            streamConfiguration(filter, content, mic ? std::optional<QString>(mic->id) : std::nullopt);
+            streamConfiguration(filter, content, shortName, mic ? std::optional<QString>(mic->id) : std::nullopt);
         // Before anything is written: a take that cannot be kept is not begun.
         DiskSpaceWatch::requireRoomToStart({platform::Paths::temporaryFolder(), folder_},
                                            DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
 
         // The opening words name the source.
-        const QString source = sourceID();
-        const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
-        const QString openingText = source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
+        const QString openingText =
+            source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
 
         // A failed rendering only leaves the opening words out.
         auto rendering = speaker_->render(openingText);
@@ -207,9 +229,9 @@ void Recorder::watchDiskSpace(const CaptureSession& session)
 {
     // Posted: the stop ends the watch, which is still in its check then.
     QPointer<Recorder> self(this);
-    diskWatch_ = std::make_unique<DiskSpaceWatch>(
-        session.url(), folder_, DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
-        [self](const QString& note) { postUnaskedStop(self, note); });
+    diskWatch_ = std::make_unique<DiskSpaceWatch>(session.url(), folder_,
+                                                  DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
+                                                  [self](const QString& note) { postUnaskedStop(self, note); });
 }
 
 void Recorder::postUnaskedStop(QPointer<Recorder> self, QString note)
@@ -266,6 +288,10 @@ QCoro::Task<> Recorder::bindDesktopChoice(FilterResult& filter)
     // The desktop's dialog, unless the token of the last take of this source
     // still names what was shared then; the desktop replaces the token at
     // every start, and the newest is kept for the next take.
+    // The preview may be restoring from the same token: it is used up by
+    // whichever start comes first.
+    QCoro::Task<> portal = waitForPortal();
+    co_await portal;
     const QString key = screenCastTokenKey(sourceID());
     filter.filter.restoreToken = settings_->string(key, QString());
     auto screen = services_.screen;
@@ -273,6 +299,7 @@ QCoro::Task<> Recorder::bindDesktopChoice(FilterResult& filter)
         const QSize size = screen->bindSource(f);
         return std::make_pair(f, size);
     };
+    const PortalTurn turn(portalBusy_);
     auto binding = platform::inBackground(bind);
     const std::pair<platform::ContentFilter, QSize> bound = co_await binding;
     filter.filter = bound.first;

@@ -3,6 +3,7 @@
 #include "sources/NameCollator.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ bool isListed(const platform::WindowInfo& w)
 }
 } // namespace
 
-QList<AppSource> buildApps(const platform::ShareableContent& content)
+QList<AppSource> buildApps(const platform::ShareableContent& content, const QStringList& byName)
 {
     // Application name -> entry (in order of first appearance), window number -> area.
     QList<AppSource> apps;
@@ -53,6 +54,17 @@ QList<AppSource> buildApps(const platform::ShareableContent& content)
         std::stable_sort(app.windows.begin(), app.windows.end(), [&](const AppSource::Win& a, const AppSource::Win& b) {
             return areaOf.value(a.id, 0) > areaOf.value(b.id, 0);
         });
+    }
+
+    // Applications known by name only, unless listed already in any letter case.
+    QSet<QString> seen;
+    for (const AppSource& app : apps)
+        seen.insert(app.name.toCaseFolded());
+    for (const QString& name : byName) {
+        if (name.isEmpty() || seen.contains(name.toCaseFolded()))
+            continue;
+        seen.insert(name.toCaseFolded());
+        apps.append(AppSource{name, {}});
     }
 
     // "ChatGPT" first, then the others alphabetically ignoring case.

@@ -66,6 +66,11 @@ void AppDelegate::applicationDidFinishLaunching(platform::Services services)
         Qt::QueuedConnection);
     updateButton();
     item_->show();
+    // A desktop without a tray (GNOME) leaves the main window as the way in:
+    // closed, it comes back with the next launch of the program.
+    Log::write("desktop: " + QGuiApplication::platformName() +
+               (QSystemTrayIcon::isSystemTrayAvailable() ? ", tray icon shown"
+                                                         : ", no tray: the next launch shows the window"));
 }
 
 std::unique_ptr<QMenuBar> AppDelegate::mainMenu()

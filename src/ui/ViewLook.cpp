@@ -1,6 +1,7 @@
 #include "ui/ViewLook.h"
 
 #include "platform/screen/ScreenService.h"
+#include "sources/SourceID.h"
 
 using State = Recorder::State;
 
@@ -12,6 +13,8 @@ ViewState ViewState::read(const Recorder& rec)
     s.hasPreview = rec.preview().has_value();
     s.recordingSelf = rec.recordingSelf();
     s.selectedSourceName = rec.selectedSourceName();
+    s.awaitsDesktopChoice = rec.previewAwaitsDesktopChoice();
+    s.sourceIsScreen = rec.sourceID() == SourceID::screen;
     s.hasLastFile = rec.lastFile().has_value();
     s.message = rec.message();
     // The permission check never prompts; it is only worth asking when the
@@ -47,6 +50,9 @@ std::optional<PlaceholderLook> placeholderLook(const ViewState& s)
     if (s.recordingSelf)
         return PlaceholderLook{"record.circle",
                                "Recording this window\nNo live preview here, so it doesn't show itself inside itself"};
+    if (s.awaitsDesktopChoice)
+        return PlaceholderLook{"macwindow", s.sourceIsScreen ? "Record will ask which screen to share."
+                                                             : "Record will ask which window to share."};
     if (s.screenAccess)
         return PlaceholderLook{"macwindow",
                                s.selectedSourceName +

@@ -21,6 +21,9 @@ struct ViewState {
     bool hasPreview = false;
     bool recordingSelf = false;
     bool screenAccess = false; // asked of the platform only when it matters
+    // The desktop shares the source only once chosen in its dialog (Wayland).
+    bool awaitsDesktopChoice = false;
+    bool sourceIsScreen = false;
     QString selectedSourceName;
     bool hasLastFile = false;
     std::optional<QString> message;

@@ -1,8 +1,10 @@
 #include "integration/MervaneProcess.h"
 
 #include "platform/core/Log.h"
+#include "platform/desktop/Paths.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -122,5 +124,20 @@ QStringList MervaneProcess::log()
 
 bool MervaneProcess::waitForLog(const QString& text, std::chrono::milliseconds timeout)
 {
-    return testenv::waitUntil([&] { return !log().filter(text).isEmpty(); }, timeout);
+    return waitForLogCount(text, 1, timeout);
+}
+
+int MervaneProcess::logCount(const QString& text)
+{
+    return int(log().filter(text).size());
+}
+
+bool MervaneProcess::waitForLogCount(const QString& text, int times, std::chrono::milliseconds timeout)
+{
+    return testenv::waitUntil([&] { return logCount(text) >= times; }, timeout);
+}
+
+QStringList savedMovies()
+{
+    return QDir(platform::Paths::recordingsFolder()).entryList({"Mervane *.mp4"}, QDir::Files, QDir::Name);
 }

@@ -36,6 +36,10 @@ public:
     // The lines of the diagnostics log (shared with this test process).
     static QStringList log();
     static bool waitForLog(const QString& text, std::chrono::milliseconds timeout);
+    // How many lines hold `text`; waits until `times` lines do (a second take
+    // logs the same lines again).
+    static int logCount(const QString& text);
+    static bool waitForLogCount(const QString& text, int times, std::chrono::milliseconds timeout);
 
 private:
     QProcessEnvironment environment() const;
@@ -43,6 +47,9 @@ private:
     QTemporaryDir runtime_;
     QProcess process_;
 };
+
+// The names of the saved movies in the recordings folder, in name order.
+QStringList savedMovies();
 
 // Runs a helper program and gives its standard output ("" when it failed).
 QString runTool(const QString& program, const QStringList& args);

@@ -69,6 +69,23 @@ TEST_F(PulseAudioDevicesTest, ListsTheSessionsDevicesWithoutMonitors)
     EXPECT_EQ(Devices::resolve(platform, MicOption::automatic())->uniqueID, "test-mic");
 }
 
+TEST_F(PulseAudioDevicesTest, PlayingApplicationsAreNamedWithoutOurOwn)
+{
+    platform::PulseAudioDevices audio;
+    ASSERT_TRUE(audio.connected());
+    const soundtest::OwnTone own(880);
+    {
+        soundtest::Player player({"440", "30"});
+        ASSERT_TRUE(player.waitUntilPlaying());
+        const QStringList playing = audio.playingApplications();
+        EXPECT_TRUE(playing.contains("tone_player")) << playing.join(", ").toStdString();
+        EXPECT_FALSE(playing.contains("own tone")) << "this process's own playback";
+    }
+    // The player gone, its name goes too.
+    EXPECT_TRUE(testenv::waitUntil([&] { return !audio.playingApplications().contains("tone_player"); },
+                                   std::chrono::seconds(5)));
+}
+
 TEST_F(PulseAudioDevicesTest, SettingDefaultsMovesTheServersDefaults)
 {
     platform::PulseAudioDevices audio;

@@ -56,20 +56,10 @@ void pressCtrlR(const QString& window)
     runTool("xdotool", {"key", "--clearmodifiers", "ctrl+r"});
 }
 
-QStringList movies()
-{
-    return QDir(platform::Paths::recordingsFolder()).entryList({"Mervane *.mp4"}, QDir::Files, QDir::Name);
-}
-
 // The movie's length in seconds as FFmpeg reads it (0 when it cannot).
 double duration(const QString& name)
 {
     return movieprobe::durationSeconds(platform::Paths::recordingsFolder() + "/" + name);
-}
-
-int count(const QString& text)
-{
-    return int(MervaneProcess::log().filter(text).size());
 }
 
 // Reads what a process writes until the line `wanted`; false when it did not
@@ -198,15 +188,15 @@ TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveThe
     ASSERT_NO_FATAL_FAILURE(recordFromTray());
     chooseFirstTrayItem();
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
-    EXPECT_EQ(count("  menu opened (state=recording)"), 1);
-    ASSERT_EQ(movies().size(), 1);
+    EXPECT_EQ(MervaneProcess::logCount("  menu opened (state=recording)"), 1);
+    ASSERT_EQ(savedMovies().size(), 1);
 
     // A second launch while recording stops and saves, like a Dock click.
     ASSERT_NO_FATAL_FAILURE(recordFromTray());
     EXPECT_EQ(app->launchAgain(10s), 0);
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
-    EXPECT_EQ(count("  dock click (state=recording)"), 1);
-    EXPECT_EQ(movies().size(), 2);
+    EXPECT_EQ(MervaneProcess::logCount("  dock click (state=recording)"), 1);
+    EXPECT_EQ(savedMovies().size(), 2);
     EXPECT_TRUE(app->running());
 
     // SIGTERM during a take: saved, then the program ends.
@@ -217,8 +207,8 @@ TEST_F(ShellRecordingTest, TrayMenuRecordsAndStopsASecondLaunchAndSigtermSaveThe
     const QStringList log = MervaneProcess::log();
     EXPECT_EQ(log.filter("  quit requested (signal SIGTERM, state=recording)").size(), 1);
     EXPECT_EQ(log.filter("  message: Saved Mervane ").size(), 1);
-    ASSERT_EQ(movies().size(), 3);
-    for (const QString& movie : movies())
+    ASSERT_EQ(savedMovies().size(), 3);
+    for (const QString& movie : savedMovies())
         EXPECT_GT(duration(movie), 2.0) << movie.toStdString();
 }
 
@@ -233,8 +223,8 @@ TEST_F(ShellRecordingTest, QuitFromTheTrayMenuWhileRecordingSavesFirst)
     // The item stops and saves, then asks to quit: the quit finds the recorder idle.
     EXPECT_EQ(log.filter("  message: Saved Mervane ").size(), 1);
     EXPECT_EQ(log.filter("  quit requested (Quit Mervane (menu), state=idle)").size(), 1);
-    ASSERT_EQ(movies().size(), 1);
-    EXPECT_GT(duration(movies().first()), 2.0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    EXPECT_GT(duration(savedMovies().first()), 2.0);
 }
 
 TEST_F(ShellRecordingTest, CtrlRInTheWindowStartsAndStopsARecording)
@@ -247,8 +237,8 @@ TEST_F(ShellRecordingTest, CtrlRInTheWindowStartsAndStopsARecording)
     testenv::spin(kTakeLength);
     pressCtrlR(*window);
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
-    ASSERT_EQ(movies().size(), 1);
-    EXPECT_GT(duration(movies().first()), 2.0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    EXPECT_GT(duration(savedMovies().first()), 2.0);
 }
 
 // A take ended by SIGKILL (a crash, the OOM killer) is saved by the next launch.
@@ -270,13 +260,13 @@ TEST_F(ShellRecordingTest, ATakeKilledMidWayIsRecoveredAtTheNextLaunch)
         recorded = double(take.elapsed()) / 1000;
         ASSERT_TRUE(app.waitForExit(5s));
     }
-    ASSERT_TRUE(movies().isEmpty());
+    ASSERT_TRUE(savedMovies().isEmpty());
 
     QFile::remove(Log::url());
     MervaneProcess again;
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recovered Mervane ", kRecoveryTimeout));
-    ASSERT_EQ(movies().size(), 1);
-    const QString movie = platform::Paths::recordingsFolder() + "/" + movies().first();
+    ASSERT_EQ(savedMovies().size(), 1);
+    const QString movie = platform::Paths::recordingsFolder() + "/" + savedMovies().first();
     const double video = movieprobe::readableVideoSeconds(movie);
     std::printf("killed after %.2f s of recording; recovered %.2f s of video\n", recorded, video);
     EXPECT_GE(video, 7.0);
@@ -286,10 +276,11 @@ TEST_F(ShellRecordingTest, ATakeKilledMidWayIsRecoveredAtTheNextLaunch)
     // where it lay, not mixed again.
     EXPECT_EQ(movieprobe::topLevelBoxes(movie), (QStringList{"ftyp", "free", "mdat", "moov"}));
     const QStringList log = MervaneProcess::log();
-    EXPECT_EQ(log.filter(QRegularExpression("  message: Recovered " + QRegularExpression::escape(movies().first()) +
-                                            " \\(0:0[78]\\) from an interrupted take$"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        log.filter(QRegularExpression("  message: Recovered " + QRegularExpression::escape(savedMovies().first()) +
+                                      " \\(0:0[78]\\) from an interrupted take$"))
+            .size(),
+        1);
     EXPECT_EQ(log.filter(QRegularExpression("  recovery: saved .*/Mervane-.*-raw\\.mp4 as " +
                                             QRegularExpression::escape(movie) + "$"))
                   .size(),
@@ -320,15 +311,16 @@ TEST_F(ShellRecordingTest, ATakeWhoseDisplayEndedIsRecoveredOnTheNextDisplay)
         recorded = double(take.elapsed()) / 1000;
         ASSERT_TRUE(app.waitForExit(15s));
     }
-    ASSERT_TRUE(movies().isEmpty());
+    ASSERT_TRUE(savedMovies().isEmpty());
 
     PrivateDisplay next;
     ASSERT_FALSE(next.name().isEmpty());
     const testenv::ScopedEnvironmentVariable onIt("DISPLAY", next.name().toUtf8());
     MervaneProcess again;
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recovered Mervane ", kRecoveryTimeout));
-    ASSERT_EQ(movies().size(), 1);
-    const double video = movieprobe::readableVideoSeconds(platform::Paths::recordingsFolder() + "/" + movies().first());
+    ASSERT_EQ(savedMovies().size(), 1);
+    const double video =
+        movieprobe::readableVideoSeconds(platform::Paths::recordingsFolder() + "/" + savedMovies().first());
     std::printf("display killed after %.2f s of recording; recovered %.2f s of video\n", recorded, video);
     EXPECT_GE(video, recorded - 1.5);
     EXPECT_LE(video, recorded + 0.5);

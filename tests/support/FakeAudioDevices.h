@@ -25,6 +25,9 @@ public:
     bool writesStick = true;
     QStringList inputWrites;
     QStringList outputWrites;
+    QStringList playing; // application names of the playback streams
+
+    QStringList playingApplications() override { return playing; }
 
     QList<platform::Microphone> microphones() override { return mics; }
     QList<platform::AudioOutput> outputs() override { return sinks; }

@@ -109,6 +109,18 @@ TEST(BuildApps, ALaterWindowWithTheSameNumberOverwritesTheArea)
     EXPECT_EQ(windowIds(apps[0]), (QList<uint32_t>{2, 1}));
 }
 
+TEST(BuildApps, ApplicationsKnownByNameOnlyAreAddedOnceWithoutWindows)
+{
+    ShareableContent c;
+    c.windows << fakeWindow(1, "Firefox", 800, 600) << fakeWindow(2, "Notes", 800, 600);
+    const QList<AppSource> apps =
+        Recorder::buildApps(c, {"firefox", "Totem", "TOTEM", "", "ChatGPT", "notes", "Totem", "Amberol"});
+    // Listed in any letter case already, empty, or said twice: left out.
+    EXPECT_EQ(names(apps), (QStringList{"ChatGPT", "Amberol", "Firefox", "Notes", "Totem"}));
+    EXPECT_TRUE(apps[0].windows.isEmpty());
+    EXPECT_EQ(windowIds(apps[2]), (QList<uint32_t>{1}));
+}
+
 TEST(BuildApps, EmptySnapshotGivesEmptyList)
 {
     EXPECT_TRUE(Recorder::buildApps(ShareableContent{}).isEmpty());

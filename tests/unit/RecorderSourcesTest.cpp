@@ -1,5 +1,6 @@
 #include "recorder/Recorder.h"
 #include "sources/SourceID.h"
+#include "support/FakeAudioDevices.h"
 #include "support/TestEnvironment.h"
 #include "unit/FakeScreenService.h"
 
@@ -33,11 +34,14 @@ class RecorderSources : public testing::Test {
 protected:
     std::shared_ptr<FakeScreenService> screen = std::make_shared<FakeScreenService>();
 
+    std::shared_ptr<testenv::FakeAudioDevices> audio = std::make_shared<testenv::FakeAudioDevices>();
+
     std::unique_ptr<Recorder> makeRecorder(const ShareableContent& content)
     {
         screen->setContent(content);
         platform::Services s;
         s.screen = screen;
+        s.audio = audio;
         auto rec = std::make_unique<Recorder>(s);
         // The construction's refresh fills the list once its snapshot arrives.
         EXPECT_TRUE(testenv::waitUntil([&] { return !rec->apps().isEmpty(); }, 5s));
@@ -59,6 +63,29 @@ TEST_F(RecorderSources, RefreshAssignsTheListFromAFullSnapshot)
                      [&](Recorder::Property p) { notices += p == Recorder::Property::apps; });
     rec->refresh();
     EXPECT_TRUE(testenv::waitUntil([&] { return notices == 1; }, 5s));
+}
+
+// What plays sound can be chosen by name only where the desktop picks the
+// window in its own dialog; elsewhere an application without a window could
+// not be recorded.
+TEST_F(RecorderSources, ApplicationsPlayingSoundAreListedWhereTheDesktopPicksWindows)
+{
+    audio->playing = {"Amberol", "chatgpt", "Amberol"};
+    const struct {
+        bool desktopPicks;
+        QStringList expected;
+    } cases[] = {
+        {true, {"ChatGPT", "Amberol", "Editor", "Long", "Notes"}},
+        {false, {"ChatGPT", "Editor", "Long", "Notes"}},
+    };
+    for (const auto& c : cases) {
+        screen->desktopPicks = c.desktopPicks;
+        auto rec = makeRecorder(sampleContent());
+        QStringList names;
+        for (const AppSource& app : rec->apps())
+            names << app.name;
+        EXPECT_EQ(names, c.expected) << "desktop picks windows: " << c.desktopPicks;
+    }
 }
 
 TEST_F(RecorderSources, RefreshWithoutPermissionOrWithAFailedSnapshotKeepsTheList)

@@ -98,6 +98,8 @@ struct PlaceholderCase {
     bool recordingSelf;
     bool screenAccess;
     std::optional<PlaceholderLook> expected;
+    bool awaitsDesktopChoice = false;
+    bool sourceIsScreen = false;
 };
 
 void PrintTo(const PlaceholderCase& c, std::ostream* os)
@@ -114,6 +116,8 @@ TEST_P(PreviewPlaceholders, SayWhyThereIsNoPicture)
     s.hasPreview = c.hasPreview;
     s.recordingSelf = c.recordingSelf;
     s.screenAccess = c.screenAccess;
+    s.awaitsDesktopChoice = c.awaitsDesktopChoice;
+    s.sourceIsScreen = c.sourceIsScreen;
     s.selectedSourceName = "Text Editor — notes.txt";
     const auto p = viewLook(s).placeholder;
     ASSERT_EQ(p.has_value(), c.expected.has_value());
@@ -134,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                         PlaceholderLook{"macwindow", "Text Editor — notes.txt has no window on screen\nOpen it, or "
                                                      "bring it back if it's minimized"}},
         PlaceholderCase{"no permission", false, false, false,
-                        PlaceholderLook{"macwindow", "Click Record once to allow screen recording"}}));
+                        PlaceholderLook{"macwindow", "Click Record once to allow screen recording"}},
+        PlaceholderCase{"a window the desktop's dialog will share", false, false, true,
+                        PlaceholderLook{"macwindow", "Record will ask which window to share."}, true},
+        PlaceholderCase{"the screen the desktop's dialog will share", false, false, true,
+                        PlaceholderLook{"macwindow", "Record will ask which screen to share."}, true, true},
+        PlaceholderCase{"recording this window before the dialog's", false, true, true,
+                        PlaceholderLook{"record.circle", "Recording this window\nNo live preview here, so it "
+                                                         "doesn't show itself inside itself"},
+                        true}));
 
 } // namespace

@@ -11,9 +11,12 @@
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,13 @@ constexpr auto kStartTimeout = 30s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
 
+// Tones of the sound tests (amplitude 0.5 at the player) and the levels that
+// count as heard and as not heard in the saved movie.
+constexpr double kApplicationHz = 440;
+constexpr double kOtherProgramHz = 1000;
+constexpr double kHeardLevel = 0.1;
+constexpr double kUnheardLevel = 0.01;
+
 // Where things are on the 1920x1080 monitor of the headless shell: the first
 // entry of the portal dialog's list, its Share and Cancel buttons; the program's Record
 // button, its window placed beside an 800x600 window opened first.
@@ -34,6 +44,9 @@ const QString kFirstEntry = "click:959,582";
 const QString kShareButton = "click:1171,429";
 const QString kRecordButton = "click:1075,868";
 const QString kCancelButton = "click:750,429";
+// Ctrl+R and Ctrl+W as X keysyms: Control_L, then the letter.
+const QString kCtrlR = "key:0xffe3+0x72";
+const QString kCtrlW = "key:0xffe3+0x77";
 
 // Pointer and keyboard of the desktop, as a person would use them.
 bool desktopInput(const QStringList& actions)
@@ -48,11 +61,11 @@ bool desktopInput(const QStringList& actions)
 // client under XWayland), red, green, blue and white blocks.
 class WaylandWindow {
 public:
-    explicit WaylandWindow(const QString& platform, const QString& title = "ChatGPT")
+    explicit WaylandWindow(const QString& platform, const QStringList& options = {})
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(MERVANE_BINARY_DIR "/tests/fixtures/wayland_window",
-                       {"-platform", platform, "--title", title, "--size", "800x600"});
+                       QStringList{"-platform", platform, "--title", "ChatGPT", "--size", "800x600"} + options);
         ready_ = testenv::waitUntil([this] { return process_.canReadLine() || process_.waitForReadyRead(50); },
                                     kLaunchTimeout) &&
                  process_.readLine().startsWith("ready");
@@ -74,25 +87,54 @@ private:
     bool ready_ = false;
 };
 
-QStringList movies()
+// Another program playing a tone, not related to any window of the test.
+class OtherProgramTone {
+public:
+    explicit OtherProgramTone(double hz)
+    {
+        process_.start(MERVANE_BINARY_DIR "/tests/fixtures/tone_player", {QString::number(hz), "600"});
+        process_.waitForStarted();
+    }
+    ~OtherProgramTone()
+    {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+
+private:
+    QProcess process_;
+};
+
+// The child nodes of an object of the desktop's portal.
+QStringList portalNodes(const QString& path)
 {
-    return QDir(platform::Paths::recordingsFolder()).entryList({"Mervane *.mp4"}, QDir::Files, QDir::Name);
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop", path,
+                                                       "org.freedesktop.DBus.Introspectable", "Introspect");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    // Children are listed as empty <node name="..."/> elements.
+    static const QRegularExpression child(R"re(<node name="([^"]+)"\s*/>)re");
+    QStringList names;
+    for (const QRegularExpressionMatch& m : child.globalMatch(reply.arguments().first().toString()))
+        names.append(m.captured(1));
+    return names;
+}
+
+// Sessions open on the ScreenCast portal, of any program: a dialog shown or a
+// source shared.
+int portalSessions()
+{
+    const QString root = "/org/freedesktop/portal/desktop/session";
+    int count = 0;
+    for (const QString& sender : portalNodes(root))
+        count += int(portalNodes(root + "/" + sender).size());
+    return count;
 }
 
 QString moviePath(const QString& name)
 {
     return platform::Paths::recordingsFolder() + "/" + name;
-}
-
-int logCount(const QString& text)
-{
-    return int(MervaneProcess::log().filter(text).size());
-}
-
-// Waits until the log holds `text` `times` times (a second take logs the same lines again).
-bool waitForLogCount(const QString& text, int times, std::chrono::milliseconds timeout)
-{
-    return testenv::waitUntil([&] { return logCount(text) >= times; }, timeout);
 }
 
 // Share of the picture's pixels near `rgb`.
@@ -120,14 +162,18 @@ protected:
         QDir().mkpath(platform::Paths::logsFolder());
         QFile::remove(Log::url());
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
+        // Each test starts with no choice of the desktop's dialog remembered.
+        Settings settings;
+        for (const QString& source : {"screen", "ChatGPT"})
+            settings.setString("screenCastToken/" + source, QString());
     }
 
     // Another application's 800x600 window "ChatGPT" (a native Wayland client,
-    // or with "xcb" an X11 client), then the program with `source` chosen,
-    // whose window opens beside it.
-    void openDesktop(const QString& platform, const QString& source)
+    // or with "xcb" an X11 client; `options` for wayland_window), then the
+    // program with `source` chosen, whose window opens beside it.
+    void openDesktop(const QString& platform, const QString& source, const QStringList& options = {})
     {
-        chatgpt_ = std::make_unique<WaylandWindow>(platform);
+        chatgpt_ = std::make_unique<WaylandWindow>(platform, options);
         ASSERT_TRUE(chatgpt_->ready());
         Settings().setString("source", source);
         app_ = std::make_unique<MervaneProcess>();
@@ -148,15 +194,32 @@ protected:
     // Waits for the take's start (the n-th `recordingMessage`), lets it record.
     void recordAfterStart(const QString& recordingMessage, int n = 1)
     {
-        ASSERT_TRUE(waitForLogCount(recordingMessage, n, kStartTimeout));
+        ASSERT_TRUE(MervaneProcess::waitForLogCount(recordingMessage, n, kStartTimeout));
         testenv::spin(kTakeLength);
     }
 
     void stopAndSave()
     {
-        const int saved = logCount("  message: Saved Mervane ");
+        const int saved = MervaneProcess::logCount("  message: Saved Mervane ");
         pressRecord();
-        ASSERT_TRUE(waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+        ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+    }
+
+    // One saved movie, of the whole 1920x1080 screen and not black: the
+    // other application's blocks are in it.
+    static void expectOneMovieOfTheScreen()
+    {
+        ASSERT_EQ(savedMovies().size(), 1);
+        const QString movie = moviePath(savedMovies().first());
+        const QList<movieprobe::Stream> streams = movieprobe::streams(movie);
+        ASSERT_FALSE(streams.isEmpty());
+        EXPECT_EQ(streams.first().width, 1920);
+        EXPECT_EQ(streams.first().height, 1080);
+        EXPECT_GT(streams.first().durationSeconds, 2.0);
+        const QImage picture = movieprobe::picture(movie, 1.5);
+        EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.02);
+        EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.02);
+        EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
     }
 
     std::unique_ptr<WaylandWindow> chatgpt_;
@@ -166,23 +229,49 @@ protected:
 TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
 {
     openDesktop("wayland", "screen");
+    const OtherProgramTone tone(kOtherProgramHz);
     recordChoosingFirstEntry();
     recordAfterStart("  message: Recording Entire Screen");
     stopAndSave();
 
-    ASSERT_EQ(movies().size(), 1);
-    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
-    ASSERT_FALSE(streams.isEmpty());
-    EXPECT_EQ(streams.first().width, 1920);
-    EXPECT_EQ(streams.first().height, 1080);
-    EXPECT_GT(streams.first().durationSeconds, 2.0);
-    // The screen, not black: the other application's blocks are in it.
-    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
-    EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.02);
-    EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.02);
-    EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
+    ASSERT_NO_FATAL_FAILURE(expectOneMovieOfTheScreen());
     // The portal's token is kept for the next take of the screen.
     EXPECT_FALSE(Settings().string("screenCastToken/screen", "").isEmpty());
+    // All playback is heard with the screen.
+    const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
+    EXPECT_GT(movieprobe::toneLevel(sound, kOtherProgramHz, 2.0, 3.0), kHeardLevel);
+}
+
+TEST_F(WaylandCaptureTest, CtrlRRecordsTheEntireScreenFromTheKeyboard)
+{
+    // The program's window is the active one after its launch; the keys go to it.
+    openDesktop("wayland", "screen");
+    ASSERT_TRUE(desktopInput({kCtrlR}));
+    testenv::spin(kDialogTimeout / 2);
+    ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
+    recordAfterStart("  message: Recording Entire Screen");
+    const int saved = MervaneProcess::logCount("  message: Saved Mervane ");
+    ASSERT_TRUE(desktopInput({kCtrlR}));
+    ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
+
+    ASSERT_NO_FATAL_FAILURE(expectOneMovieOfTheScreen());
+}
+
+TEST_F(WaylandCaptureTest, AsANativeClientWithoutATrayTheNextLaunchBringsTheWindowBack)
+{
+    openDesktop("wayland", "ChatGPT");
+    EXPECT_EQ(MervaneProcess::logCount("desktop: wayland, no tray"), 1);
+
+    // Closed with Ctrl+W, the window is gone: Record is not under the pointer.
+    ASSERT_TRUE(desktopInput({kCtrlW}));
+    pressRecord();
+    testenv::spin(kDialogTimeout / 5);
+    EXPECT_EQ(MervaneProcess::logCount("start: source="), 0);
+
+    // The next launch hands over to the running program, which shows it again.
+    EXPECT_EQ(app_->launchAgain(kLaunchTimeout), 0);
+    EXPECT_TRUE(MervaneProcess::waitForLog("dock click (state=idle)", kLaunchTimeout));
+    EXPECT_TRUE(app_->running());
 }
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
@@ -199,13 +288,13 @@ TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
     // The next take starts at once, from the token, with nobody answering.
     pressRecord();
     recordAfterStart("  message: Recording ChatGPT", 2);
-    EXPECT_EQ(logCount("(restored)"), 1);
+    EXPECT_EQ(MervaneProcess::logCount("(restored)"), 1);
     stopAndSave();
     // The desktop hands out a new token at every start; the newest is kept.
     EXPECT_FALSE(Settings().string("screenCastToken/ChatGPT", "").isEmpty());
 
-    ASSERT_EQ(movies().size(), 2);
-    for (const QString& movie : movies()) {
+    ASSERT_EQ(savedMovies().size(), 2);
+    for (const QString& movie : savedMovies()) {
         const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movie));
         ASSERT_FALSE(streams.isEmpty());
         // The window alone: about its own size, its blocks filling the picture.
@@ -217,6 +306,71 @@ TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
     }
 }
 
+TEST_F(WaylandCaptureTest, PickedWindowIsHeardWithItsHelperProcessesButNotOtherPrograms)
+{
+    // The ChatGPT process plays from a helper child process; another program
+    // plays at another pitch.
+    openDesktop("wayland", "ChatGPT", {"--tone", QString::number(kApplicationHz)});
+    const OtherProgramTone tone(kOtherProgramHz);
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    testenv::spin(kTakeLength); // past the opening words
+    stopAndSave();
+
+    ASSERT_EQ(savedMovies().size(), 1);
+    const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
+    const double seconds = movieprobe::seconds(sound);
+    ASSERT_GT(seconds, 5.0);
+    const double application = movieprobe::toneLevel(sound, kApplicationHz, seconds - 2.5, seconds - 0.5);
+    const double other = movieprobe::toneLevel(sound, kOtherProgramHz, seconds - 2.5, seconds - 0.5);
+    std::printf("window take: the application's tone %.3f, the other program's %.4f\n", application, other);
+    EXPECT_GT(application, kHeardLevel);
+    EXPECT_LT(other, kUnheardLevel);
+}
+
+TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
+{
+    // No token yet: the preview says Record will ask, and asks the portal nothing.
+    openDesktop("wayland", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("preview: ChatGPT is shared only once chosen in the desktop's dialog",
+                                           kDialogTimeout));
+    testenv::spin(kTakeLength);
+    EXPECT_EQ(portalSessions(), 0);
+    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
+
+    // Once chosen for a take, the preview restores that choice by itself,
+    // without a dialog, and shows its pictures.
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    stopAndSave();
+    ASSERT_TRUE(
+        MervaneProcess::waitForLog("preview: first picture of ChatGPT from its restored stream", kStartTimeout));
+    EXPECT_GE(MervaneProcess::logCount("(restored, no dialog allowed)"), 1);
+    EXPECT_EQ(MervaneProcess::logCount("no longer restores"), 0);
+    EXPECT_GE(portalSessions(), 1); // the preview's stream stays open
+}
+
+TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialogClosed)
+{
+    // A token the desktop does not know (as one of a window since closed):
+    // the desktop would ask, so the preview gives up at once and forgets it.
+    Settings().setString("screenCastToken/ChatGPT", "0d2c7e5e-0000-4000-8000-000000000000");
+    openDesktop("wayland", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("no longer restores without a dialog", kStartTimeout));
+    ASSERT_TRUE(MervaneProcess::waitForLog("preview: ChatGPT is shared only once chosen in the desktop's dialog",
+                                           kDialogTimeout));
+    EXPECT_EQ(Settings().string("screenCastToken/ChatGPT", "none"), "");
+    EXPECT_EQ(portalSessions(), 0);
+    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
+
+    // The dialog it began to show is gone: Record's own dialog is the one
+    // answered (a dialog left behind would sit over it and take the clicks).
+    recordChoosingFirstEntry();
+    recordAfterStart("  message: Recording ChatGPT");
+    stopAndSave();
+    EXPECT_EQ(savedMovies().size(), 1);
+}
+
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
 {
     openDesktop("wayland", "ChatGPT");
@@ -225,8 +379,8 @@ TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
     chatgpt_->close();
     ASSERT_TRUE(MervaneProcess::waitForLog(
         "  message: Recording stopped: The captured window was closed | Saved Mervane ", kSaveTimeout));
-    ASSERT_EQ(movies().size(), 1);
-    EXPECT_GT(movieprobe::readableVideoSeconds(moviePath(movies().first())), 2.0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    EXPECT_GT(movieprobe::readableVideoSeconds(moviePath(savedMovies().first())), 2.0);
 }
 
 TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
@@ -236,7 +390,7 @@ TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
     testenv::spin(kDialogTimeout / 2);
     ASSERT_TRUE(desktopInput({kCancelButton}));
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Screen sharing was cancelled", kStartTimeout));
-    EXPECT_TRUE(movies().isEmpty());
+    EXPECT_TRUE(savedMovies().isEmpty());
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*"}, QDir::Files).isEmpty());
     EXPECT_TRUE(app_->running());
 }
@@ -247,13 +401,13 @@ TEST_F(WaylandCaptureTest, XWaylandWindowIsRecordedThroughX11WithoutDialog)
     pressRecord();
     recordAfterStart("  message: Recording ChatGPT");
     stopAndSave();
-    EXPECT_EQ(logCount("portal shares"), 0);
-    ASSERT_EQ(movies().size(), 1);
-    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(movies().first()));
+    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
     ASSERT_FALSE(streams.isEmpty());
     EXPECT_EQ(streams.first().width, 800);
     // The window's own pixels, which XWayland's root window would not give.
-    const QImage picture = movieprobe::picture(moviePath(movies().first()), 1.5);
+    const QImage picture = movieprobe::picture(moviePath(savedMovies().first()), 1.5);
     EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15);
     EXPECT_GT(shareOf(picture, qRgb(0, 0xff, 0)), 0.15);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -61,6 +62,11 @@ public:
     // True when the server accepted the new default.
     virtual bool setDefaultInput(const QString& id) = 0;
     virtual bool setDefaultOutput(const QString& uid) = 0;
+
+    // The application names (application.name) of the playback streams that
+    // play now, this program's own left out; in the server's order, repeats
+    // kept.
+    virtual QStringList playingApplications() { return {}; }
 
     // Calls `handler` on `context`'s thread for every device event until
     // `context` is destroyed. Register on the main thread.

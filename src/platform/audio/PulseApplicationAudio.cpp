@@ -3,46 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 
-#include <QFile>
-
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-// How far up the parent chain a playback process may be from the window's:
-// browsers and Electron applications play from a helper process.
-constexpr int kMaxAncestorSteps = 8;
-
-// The parent of `pid` from /proc; 0 when unknown.
-qint64 parentOf(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    // "pid (comm) state ppid ...": comm may hold spaces and parentheses.
-    const int close = text.lastIndexOf(')');
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() : 0;
-}
-
-bool isSelfOrDescendant(qint64 pid, qint64 ancestor)
-{
-    for (int step = 0; pid > 1 && step <= kMaxAncestorSteps; ++step) {
-        if (pid == ancestor)
-            return true;
-        pid = parentOf(pid);
-    }
-    return false;
-}
-
-qint64 processOf(const pa_sink_input_info& info)
-{
-    const char* value = info.proplist ? pa_proplist_gets(info.proplist, PA_PROP_APPLICATION_PROCESS_ID) : nullptr;
-    return value ? QByteArray(value).toLongLong() : 0;
-}
 
 QString propertyOf(const pa_sink_input_info& info, const char* key)
 {
@@ -50,22 +15,17 @@ QString propertyOf(const pa_sink_input_info& info, const char* key)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-// The playback stream names the application `name`, in any letter case.
-bool isNamed(const pa_sink_input_info& info, const QString& name)
+PlaybackStream playbackOf(const pa_sink_input_info& info)
 {
-    if (name.isEmpty())
-        return false;
-    for (const char* key : {PA_PROP_APPLICATION_NAME, PA_PROP_APPLICATION_PROCESS_BINARY})
-        if (propertyOf(info, key).compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return {propertyOf(info, PA_PROP_APPLICATION_PROCESS_ID).toLongLong(), propertyOf(info, PA_PROP_APPLICATION_NAME),
+            propertyOf(info, PA_PROP_APPLICATION_PROCESS_BINARY)};
 }
 
 } // namespace
 
 PulseApplicationAudio::PulseApplicationAudio(const StreamConfiguration& config,
                                              AudioCaptureService::SoundHandler onSound)
-    : PulseTimelineCapture(config, config.channelCount, std::move(onSound))
+    : PulseTimelineCapture(config, config.channelCount, std::move(onSound)), choice_(config, getpid())
 {
     if (!config.audioOfOneApplication || config.audioProcessID > 0)
         return;
@@ -74,27 +34,12 @@ PulseApplicationAudio::PulseApplicationAudio(const StreamConfiguration& config,
                    "no application sound is captured");
     else
         Log::write("application sound: the window does not say its process; following the playback named \"" +
-                   config.audioApplicationName + "\"");
+                   config.audioApplicationName + "\" and its helper processes");
 }
 
 PulseApplicationAudio::~PulseApplicationAudio()
 {
     shutDown();
-}
-
-bool PulseApplicationAudio::isWanted(const pa_sink_input_info& info) const
-{
-    const qint64 process = processOf(info);
-    // Our own playback (the spoken announcements) is marked with our pid.
-    if (configuration().excludesCurrentProcessAudio && process == getpid())
-        return false;
-    const qint64 target = configuration().audioProcessID;
-    if (target > 0)
-        return process > 0 && isSelfOrDescendant(process, target);
-    // Never every program's sound for one window: only what its name matches.
-    if (configuration().audioOfOneApplication)
-        return isNamed(info, configuration().audioApplicationName);
-    return true; // a display: all playback but ours
 }
 
 void PulseApplicationAudio::openSources()
@@ -106,11 +51,19 @@ void PulseApplicationAudio::openSources()
         context, PA_SUBSCRIPTION_MASK_SINK_INPUT,
         [](pa_context*, int, void* c) { static_cast<PulseConnection*>(c)->signal(); }, &connection()));
     listed_ = false;
-    pa_operation* listing = pa_context_get_sink_input_info_list(context, &PulseApplicationAudio::onSinkInput, this);
-    if (!listing)
+    if (!listAll())
         return; // the server went away; the capture connects again when it is back
-    PulseConnection::detach(listing);
     connection().waitUntil([this] { return listed_ || !connection().isReady(); });
+}
+
+bool PulseApplicationAudio::listAll()
+{
+    pa_operation* listing =
+        pa_context_get_sink_input_info_list(connection().context(), &PulseApplicationAudio::onSinkInput, this);
+    if (!listing)
+        return false;
+    PulseConnection::detach(listing);
+    return true;
 }
 
 void PulseApplicationAudio::closeSources()
@@ -149,10 +102,14 @@ void PulseApplicationAudio::consider(const pa_sink_input_info& info)
 {
     if (closed_)
         return;
-    if (!isWanted(info)) {
+    if (!choice_.wants(playbackOf(info))) {
         monitors_.erase(info.index);
         return;
     }
+    // The application's own process is known now: streams of its helper
+    // processes that came before it are looked at again.
+    if (choice_.takeLearnedProcess())
+        listAll();
     auto found = monitors_.find(info.index);
     if (found != monitors_.end() && PA_STREAM_IS_GOOD(found->second->state()))
         return; // already followed

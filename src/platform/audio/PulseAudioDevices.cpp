@@ -20,6 +20,8 @@
 #include <mutex>
 #include <vector>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -118,6 +120,22 @@ void onOutputInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata
     if (info->description)
         name = fromUtf8(info->description);
     static_cast<OutputQuery*>(userdata)->outputs.append(AudioOutput{fromUtf8(info->name), name});
+}
+
+struct PlaybackQuery : Waiter {
+    QStringList applications;
+};
+
+void onPlaybackInfo(pa_context*, const pa_sink_input_info* info, int eol, void* userdata)
+{
+    if (eol || !info || info->corked)
+        return;
+    // Our own announcements are marked with our process.
+    if (QByteArray(pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID)).toLongLong() == getpid())
+        return;
+    const QString name = fromUtf8(pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_NAME));
+    if (!name.isEmpty())
+        static_cast<PlaybackQuery*>(userdata)->applications.append(name);
 }
 
 struct ServerQuery : Waiter {
@@ -440,6 +458,14 @@ QList<AudioOutput> PulseAudioDevices::outputs()
     const bool done =
         impl_->ask([&](pa_context* c) { return pa_context_get_sink_info_list(c, &onOutputInfo, &query); }, query);
     return done ? query.outputs : QList<AudioOutput>{};
+}
+
+QStringList PulseAudioDevices::playingApplications()
+{
+    PlaybackQuery query;
+    const bool done = impl_->ask(
+        [&](pa_context* c) { return pa_context_get_sink_input_info_list(c, &onPlaybackInfo, &query); }, query);
+    return done ? query.applications : QStringList{};
 }
 
 std::optional<QString> PulseAudioDevices::defaultInputID()

@@ -26,6 +26,7 @@ public:
     std::optional<QString> defaultOutputID() override;
     bool setDefaultInput(const QString& id) override;
     bool setDefaultOutput(const QString& uid) override;
+    QStringList playingApplications() override;
     void onDevicesChanged(QObject* context, std::function<void(const AudioDeviceEvent&)> handler) override;
 
     // True while connected to a server.

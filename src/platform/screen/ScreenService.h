@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -44,13 +45,21 @@ public:
         (void)filter;
         return {};
     }
+    // Binds such a filter from its restore token alone, never showing a
+    // dialog: none when the desktop would have to ask (no token, or one that
+    // names nothing any more). Blocks; call it off the main thread. Throws
+    // PlatformError for other failures.
+    virtual std::optional<QSize> restoreSource(ContentFilter& filter)
+    {
+        (void)filter;
+        return std::nullopt;
+    }
 
     // One still through a filter at the configuration's size; throws PlatformError.
     virtual QImage captureImage(const ContentFilter& filter, const StreamConfiguration& config) = 0;
 
     // A stream of pictures; the audio of a take is captured elsewhere.
-    virtual std::unique_ptr<FrameStream> makeFrameStream(const ContentFilter& filter,
-                                                         const StreamConfiguration& config,
+    virtual std::unique_ptr<FrameStream> makeFrameStream(const ContentFilter& filter, const StreamConfiguration& config,
                                                          FrameStreamCallbacks callbacks) = 0;
 
     // Calls `handler` on `context`'s thread whenever an application's windows

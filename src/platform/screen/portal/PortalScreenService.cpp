@@ -77,17 +77,41 @@ ContentFilter PortalScreenService::filterForPickedWindow()
     return desktopChosen(ContentFilter::Kind::window);
 }
 
+namespace {
+ScreenCastPortal::Request requestFor(const ContentFilter& filter)
+{
+    ScreenCastPortal::Request request;
+    request.source =
+        filter.kind == ContentFilter::Kind::window ? ScreenCastGrant::Source::window : ScreenCastGrant::Source::monitor;
+    request.restoreToken = filter.restoreToken;
+    return request;
+}
+} // namespace
+
 QSize PortalScreenService::bindSource(ContentFilter& filter)
 {
     if (!filter.chosenByDesktop)
         return {};
-    ScreenCastPortal::Request request;
-    request.source = filter.kind == ContentFilter::Kind::window ? ScreenCastGrant::Source::window
-                                                                 : ScreenCastGrant::Source::monitor;
-    request.restoreToken = filter.restoreToken;
-    filter.grant = ScreenCastPortal::start(request);
+    return sharedSize(filter, ScreenCastPortal::start(requestFor(filter)));
+}
+
+std::optional<QSize> PortalScreenService::restoreSource(ContentFilter& filter)
+{
+    if (!filter.chosenByDesktop)
+        return std::nullopt;
+    std::shared_ptr<ScreenCastGrant> grant = ScreenCastPortal::restore(requestFor(filter));
+    if (!grant)
+        return std::nullopt;
+    return sharedSize(filter, std::move(grant));
+}
+
+// Keeps the grant and its newest token in the filter; gives the shared
+// source's size in pixels.
+QSize PortalScreenService::sharedSize(ContentFilter& filter, std::shared_ptr<ScreenCastGrant> grant)
+{
+    filter.grant = std::move(grant);
     filter.restoreToken = filter.grant->restoreToken();
-    if (request.source == ScreenCastGrant::Source::window) {
+    if (filter.grant->source() == ScreenCastGrant::Source::window) {
         const QSize picture = PipeWireFrameStream::firstPictureSize(filter.grant);
         if (!picture.isEmpty())
             return picture;
@@ -99,7 +123,7 @@ QImage PortalScreenService::captureImage(const ContentFilter& filter, const Stre
 {
     if (!filter.chosenByDesktop && x11_)
         return x11_->captureImage(filter, config);
-    throw PlatformError("The desktop shares this source only when recording starts");
+    throw PlatformError("The desktop shares this source only through a stream");
 }
 
 std::unique_ptr<FrameStream> PortalScreenService::makeFrameStream(const ContentFilter& filter,

@@ -25,12 +25,15 @@ public:
     bool desktopPicksWindows() const override { return true; }
     ContentFilter filterForPickedWindow() override;
     QSize bindSource(ContentFilter& filter) override;
+    std::optional<QSize> restoreSource(ContentFilter& filter) override;
     QImage captureImage(const ContentFilter& filter, const StreamConfiguration& config) override;
     std::unique_ptr<FrameStream> makeFrameStream(const ContentFilter& filter, const StreamConfiguration& config,
                                                  FrameStreamCallbacks callbacks) override;
     void onApplicationsChanged(QObject* context, std::function<void()> handler) override;
 
 private:
+    static QSize sharedSize(ContentFilter& filter, std::shared_ptr<ScreenCastGrant> grant);
+
     std::shared_ptr<ScreenService> x11_;
     std::atomic<bool> portalSeen_{false};
 };

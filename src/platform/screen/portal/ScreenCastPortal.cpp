@@ -33,6 +33,9 @@ const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 constexpr int kQuickAnswerTimeoutMs = 30'000;
 // Start waits for the person in front of the dialog.
 constexpr int kDialogTimeoutMs = 15 * 60'000;
+// A Start that restores answers at once (about 0.1 s); one that takes longer
+// than this shows the dialog instead.
+constexpr int kRestoreTimeoutMs = 2'000;
 
 // Portal values.
 constexpr uint kSourceMonitor = 1;
@@ -44,6 +47,12 @@ constexpr uint kResponseCancelled = 1;
 
 const char* const kCancelledMessage =
     "Screen sharing was cancelled in the desktop's dialog. Click Record again and choose what to share.";
+
+// A request the portal did not answer in time.
+class NoAnswer : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
 
 QDBusConnection bus()
 {
@@ -98,8 +107,11 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
     }
     const bool answered = response.wait(timeoutMs);
     bus().disconnect(kService, path, kRequest, "Response", &response, SLOT(answer(uint, QVariantMap)));
-    if (!answered)
-        throw PlatformError("The screen-sharing portal did not answer " + method);
+    if (!answered) {
+        // Withdrawn, so that a dialog it shows goes away with it.
+        bus().send(QDBusMessage::createMethodCall(kService, path, kRequest, "Close"));
+        throw NoAnswer("The screen-sharing portal did not answer " + method);
+    }
     if (*response.code == kResponseCancelled)
         throw PlatformError(kCancelledMessage);
     if (*response.code != 0)
@@ -159,7 +171,12 @@ bool ScreenCastPortal::available()
     return bus().isConnected() && property("AvailableSourceTypes").isValid();
 }
 
-std::shared_ptr<ScreenCastGrant> ScreenCastPortal::start(const Request& r)
+namespace {
+
+// Opens a session and starts it; a Start unanswered after `startTimeoutMs`
+// throws NoAnswer, and leaving closes the session, with any dialog it showed.
+std::shared_ptr<ScreenCastGrant> startSession(const ScreenCastPortal::Request& r, int startTimeoutMs,
+                                              const QString& logNote)
 {
     const QVariantMap created =
         request("CreateSession", {}, {{"session_handle_token", nextToken()}}, kQuickAnswerTimeoutMs);
@@ -179,7 +196,7 @@ std::shared_ptr<ScreenCastGrant> ScreenCastPortal::start(const Request& r)
         if (!r.restoreToken.isEmpty())
             select.insert("restore_token", r.restoreToken);
         request("SelectSources", {QVariant::fromValue(session)}, select, kQuickAnswerTimeoutMs);
-        const QVariantMap started = request("Start", {QVariant::fromValue(session), QString()}, {}, kDialogTimeoutMs);
+        const QVariantMap started = request("Start", {QVariant::fromValue(session), QString()}, {}, startTimeoutMs);
         const std::optional<Stream> stream = firstStream(started);
         if (!stream)
             throw PlatformError("The screen-sharing portal shared nothing");
@@ -187,12 +204,31 @@ std::shared_ptr<ScreenCastGrant> ScreenCastPortal::start(const Request& r)
                        .arg(stream->node)
                        .arg(stream->size.width())
                        .arg(stream->size.height())
-                       .arg(r.restoreToken.isEmpty() ? "" : " (restored)"));
+                       .arg(logNote));
         return std::make_shared<ScreenCastGrant>(handle, r.source, stream->node, stream->size,
                                                  started.value("restore_token").toString());
     } catch (...) {
         closeSession(handle);
         throw;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ScreenCastGrant> ScreenCastPortal::start(const Request& r)
+{
+    return startSession(r, kDialogTimeoutMs, r.restoreToken.isEmpty() ? "" : " (restored)");
+}
+
+std::shared_ptr<ScreenCastGrant> ScreenCastPortal::restore(const Request& r)
+{
+    if (r.restoreToken.isEmpty())
+        return nullptr;
+    try {
+        return startSession(r, kRestoreTimeoutMs, " (restored, no dialog allowed)");
+    } catch (const NoAnswer&) {
+        Log::write("screen: the portal's token no longer restores without a dialog");
+        return nullptr;
     }
 }
 
@@ -212,8 +248,7 @@ void PortalResponse::answer(uint responseCode, const QVariantMap& responseResult
     loop_.quit();
 }
 
-ScreenCastGrant::ScreenCastGrant(QString sessionHandle, Source source, uint32_t node, QSize size,
-                                 QString restoreToken)
+ScreenCastGrant::ScreenCastGrant(QString sessionHandle, Source source, uint32_t node, QSize size, QString restoreToken)
     : sessionHandle_(std::move(sessionHandle)), source_(source), node_(node), size_(size),
       restoreToken_(std::move(restoreToken))
 {

@@ -26,6 +26,12 @@ struct Request {
 // of its own when the user cancelled the dialog.
 std::shared_ptr<ScreenCastGrant> start(const Request& request);
 
+// Starts sharing again what the request's token names, without any dialog:
+// gives null when the desktop would ask instead (the token names a window
+// that is gone, or it was used up); the dialog it began to show is closed at
+// once. Throws PlatformError for other failures.
+std::shared_ptr<ScreenCastGrant> restore(const Request& request);
+
 } // namespace ScreenCastPortal
 
 } // namespace platform
