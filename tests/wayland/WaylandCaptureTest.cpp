@@ -164,8 +164,8 @@ protected:
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
         // Each test starts with no choice of the desktop's dialog remembered.
         Settings settings;
-        for (const QString& source : {"screen", "ChatGPT"})
-            settings.setString("screenCastToken/" + source, QString());
+        for (const char* source : {"screen", "ChatGPT"})
+            settings.setString(QString("screenCastToken/") + source, QString());
     }
 
     // Another application's 800x600 window "ChatGPT" (a native Wayland client,
