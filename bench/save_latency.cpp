@@ -8,6 +8,10 @@
 //   save_latency [SECONDS [live|mix [SOURCE]]]   live: the movie is written during the take;
 //                                                mix: the raw take is mixed after it stops;
 //                                                SOURCE: a source id, "ChatGPT" by default
+//
+// With MERVANE_BENCH_KEEP set to a folder, the saved movie and the take's log
+// are copied there as "<live|mix>-<SECONDS>s.mp4" and ".log" (the take itself
+// runs in a home that is removed at the end).
 
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
@@ -21,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QDir>
 #include <QDirIterator>
 
 #include <sys/resource.h>
@@ -77,6 +82,18 @@ double loggedSeconds(const QString& pattern)
     return seconds;
 }
 
+void keepMovieAndLog(const QString& folder, const QString& name, const std::optional<QString>& movie)
+{
+    QDir().mkpath(folder);
+    const QString base = folder + "/" + name;
+    QFile::remove(base + ".mp4");
+    QFile::remove(base + ".log");
+    if (movie && !QFile::copy(*movie, base + ".mp4"))
+        std::fprintf(stderr, "could not keep %s\n", qPrintable(*movie));
+    Log::flush();
+    QFile::copy(Log::url(), base + ".log");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,5 +145,7 @@ int main(int argc, char** argv)
         live ? "live" : "mix ", seconds, total, speech, pauseAfterSpeech, total - speech - pauseAfterSpeech, render,
         ending, streams, saving, takeCpu / recorded, peakBytes / 1e6, movieBytes / 1e6);
     std::printf("%s\n", qPrintable(rec.message().value_or("")));
+    if (const QString keep = qEnvironmentVariable("MERVANE_BENCH_KEEP"); !keep.isEmpty())
+        keepMovieAndLog(keep, QString("%1-%2s").arg(live ? "live" : "mix").arg(seconds), rec.lastFile());
     return 0;
 }

@@ -4,6 +4,9 @@
 # raw take mixed after the stop, one after the other for each length.
 #
 #   bench/save_latency.sh [SECONDS...]     default: 60 600 3600
+#
+# SAVE_PATHS="live" runs only one of the two ways; MERVANE_BENCH_KEEP=FOLDER
+# keeps each saved movie and its log there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${MERVANE_BUILD_DIR:-$root/build}"
@@ -20,6 +23,7 @@ sleep 2
 lengths=("$@")
 [ ${#lengths[@]} -gt 0 ] || lengths=(60 600 3600)
 for seconds in "${lengths[@]}"; do
-  "$build/bench/save_latency" "$seconds" live screen
-  "$build/bench/save_latency" "$seconds" mix screen
+  for path in ${SAVE_PATHS:-live mix}; do
+    "$build/bench/save_latency" "$seconds" "$path" screen
+  done
 done

@@ -117,7 +117,7 @@ protected:
         QFile::remove(Log::url());
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
         QDir().mkpath(platform::Paths::recordingsFolder());
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        testenv::clearSettings();
     }
 
     // The recorder is made once the folders are mounted, as at a launch.
@@ -134,6 +134,30 @@ protected:
             << rec->message().value_or("").toStdString();
     }
 
+    // A take of the fixture window that runs `seconds`, then the folder is
+    // filled but for `leaveBytes`; filledAt is the take's time then.
+    void fillDuringATake(const TmpfsMount& mount, double seconds, qint64 leaveBytes, double& filledAt)
+    {
+        makeRecorder();
+        ASSERT_NO_FATAL_FAILURE(startRecording());
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= seconds; }, 60s));
+        ASSERT_TRUE(mount.fillLeaving(leaveBytes));
+        filledAt = rec->elapsed();
+    }
+
+    // The take stops by itself and is saved: the two lines of its message.
+    void waitForTheTakeToEndByItself(QStringList& message)
+    {
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, 10s))
+            << "the take went on";
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+        ASSERT_TRUE(rec->message());
+        message = rec->message()->split('\n');
+        ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+        EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
+        ASSERT_TRUE(rec->lastFile());
+    }
+
     std::unique_ptr<Recorder> rec;
 };
 
@@ -147,24 +171,16 @@ TEST_F(DiskSpaceTest, ATakeStopsByItselfBeforeTheTemporaryFolderRunsOutAndIsSave
     MOUNT_OR_SKIP(temporary);
     FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
-    makeRecorder();
-    startRecording();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 10; }, 60s));
-    ASSERT_TRUE(temporary.fillLeaving(kLeftWhenFilledMB * kMB));
-    const double filledAt = rec->elapsed();
+    double filledAt = 0;
+    ASSERT_NO_FATAL_FAILURE(fillDuringATake(temporary, 10, kLeftWhenFilledMB * kMB, filledAt));
 
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, 10s))
-        << "the take went on with " << kLeftWhenFilledMB << " MB left";
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    QStringList message;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message))
+        << "with " << kLeftWhenFilledMB << " MB left";
     EXPECT_LT(rec->elapsed(), filledAt + 3);
-    ASSERT_TRUE(rec->message());
-    const QStringList message = rec->message()->split('\n');
-    ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
     EXPECT_TRUE(message[0].startsWith("Recording stopped: the disk is almost full (")) << message[0].toStdString();
     EXPECT_TRUE(message[0].contains(" free in " + platform::Paths::temporaryFolder())) << message[0].toStdString();
-    EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
 
-    ASSERT_TRUE(rec->lastFile());
     const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
     std::printf("filled %.1f s into the take, stopped at %.1f s; the movie holds %.2f s of video\n", filledAt,
                 rec->elapsed(), video);
@@ -183,20 +199,12 @@ TEST_F(DiskSpaceTest, ATemporaryFolderFilledToTheLastByteStopsTheTakeAndSavesWha
     MOUNT_OR_SKIP(temporary);
     FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
-    makeRecorder();
-    startRecording();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 4; }, 60s));
-    ASSERT_TRUE(temporary.fillLeaving(0));
-    const double filledAt = rec->elapsed();
+    double filledAt = 0;
+    ASSERT_NO_FATAL_FAILURE(fillDuringATake(temporary, 4, 0, filledAt));
 
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, 10s));
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
-    ASSERT_TRUE(rec->message());
-    const QStringList message = rec->message()->split('\n');
-    ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+    QStringList message;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message));
     EXPECT_TRUE(message[0].startsWith("Recording stopped: ")) << message[0].toStdString();
-    EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
-    ASSERT_TRUE(rec->lastFile());
     const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
     std::printf("%s\nfilled %.1f s into the take; the movie holds %.2f s of video\n", qPrintable(message[0]), filledAt,
                 video);
@@ -246,10 +254,8 @@ TEST_F(DiskSpaceTest, AFullRecordingsFolderAtStopKeepsThePlayableRawAndSaysWhere
     MOUNT_OR_SKIP(recordings);
     FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
-    makeRecorder();
-    startRecording();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 4; }, 60s));
-    ASSERT_TRUE(recordings.fillLeaving(0));
+    double filledAt = 0;
+    ASSERT_NO_FATAL_FAILURE(fillDuringATake(recordings, 4, 0, filledAt));
     rec->toggle();
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
 

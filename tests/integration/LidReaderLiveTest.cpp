@@ -1,4 +1,5 @@
 #include "platform/audio/LidReader.h"
+#include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -22,10 +23,7 @@ public:
 
 void writeAcpiLid(const QString& folder, const QByteArray& state)
 {
-    QDir().mkpath(folder + "/LID0");
-    QFile f(folder + "/LID0/state");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("state:      " + state + "\n");
+    ASSERT_TRUE(testenv::writeFile(folder + "/LID0/state", "state:      " + state + "\n"));
 }
 
 TEST(LidReaderLiveTest, LogindAnswersFirstAndTheAcpiFileStandsInWithoutIt)

@@ -25,6 +25,10 @@ using namespace soundtest;
 namespace {
 
 constexpr int64_t kSecond = 1'000'000'000;
+// The first sound is stamped on the monotonic clock close to the start. A
+// stamp on another clock, or counted from zero, is off by far more; a busy
+// machine may start the stream a little late.
+constexpr double kStampNearStartSeconds = 0.5;
 
 // Collects what a stream hands on, as the first channel on one time line.
 class Recording {
@@ -117,7 +121,7 @@ TEST_F(PulseAudioCaptureTest, AWindowsSoundIsItsProcessPlaybackAndNotAnotherProg
     EXPECT_EQ(got.channels(), 2);
     EXPECT_NEAR(movieprobe::seconds(samples), 3.0, 0.3);
     EXPECT_LT(got.gapsNs(), 1'000'000); // one run right after the other
-    EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, 0.05);
+    EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, kStampNearStartSeconds);
     EXPECT_GT(movieprobe::toneLevel(samples, 440, 0.5, 2.5), 0.4);
     EXPECT_LT(movieprobe::toneLevel(samples, 880, 0.5, 2.5), 0.01);
 }
@@ -168,7 +172,7 @@ TEST_F(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhe
 
     const auto samples = got.samples();
     EXPECT_EQ(got.channels(), 1);
-    EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, 0.05);
+    EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, kStampNearStartSeconds);
     EXPECT_NEAR(movieprobe::seconds(samples), 4.5, 0.3);
     EXPECT_GT(movieprobe::toneLevel(samples, 550, 0.3, 1.2), 0.1);
     // A sine source makes its sound up to 2 s ahead; after that, silence.

@@ -31,11 +31,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr float kSpeechThreshold = 0.02f;
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
+using testenv::logLines;
 
 // The number in the first log line matching `pattern` (one capture group).
 double loggedSeconds(const QString& pattern)
@@ -78,7 +74,7 @@ protected:
         QDir temporary(platform::Paths::temporaryFolder());
         for (const QString& name : temporary.entryList({"Mervane-*"}, QDir::Files))
             temporary.remove(name);
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        testenv::clearSettings();
         rec = std::make_unique<Recorder>(platform::linuxServices());
     }
 
@@ -195,11 +191,8 @@ TEST_F(RecordSaveTest, ATakeWhoseStampRepeatsKeepsTheEarlierFiles)
         const QString stamp = Recorder::stamp(now.addSecs(s));
         kept << temporary + "/Mervane-" + stamp + "-raw.mp4" << folder + "/Mervane " + stamp + ".mp4";
     }
-    for (const QString& path : kept) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("kept");
-    }
+    for (const QString& path : kept)
+        ASSERT_TRUE(testenv::writeFile(path, "kept"));
 
     record(1);
 

@@ -24,9 +24,8 @@ constexpr auto kOneTick = 4500ms;
 
 QStringList logLines(const QString& containing)
 {
-    Log::flush();
     QStringList found;
-    for (const QString& line : testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts))
+    for (const QString& line : testenv::logLines())
         if (line.contains(containing))
             found << line.section("  ", 1);
     return found;
@@ -56,7 +55,7 @@ class RecorderDevicesLiveTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        testenv::clearSettings();
         QDir().mkpath(platform::Paths::logsFolder());
         QFile::remove(Log::url());
     }

@@ -34,11 +34,7 @@ TEST(SettingsFileTest, AFileWithAnUnbalancedQuoteIsCopiedAsideBeforeTheProgramRe
     const QString file = folder + "/Mervane.conf";
     // The quote left open swallows the keys after it into "source".
     const QByteArray handEdited = "[General]\nsource=\"ChatGPT\nmic=auto\nkeepTracks=true\nmuteMyVoice=false\n";
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(handEdited);
-    }
+    ASSERT_TRUE(testenv::writeFile(file, handEdited));
 
     MervaneProcess app;
     const auto window = app.mainWindow(kLaunchTimeout);

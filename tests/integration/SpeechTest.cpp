@@ -30,11 +30,7 @@ namespace {
 
 constexpr int kEspeakRate = 22050;
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
+using testenv::logLines;
 
 // The number in the last "rendered ... (N frames)" line.
 qint64 renderedFrames()

@@ -22,11 +22,7 @@ namespace {
 constexpr auto kTakeLength = 3s;
 constexpr auto kRecoveryTimeout = 60s;
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
+using testenv::logLines;
 
 // A real raw movie: the capture of the session's screen, with a moving window,
 // its sound and the test microphone, ended by SIGKILL as a crash would end it.
@@ -59,19 +55,6 @@ QString recording(const QString& fileName)
     return platform::Paths::recordingsFolder() + "/" + fileName;
 }
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class TakeRecoveryTest : public testing::Test {
 protected:
     void SetUp() override
@@ -101,22 +84,22 @@ protected:
 TEST_F(TakeRecoveryTest, ACutRawIsTrimmedAndSavedUnreadableOnesStayEmptyOnesAndAnnouncementsGo)
 {
     // A raw cut short in the middle of a fragment, as a power cut leaves it.
-    const QByteArray whole = bytesOf(raw_);
+    const QByteArray whole = testenv::readBytes(raw_);
     const QString cut = leftover("Mervane-2026-01-01 at 10.00.00-raw.mp4");
-    write(cut, whole.left(whole.size() * 3 / 4));
+    ASSERT_TRUE(testenv::writeFile(cut, whole.left(whole.size() * 3 / 4)));
     // One that is not a movie at all, one without bytes, one with only the
     // file header (its process died before the first fragment), an orphaned
     // announcement.
     const QString unreadable = leftover("Mervane-2026-01-01 at 10.00.01-raw.mp4");
     const QByteArray notAMovie = QByteArray("this is not a movie, whatever its name says").repeated(100);
-    write(unreadable, notAMovie);
+    ASSERT_TRUE(testenv::writeFile(unreadable, notAMovie));
     const QString empty = leftover("Mervane-2026-01-01 at 10.00.02-raw.mp4");
-    write(empty, {});
+    ASSERT_TRUE(testenv::writeFile(empty, {}));
     const QString headerOnly = leftover("Mervane-2026-01-01 at 10.00.03-raw 2.mp4");
     const int ftypBytes = (quint8(whole[2]) << 8) | quint8(whole[3]);
-    write(headerOnly, whole.left(ftypBytes));
+    ASSERT_TRUE(testenv::writeFile(headerOnly, whole.left(ftypBytes)));
     const QString announcement = leftover("Mervane-say-6f1c2a.caf");
-    write(announcement, "caff");
+    ASSERT_TRUE(testenv::writeFile(announcement, "caff"));
 
     const std::optional<QString> message = launchAndRecover();
 
@@ -135,7 +118,7 @@ TEST_F(TakeRecoveryTest, ACutRawIsTrimmedAndSavedUnreadableOnesStayEmptyOnesAndA
     EXPECT_FALSE(QFile::exists(cut));
     EXPECT_FALSE(QFile::exists(RecordingNames::tracksPath(movie)));
 
-    EXPECT_EQ(bytesOf(unreadable), notAMovie);
+    EXPECT_EQ(testenv::readBytes(unreadable), notAMovie);
     EXPECT_FALSE(QFile::exists(empty));
     EXPECT_FALSE(QFile::exists(headerOnly));
     EXPECT_FALSE(QFile::exists(announcement));
@@ -164,14 +147,14 @@ TEST_F(TakeRecoveryTest, WithKeepTracksTheRawBecomesTheTracksFileAndARawInUseIsL
     ASSERT_TRUE(QFile::copy(raw_, whole));
     // A recording of that name exists already: it is never replaced.
     QDir().mkpath(platform::Paths::recordingsFolder());
-    write(recording("Mervane 2026-01-01 at 11.00.00.mp4"), "an earlier movie");
+    ASSERT_TRUE(testenv::writeFile(recording("Mervane 2026-01-01 at 11.00.00.mp4"), "an earlier movie"));
     // Another instance's take in progress holds its raw.
     const QString inUse = leftover("Mervane-2026-01-01 at 11.00.01-raw.mp4");
     ASSERT_TRUE(QFile::copy(raw_, inUse));
     const platform::FileLock take(inUse, platform::FileLock::Mode::shared);
     ASSERT_TRUE(take.held());
     const QString announcement = leftover("Mervane-say-in-use.caf");
-    write(announcement, "caff");
+    ASSERT_TRUE(testenv::writeFile(announcement, "caff"));
 
     const std::optional<QString> message = launchAndRecover();
 
@@ -179,11 +162,11 @@ TEST_F(TakeRecoveryTest, WithKeepTracksTheRawBecomesTheTracksFileAndARawInUseIsL
     ASSERT_TRUE(message.has_value());
     EXPECT_TRUE(message->startsWith("Recovered Mervane 2026-01-01 at 11.00.00 2.mp4 (")) << message->toStdString();
     EXPECT_NEAR(movieprobe::readableVideoSeconds(movie), rawSeconds_, 0.1);
-    EXPECT_EQ(bytesOf(recording("Mervane 2026-01-01 at 11.00.00.mp4")), "an earlier movie");
+    EXPECT_EQ(testenv::readBytes(recording("Mervane 2026-01-01 at 11.00.00.mp4")), "an earlier movie");
     const QString tracks = recording("Mervane 2026-01-01 at 11.00.00 2.tracks.mp4");
     EXPECT_EQ(movieprobe::streams(tracks).size(), 3);
     EXPECT_FALSE(QFile::exists(whole));
-    EXPECT_EQ(bytesOf(inUse), bytesOf(raw_));
+    EXPECT_EQ(testenv::readBytes(inUse), testenv::readBytes(raw_));
     EXPECT_TRUE(QFile::exists(announcement));
 
     const QStringList log = logLines();

@@ -35,8 +35,7 @@ constexpr double kSilentRms = 0.001;
 
 QStringList logLines(const QString& containing)
 {
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts).filter(containing);
+    return testenv::logLines().filter(containing);
 }
 
 // A take of one fixture window driven through a CaptureSession, as the start
@@ -161,7 +160,7 @@ TEST(SoundServerAbsentTest, ATakeStartsWithoutAServerAndPicksTheSoundUpWhenOneAp
     platform::Paths::createApplicationFolders();
     QFile::remove(Log::url());
     QDir(platform::Paths::recordingsFolder()).removeRecursively();
-    QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+    testenv::clearSettings();
     OwnServer own; // not started yet
     Recorder rec(platform::linuxServices());
     rec.setSourceID("screen");

@@ -43,15 +43,30 @@ void spin(std::chrono::milliseconds duration)
 
 QString readFile(const QString& path)
 {
+    return QString::fromUtf8(readBytes(path));
+}
+
+QByteArray readBytes(const QString& path)
+{
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QString settingsFile()
+{
+    return home() + "/.config/Mervane/Mervane.conf";
 }
 
 void clearSettings()
 {
-    QFile::remove(home() + "/.config/Mervane/Mervane.conf");
+    QFile::remove(settingsFile());
 }
 
 void clearLog()

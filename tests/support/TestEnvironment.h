@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,16 @@ void spin(std::chrono::milliseconds duration);
 
 // Reads a whole text file ("" when it cannot be read).
 QString readFile(const QString& path);
+
+// Reads a whole file as it is stored (empty when it cannot be read).
+QByteArray readBytes(const QString& path);
+
+// Writes `bytes` as the whole file, making its folder first; false when it
+// cannot be written.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Where the settings are stored.
+QString settingsFile();
 
 // No settings file: the next Recorder starts from the defaults.
 void clearSettings();

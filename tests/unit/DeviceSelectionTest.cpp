@@ -33,7 +33,7 @@ class DeviceSelectionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        testenv::clearSettings();
         QDir().mkpath(platform::Paths::logsFolder());
         QFile::remove(Log::url());
         audio->mics = {kTestMic, kSecondMic};

@@ -11,10 +11,7 @@ namespace {
 
 void writeLid(const QString& folder, const QString& lid, const QByteArray& text)
 {
-    QDir().mkpath(folder + "/" + lid);
-    QFile f(folder + "/" + lid + "/state");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
+    ASSERT_TRUE(testenv::writeFile(folder + "/" + lid + "/state", text));
 }
 
 // Without logind the ACPI button's state file decides; without that, open.

@@ -110,7 +110,7 @@ class PreviewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf");
+        testenv::clearSettings();
         screen->setContent(desktop());
     }
     platform::Services services()

@@ -11,21 +11,14 @@
 
 namespace {
 
-QString settingsFile() { return testenv::home() + "/.config/Mervane/Mervane.conf"; }
+using testenv::settingsFile;
 
 void writeSettingsFile(const QByteArray& text)
 {
-    QDir().mkpath(testenv::home() + "/.config/Mervane");
-    QFile f(settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), text));
 }
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
+using testenv::logLines;
 
 class RecorderModelTest : public testing::Test {
 protected:

@@ -58,7 +58,7 @@ Entry sep()
 
 class RecorderViewTest : public testing::Test {
 protected:
-    void SetUp() override { QFile::remove(testenv::home() + "/.config/Mervane/Mervane.conf"); }
+    void SetUp() override { testenv::clearSettings(); }
     // Lets the queued change announcements reach the view.
     static void settle() { testenv::spin(20ms); }
 };

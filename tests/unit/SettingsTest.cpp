@@ -10,30 +10,9 @@
 
 namespace {
 
-QString settingsFile()
-{
-    return testenv::home() + "/.config/Mervane/Mervane.conf";
-}
+using testenv::settingsFile;
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(testenv::home() + "/.config/Mervane");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
+using testenv::logLines;
 
 struct LineCase {
     const char* content;
@@ -82,7 +61,7 @@ TEST(SettingsWriteTest, WhatTheStoreWritesReadsCleanly)
             s.setString("k" + QString::number(i), values[i]);
         s.setBoolean("flag", true);
     }
-    const QByteArray written = readBytes(settingsFile());
+    const QByteArray written = testenv::readBytes(settingsFile());
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(Settings::unreadableLine(written), std::nullopt) << written.constData();
     QFile::remove(settingsFile());
@@ -103,14 +82,14 @@ protected:
 TEST_F(SettingsAsideTest, ADamagedFileIsCopiedAsideOnceBeforeTheFirstWrite)
 {
     const QByteArray damaged = "[General]\nsource=\"ChatGPT\nmic=auto\nkeepTracks=true\n";
-    writeFile(settingsFile(), damaged);
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), damaged));
     {
         Settings s;
         EXPECT_FALSE(QFile::exists(settingsFile() + ".bad")) << "reading alone copies nothing";
         s.setBoolean("muteMyVoice", true);
-        EXPECT_EQ(readBytes(settingsFile() + ".bad"), damaged);
+        EXPECT_EQ(testenv::readBytes(settingsFile() + ".bad"), damaged);
     }
-    EXPECT_NE(readBytes(settingsFile()), damaged) << "the store rewrote its file";
+    EXPECT_NE(testenv::readBytes(settingsFile()), damaged) << "the store rewrote its file";
     EXPECT_EQ(logLines()
                   .filter("settings: " + settingsFile() +
                           " cannot be read cleanly (line 2 has an unbalanced "
@@ -125,21 +104,21 @@ TEST_F(SettingsAsideTest, ADamagedFileIsCopiedAsideOnceBeforeTheFirstWrite)
 
 TEST_F(SettingsAsideTest, AnEarlierCopyIsNeverOverwritten)
 {
-    writeFile(settingsFile() + ".bad", "an older copy");
-    writeFile(settingsFile() + ".bad.2", "[General]\nsource=\"x\n");
+    ASSERT_TRUE(testenv::writeFile(settingsFile() + ".bad", "an older copy"));
+    ASSERT_TRUE(testenv::writeFile(settingsFile() + ".bad.2", "[General]\nsource=\"x\n"));
     const QByteArray damaged = "[General]\nmic=auto\nsource=\"screen\n";
-    writeFile(settingsFile(), damaged);
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), damaged));
     Settings().setString("mic", "none");
-    EXPECT_EQ(readBytes(settingsFile() + ".bad"), "an older copy");
-    EXPECT_EQ(readBytes(settingsFile() + ".bad.2"), "[General]\nsource=\"x\n");
-    EXPECT_EQ(readBytes(settingsFile() + ".bad.3"), damaged);
+    EXPECT_EQ(testenv::readBytes(settingsFile() + ".bad"), "an older copy");
+    EXPECT_EQ(testenv::readBytes(settingsFile() + ".bad.2"), "[General]\nsource=\"x\n");
+    EXPECT_EQ(testenv::readBytes(settingsFile() + ".bad.3"), damaged);
 }
 
 TEST_F(SettingsAsideTest, TheSameDamageIsCopiedOnlyOnce)
 {
     const QByteArray damaged = "[General]\nsource=\"ChatGPT\n";
-    writeFile(settingsFile(), damaged);
-    writeFile(settingsFile() + ".bad", damaged);
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), damaged));
+    ASSERT_TRUE(testenv::writeFile(settingsFile() + ".bad", damaged));
     Settings().setString("mic", "none");
     EXPECT_FALSE(QFile::exists(settingsFile() + ".bad.2"));
     EXPECT_EQ(logLines().filter("a copy is kept already").size(), 1);
@@ -147,7 +126,7 @@ TEST_F(SettingsAsideTest, TheSameDamageIsCopiedOnlyOnce)
 
 TEST_F(SettingsAsideTest, ACleanFileIsNotCopied)
 {
-    writeFile(settingsFile(), "[General]\nsource=ChatGPT\n");
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), "[General]\nsource=ChatGPT\n"));
     Settings().setString("mic", "none");
     EXPECT_TRUE(QDir(testenv::home() + "/.config/Mervane").entryList({"*.bad*"}).isEmpty());
 }

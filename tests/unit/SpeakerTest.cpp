@@ -81,11 +81,7 @@ private:
     std::vector<std::thread> threads_;
 };
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
+using testenv::logLines;
 
 QString lastLogText()
 {

@@ -20,11 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList logLines()
-{
-    Log::flush();
-    return testenv::readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
-}
+using testenv::logLines;
 
 class StartStopTest : public testing::Test {
 protected:
