@@ -118,6 +118,11 @@ struct Interruption {
     std::function<QByteArray(const QByteArray& fragmented, const QByteArray& finished, qint64 indexAt)> make;
 };
 
+void PrintTo(const Interruption& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MovieIndexInterruptedTest : public MovieIndexTest, public testing::WithParamInterface<Interruption> {};
 
 TEST_P(MovieIndexInterruptedTest, FinishingAgainGivesTheSameMovie)

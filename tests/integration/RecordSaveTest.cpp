@@ -26,6 +26,17 @@
 
 using namespace std::chrono_literals;
 
+static const char* pathName(Recorder::SavePath path)
+{
+    return path == Recorder::SavePath::live ? "live" : "mixAfterStop";
+}
+
+// Test lists show a save path by its name.
+static void PrintTo(Recorder::SavePath path, std::ostream* os)
+{
+    *os << pathName(path);
+}
+
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30;
@@ -105,9 +116,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Paths, RecordSaveBothPaths,
                          testing::Values(Recorder::SavePath::live, Recorder::SavePath::mixAfterStop),
-                         [](const auto& info) {
-                             return std::string(info.param == Recorder::SavePath::live ? "live" : "mixAfterStop");
-                         });
+                         [](const auto& info) { return std::string(pathName(info.param)); });
 
 TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
 {
