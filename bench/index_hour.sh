@@ -20,8 +20,14 @@ ffmpeg -v error -f lavfi -i testsrc2=size=320x180:rate=30 -f lavfi -i sine=f=440
 start=$(date +%s%N)
 ffmpeg -v error -i "$work/fragmented.mp4" -c copy -movflags +faststart "$work/front.mp4"
 echo "index at the front (a copy): $((($(date +%s%N) - start) / 1000000)) ms"
-cp "$work/fragmented.mp4" "$work/in-place.mp4"
-sync
-"$build/bench/plain_index" "$work/in-place.mp4"
+# Read at the stop with the file in the system's cache, read at the stop from
+# a cold cache (as an hour-old fragment is), and read during the take with
+# only the stop's part timed, from a cold cache.
+for mode in "" "--cold" "--followed --cold"; do
+  cp "$work/fragmented.mp4" "$work/in-place.mp4"
+  sync
+  # shellcheck disable=SC2086
+  "$build/bench/plain_index" $mode "$work/in-place.mp4"
+done
 ls -l "$work/front.mp4" "$work/in-place.mp4" | awk '{ print $5, $9 }'
 "$root/bench/open_seek.sh" "$rounds" "$work/front.mp4" "$work/in-place.mp4"

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/DiskSpaceWatch.h"
+#include "recorder/MovieIndexFollower.h"
 #include "recorder/Settings.h"
 
 #include <QDir>

@@ -26,8 +26,12 @@
 class CaptureSession;
 class DesktopPreview;
 class DiskSpaceWatch;
+class MovieIndexFollower;
 class Settings;
 class Speaker;
+namespace platform::media {
+class MovieIndex;
+}
 
 // The one controller of the program. It lives on the main thread: every field is
 // read and written there, and work arriving from other threads is posted here.
@@ -216,10 +220,13 @@ private:
                           const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
     void watchDiskSpace(const CaptureSession& session);
+    void followMovieIndexes(const CaptureSession& session);
     static void postUnaskedStop(QPointer<Recorder> self, QString note);
     void saveFailed(const QString& description, const std::optional<QString>& keptRaw = std::nullopt);
-    QCoro::Task<> saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras);
-    QCoro::Task<> keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out);
+    QCoro::Task<> saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras,
+                            std::shared_ptr<platform::media::MovieIndex> index);
+    QCoro::Task<> keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out,
+                                   std::shared_ptr<platform::media::MovieIndex> index);
 
     platform::Services services_;
     std::unique_ptr<Settings> settings_;
@@ -252,6 +259,9 @@ private:
     QElapsedTimer startClock_; // elapsed time that no clock change can bend
     QTimer* timer_ = nullptr;
     std::unique_ptr<DiskSpaceWatch> diskWatch_; // while recording
+    // While a take written live records: its movie's and tracks file's tables.
+    std::unique_ptr<MovieIndexFollower> movieFollower_;
+    std::unique_ptr<MovieIndexFollower> tracksFollower_;
     std::optional<QString> outURL_;
     std::optional<QString> announcement_;
     double announcementAt_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
 #include "recorder/DiskSpaceWatch.h"
+#include "recorder/MovieIndexFollower.h"
 #include "recorder/RecordingNames.h"
 #include "recorder/Settings.h"
 #include "sources/Devices.h"
@@ -219,6 +220,7 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
     });
     timer_->start();
     watchDiskSpace(*session);
+    followMovieIndexes(*session);
     setState(State::recording);
     recordingName_ = selectedSourceName();
     recordingShortName_ = shortName;
@@ -232,6 +234,15 @@ void Recorder::watchDiskSpace(const CaptureSession& session)
     diskWatch_ = std::make_unique<DiskSpaceWatch>(session.url(), folder_,
                                                   DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
                                                   [self](const QString& note) { postUnaskedStop(self, note); });
+}
+
+void Recorder::followMovieIndexes(const CaptureSession& session)
+{
+    if (!session.output().liveMix)
+        return;
+    movieFollower_ = std::make_unique<MovieIndexFollower>(session.url());
+    if (const std::optional<QString> tracks = session.output().tracksUrl)
+        tracksFollower_ = std::make_unique<MovieIndexFollower>(*tracks);
 }
 
 void Recorder::postUnaskedStop(QPointer<Recorder> self, QString note)

@@ -9,6 +9,7 @@
 #include "platform/core/PlatformError.h"
 #include "platform/media/MovieIndex.h"
 #include "recorder/DiskSpaceWatch.h"
+#include "recorder/MovieIndexFollower.h"
 #include "recorder/RecordingNames.h"
 
 #include <QElapsedTimer>
@@ -53,18 +54,29 @@ void moveFile(const QString& from, const QString& to)
     throw platform::PlatformError(file.errorString());
 }
 
-// Off the main thread: reads every fragment's header of the file. False, and
-// the file still a fragmented movie, when it could not be written.
-bool writePlainIndex(const QString& movie)
+// Off the main thread: reads the fragments the follower has not read yet. False,
+// and the file still a fragmented movie, when it could not be written.
+bool writePlainIndex(platform::media::MovieIndex& index, const QString& movie)
 {
     try {
-        platform::media::MovieIndex::writeInPlace(movie);
+        Log::write(QString("index of %1: %2 fragments read during the take").arg(movie).arg(index.fragmentsRead()));
+        index.writeInPlace();
         return true;
     } catch (const std::exception& e) {
         Log::write("could not give " + movie + " its index where it lies (" + errorDescription(e) +
                    "); it is mixed instead");
         return false;
     }
+}
+
+// The index a follower kept during the take, or one that reads the file whole.
+std::shared_ptr<platform::media::MovieIndex> takeIndex(std::unique_ptr<MovieIndexFollower>& follower,
+                                                       const QString& file)
+{
+    std::shared_ptr<platform::media::MovieIndex> index =
+        follower ? follower->index() : std::make_shared<platform::media::MovieIndex>(file);
+    follower.reset();
+    return index;
 }
 
 } // namespace
@@ -87,6 +99,9 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     }
     diskWatch_.reset();
     session_.reset();
+    const std::shared_ptr<platform::media::MovieIndex> movieIndex = takeIndex(movieFollower_, session->url());
+    const std::shared_ptr<platform::media::MovieIndex> tracksIndex =
+        takeIndex(tracksFollower_, session->output().tracksUrl.value_or(QString()));
 
     // The opening announcement, when one was rendered, goes into the mix.
     QList<Mixer::Extra> extras;
@@ -137,7 +152,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         saveClock.restart();
         out = RecordingNames::freeMoviePath(out);
         outURL_ = out;
-        auto saving = saveMovie(session, out, extras);
+        auto saving = saveMovie(session, out, extras, movieIndex);
         co_await saving;
         Log::write(QString::asprintf("movie saved in %.2f s", saveClock.elapsed() / 1000.0));
     } catch (const std::exception& e) {
@@ -154,7 +169,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     // The raw take, with its separate tracks, stays beside the movie when asked.
     if (session->output().liveMix) {
         try {
-            auto keeping = keepOrDropTracks(session, out);
+            auto keeping = keepOrDropTracks(session, out, tracksIndex);
             co_await keeping;
         } catch (const std::exception& e) {
             saveFailed(errorDescription(e));
@@ -180,7 +195,8 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     setState(State::idle);
 }
 
-QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras)
+QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras,
+                                  std::shared_ptr<platform::media::MovieIndex> index)
 {
     if (!session->output().liveMix) {
         auto mixing = Mixer::mix(session->url(), out, extras);
@@ -199,8 +215,8 @@ QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QStri
             missing.append(extra);
     bool indexed = false;
     if (missing.isEmpty()) {
-        auto index = [url = session->url()] { return writePlainIndex(url); };
-        auto indexing = platform::inBackground(index);
+        auto write = [index, url = session->url()] { return writePlainIndex(*index, url); };
+        auto indexing = platform::inBackground(write);
         indexed = co_await indexing;
     } else {
         Log::write("announcements mixed after the take: " + QString::number(missing.size()));
@@ -217,7 +233,8 @@ QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QStri
     co_await renaming;
 }
 
-QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out)
+QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out,
+                                         std::shared_ptr<platform::media::MovieIndex> index)
 {
     const std::optional<QString> written = session->output().tracksUrl;
     if (!written) {
@@ -229,9 +246,9 @@ QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session
         QFile::remove(*written);
         co_return;
     }
-    auto moving = [from = *written, to = RecordingNames::tracksPath(out)] {
+    auto moving = [index, from = *written, to = RecordingNames::tracksPath(out)] {
         // Unindexed, the tracks file still plays, fragment by fragment.
-        writePlainIndex(from);
+        writePlainIndex(*index, from);
         QFile::remove(to);
         moveFile(from, to);
     };

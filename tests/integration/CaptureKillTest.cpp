@@ -24,6 +24,11 @@ struct KilledTake {
     int tracks;
 };
 
+void PrintTo(const KilledTake& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CaptureKill : public testing::TestWithParam<KilledTake> {};
 
 INSTANTIATE_TEST_SUITE_P(Takes, CaptureKill,

@@ -14,19 +14,7 @@ using platform::media::MovieIndex;
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using testenv::readBytes;
 
 // Every packet of each track in decode order, with its times, size and
 // whether it is a keyframe, as FFmpeg's own reader sees them: a movie read
@@ -69,7 +57,7 @@ protected:
         QFile::remove(finished);
         ASSERT_TRUE(QFile::copy(fragmented, finished));
         ASSERT_EQ(MovieIndex::writeInPlace(finished), MovieIndex::Outcome::written);
-        const QByteArray bytes = contents(finished);
+        const QByteArray bytes = readBytes(finished);
         indexAt = bytes.lastIndexOf("moov") - 4;
     }
 
@@ -94,8 +82,8 @@ TEST_F(MovieIndexTest, AFinishedTakeReadsTheSameThroughOnePlainIndex)
         EXPECT_NEAR(stream.durationSeconds, 4.5, 0.04) << stream.codecType.toStdString();
     // The media stayed where it was, untouched: only the fragmented index's
     // type and the first fragment's header changed before the plain index.
-    const QByteArray before = contents(fragmented);
-    const QByteArray after = contents(finished);
+    const QByteArray before = readBytes(fragmented);
+    const QByteArray after = readBytes(finished);
     ASSERT_LE(indexAt, before.size());
     int changedBytes = 0;
     for (qint64 i = 0; i < indexAt; ++i)
@@ -105,9 +93,9 @@ TEST_F(MovieIndexTest, AFinishedTakeReadsTheSameThroughOnePlainIndex)
 
 TEST_F(MovieIndexTest, APlainMovieIsLeftAsItIs)
 {
-    const QByteArray before = contents(finished);
+    const QByteArray before = readBytes(finished);
     EXPECT_EQ(MovieIndex::writeInPlace(finished), MovieIndex::Outcome::alreadyPlain);
-    EXPECT_EQ(contents(finished), before);
+    EXPECT_EQ(readBytes(finished), before);
 }
 
 // The states a crash can leave while a movie is being finished, each made
@@ -118,14 +106,19 @@ struct Interruption {
     std::function<QByteArray(const QByteArray& fragmented, const QByteArray& finished, qint64 indexAt)> make;
 };
 
+void PrintTo(const Interruption& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MovieIndexInterruptedTest : public MovieIndexTest, public testing::WithParamInterface<Interruption> {};
 
 TEST_P(MovieIndexInterruptedTest, FinishingAgainGivesTheSameMovie)
 {
     const QString path = testenv::home() + "/interrupted.mp4";
-    writeFile(path, GetParam().make(contents(fragmented), contents(finished), indexAt));
+    ASSERT_TRUE(testenv::writeFile(path, GetParam().make(readBytes(fragmented), readBytes(finished), indexAt)));
     EXPECT_EQ(MovieIndex::writeInPlace(path), MovieIndex::Outcome::written);
-    EXPECT_EQ(contents(path), contents(finished));
+    EXPECT_EQ(readBytes(path), readBytes(finished));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MovieIndexInterruptedTest,
@@ -146,12 +139,42 @@ INSTANTIATE_TEST_SUITE_P(Table, MovieIndexInterruptedTest,
                                                       }}),
                          [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
 
+// During a take the movie's tables are read while it is written: whatever
+// has arrived at each read, a box header or a fragment's media cut anywhere,
+// the movie is finished the same as one read whole at the end.
+TEST_F(MovieIndexTest, AMovieReadWhileItIsWrittenIsFinishedTheSameAsOneReadAtTheEnd)
+{
+    const QByteArray whole = readBytes(fragmented);
+    const qint64 firstFragment = whole.indexOf("moof") - 4;
+    QList<qint64> arrivals{5, firstFragment - 3, firstFragment + 3, firstFragment + 40};
+    // Pieces of a prime size fall at ever other places in the fragments.
+    for (qint64 at = firstFragment + 1009; at < whole.size(); at += 1009)
+        arrivals << at;
+    const QString growing = testenv::home() + "/growing.mp4";
+    QFile file(growing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    MovieIndex index(growing);
+    qint64 written = 0;
+    for (const qint64 arrived : arrivals) {
+        ASSERT_EQ(file.write(whole.mid(written, arrived - written)), arrived - written);
+        ASSERT_TRUE(file.flush());
+        written = arrived;
+        ASSERT_NO_THROW(index.readNewFragments()) << "with " << written << " bytes written";
+    }
+    ASSERT_EQ(file.write(whole.mid(written)), whole.size() - written);
+    file.close();
+
+    EXPECT_EQ(index.writeInPlace(), MovieIndex::Outcome::written);
+    EXPECT_EQ(readBytes(growing), readBytes(finished));
+    EXPECT_EQ(index.writeInPlace(), MovieIndex::Outcome::alreadyPlain);
+}
+
 TEST_F(MovieIndexTest, AMovieCutInItsLastFragmentKeepsEveryWholeFragment)
 {
     const QString cut = testenv::home() + "/cut.mp4";
-    const QByteArray bytes = contents(fragmented);
+    const QByteArray bytes = readBytes(fragmented);
     // Cut inside the last media box, as a process killed while writing leaves it.
-    writeFile(cut, bytes.left(bytes.lastIndexOf("mdat") + 500));
+    ASSERT_TRUE(testenv::writeFile(cut, bytes.left(bytes.lastIndexOf("mdat") + 500)));
     ASSERT_EQ(MovieIndex::writeInPlace(cut), MovieIndex::Outcome::written);
     EXPECT_EQ(movieprobe::topLevelBoxes(cut), (QStringList{"ftyp", "free", "mdat", "moov"}));
     const double seconds = movieprobe::readableVideoSeconds(cut);
@@ -166,13 +189,13 @@ TEST_F(MovieIndexTest, AMovieCutInItsLastFragmentKeepsEveryWholeFragment)
 TEST_F(MovieIndexTest, WhatIsNoFragmentedMovieIsRefused)
 {
     const QString notMovie = testenv::home() + "/notes.mp4";
-    writeFile(notMovie, "these are notes, not a movie");
+    ASSERT_TRUE(testenv::writeFile(notMovie, "these are notes, not a movie"));
     EXPECT_THROW(MovieIndex::writeInPlace(notMovie), platform::PlatformError);
     const QString onlyIndex = testenv::home() + "/only-index.mp4";
-    const QByteArray bytes = contents(fragmented);
-    writeFile(onlyIndex, bytes.left(bytes.indexOf("moof") - 4));
+    const QByteArray bytes = readBytes(fragmented);
+    ASSERT_TRUE(testenv::writeFile(onlyIndex, bytes.left(bytes.indexOf("moof") - 4)));
     EXPECT_THROW(MovieIndex::writeInPlace(onlyIndex), platform::PlatformError);
-    EXPECT_EQ(contents(onlyIndex), bytes.left(bytes.indexOf("moof") - 4));
+    EXPECT_EQ(readBytes(onlyIndex), bytes.left(bytes.indexOf("moof") - 4));
 }
 
 } // namespace

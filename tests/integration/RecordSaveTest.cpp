@@ -26,6 +26,17 @@
 
 using namespace std::chrono_literals;
 
+static const char* pathName(Recorder::SavePath path)
+{
+    return path == Recorder::SavePath::live ? "live" : "mixAfterStop";
+}
+
+// Test lists show a save path by its name.
+static void PrintTo(Recorder::SavePath path, std::ostream* os)
+{
+    *os << pathName(path);
+}
+
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30;
@@ -105,9 +116,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Paths, RecordSaveBothPaths,
                          testing::Values(Recorder::SavePath::live, Recorder::SavePath::mixAfterStop),
-                         [](const auto& info) {
-                             return std::string(info.param == Recorder::SavePath::live ? "live" : "mixAfterStop");
-                         });
+                         [](const auto& info) { return std::string(pathName(info.param)); });
 
 TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTracksFile)
 {
@@ -281,6 +290,34 @@ TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
     // the two files are not compared: they depend on the tones' relative phase,
     // which each encoding pass shifts by a few samples.)
     EXPECT_GT(peak(a), 1.0f) << "a sum beyond full scale is kept";
+}
+
+// A live take's fragments are read while it records, so the stop reads only
+// the last few; the movie and its tracks file are finished all the same.
+TEST_F(RecordSaveTest, ALiveTakesFragmentsAreReadWhileItRecords)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSavePath(Recorder::SavePath::live);
+    rec->setSourceID("ChatGPT");
+    rec->setKeepTracks(true);
+    record(12);
+
+    ASSERT_TRUE(rec->lastFile());
+    const QString movie = *rec->lastFile();
+    const QStringList reads = logLines().filter(" fragments read during the take");
+    ASSERT_EQ(reads.size(), 2) << reads.join('\n').toStdString();
+    for (const QString& line : reads) {
+        const int fragments = line.section(": ", -1).section(' ', 0, 0).toInt();
+        // A fragment a quarter of a second at most; the first read comes 5 s
+        // into the take, the last at most 5 s before its end.
+        EXPECT_GE(fragments, 12) << line.toStdString();
+    }
+    const QStringList plain{"ftyp", "free", "mdat", "moov"};
+    EXPECT_EQ(movieprobe::topLevelBoxes(movie), plain);
+    EXPECT_EQ(movieprobe::topLevelBoxes(RecordingNames::tracksPath(movie)), plain);
+    // The whole take plays, and the closing words after it.
+    EXPECT_GE(movieprobe::readableVideoSeconds(movie), rec->elapsed());
 }
 
 TEST_F(RecordSaveTest, ASourceWithoutAWindowEndsIdleWithTheNoWindowTexts)

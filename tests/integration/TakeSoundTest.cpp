@@ -92,6 +92,11 @@ struct LossCase {
     PrivateServer::Kind server = PrivateServer::Kind::pulseaudio;
 };
 
+void PrintTo(const LossCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SoundServerLossTest : public testing::TestWithParam<LossCase> {};
 
 TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
@@ -200,6 +205,11 @@ struct NameCase {
     bool windowTone;     // the window's own 440 Hz is expected in the movie
     const char* logLine; // what the log says about the application sound
 };
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WindowSoundByNameTest : public testing::TestWithParam<NameCase> {};
 

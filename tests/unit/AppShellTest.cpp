@@ -21,6 +21,12 @@ using namespace std::chrono_literals;
 using State = Recorder::State;
 using T = RecorderTestAccess;
 
+// Test lists show a recorder state by its word.
+static void PrintTo(Recorder::State state, std::ostream* os)
+{
+    *os << Recorder::stateName(state).toStdString();
+}
+
 namespace {
 
 // --- the tray icon's look ---------------------------------------------------------

@@ -31,8 +31,10 @@ constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
 
 // Tones of the sound tests (amplitude 0.5 at the player) and the levels that
-// count as heard and as not heard in the saved movie.
-constexpr double kApplicationHz = 440;
+// count as heard and as not heard in the saved movie. The movie's one sound
+// track also holds the session's test microphone, a 440 Hz sine: a window's
+// tone of that pitch would add to it or cancel it, depending on their phases.
+constexpr double kApplicationHz = 550;
 constexpr double kOtherProgramHz = 1000;
 constexpr double kHeardLevel = 0.1;
 constexpr double kUnheardLevel = 0.01;

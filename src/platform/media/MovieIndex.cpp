@@ -571,110 +571,152 @@ bool hasFragmentDefaults(const QByteArray& moov)
     return mp4::child(moov, mp4::whole(moov), "mvex").has_value();
 }
 
-struct Layout {
-    std::vector<mp4::FileBox> boxes; // complete top-level boxes
-    std::optional<size_t> fragmentedIndex;
-    std::optional<size_t> plainIndex;
-    QByteArray fragmentedMoov;
-};
-
-Layout readLayout(QFile& file)
+void openOrThrow(QFile& file, QIODevice::OpenMode mode)
 {
-    Layout layout;
-    layout.boxes = mp4::topLevelBoxes(file);
-    for (size_t i = 0; i < layout.boxes.size(); ++i) {
-        const mp4::FileBox& b = layout.boxes[i];
-        if (b.type != "moov")
-            continue;
-        QByteArray moov = readAt(file, b.offset, b.size);
-        if (hasFragmentDefaults(moov)) {
-            if (!layout.fragmentedIndex) {
-                layout.fragmentedIndex = i;
-                layout.fragmentedMoov = std::move(moov);
-            }
-        } else {
-            layout.plainIndex = i;
-        }
-    }
-    return layout;
-}
-
-// The fragments that are whole, each a moof followed by its mdat, and the
-// end of the last one; anything after it (the fragment a crash cut short, a
-// fragment index for random access) is dropped.
-std::vector<mp4::FileBox> completeFragments(const Layout& layout, qint64& end)
-{
-    std::vector<mp4::FileBox> fragments;
-    end = 0;
-    for (size_t i = *layout.fragmentedIndex + 1; i + 1 < layout.boxes.size(); ++i) {
-        if (layout.boxes[i].type == "moof" && layout.boxes[i + 1].type == "mdat") {
-            fragments.push_back(layout.boxes[i]);
-            end = layout.boxes[i + 1].offset + layout.boxes[i + 1].size;
-        }
-    }
-    return fragments;
-}
-
-void appendPlainIndex(QFile& file, const Layout& layout)
-{
-    qint64 end = 0;
-    const std::vector<mp4::FileBox> fragments = completeFragments(layout, end);
-    if (fragments.empty())
-        throw PlatformError(file.fileName() + " holds no complete fragment");
-    MovieTables tables = tablesOfFragmentedIndex(layout.fragmentedMoov);
-    for (const mp4::FileBox& moof : fragments) {
-        const QByteArray bytes = readAt(file, moof.offset, moof.size);
-        FragmentReader reader{tables.tracks, moof.offset};
-        qint64 previousTrafEnd = moof.offset;
-        for (const Box& traf : mp4::children(bytes, mp4::whole(bytes)))
-            if (traf.type == "traf")
-                reader.readTraf(bytes, traf, previousTrafEnd);
-    }
-    const QByteArray index = plainIndex(layout.fragmentedMoov, tables);
-    if (!file.resize(end))
-        throw PlatformError("Could not shorten " + file.fileName() + ": " + file.errorString());
-    writeAt(file, end, index);
-    syncToDisk(file);
-}
-
-// The media between the two indexes becomes one box: the fragments' headers
-// stay inside it as bytes no reader looks at.
-void joinFragments(QFile& file, const Layout& layout)
-{
-    const mp4::FileBox& first = layout.boxes.at(*layout.fragmentedIndex + 1);
-    const mp4::FileBox& index = layout.boxes.at(*layout.plainIndex);
-    writeAt(file, first.offset, mp4::boxHeader("mdat", index.offset - first.offset));
-}
-
-void blankFragmentedIndex(QFile& file, const Layout& layout)
-{
-    writeAt(file, layout.boxes.at(*layout.fragmentedIndex).offset + 4, "free");
+    if (!file.open(mode))
+        throw PlatformError("Could not open " + file.fileName() + ": " + file.errorString());
 }
 
 } // namespace
 
-MovieIndex::Outcome MovieIndex::writeInPlace(const QString& path)
+// What has been read of the movie so far: its complete top-level boxes, its
+// indexes among them, and the tables of its complete fragments, each a moof
+// followed by its mdat.
+struct MovieIndex::Progress {
+    std::vector<mp4::FileBox> boxes;
+    qint64 scannedTo = 0; // where the next top-level box begins
+    std::optional<size_t> fragmentedMoovBox;
+    std::optional<size_t> plainMoovBox;
+    QByteArray fragmentedMoov;
+    MovieTables tables;
+    size_t nextBox = 0; // the first box not yet looked at for fragments
+    size_t fragments = 0;
+    qint64 fragmentsEnd = 0; // the end of the last complete fragment
+
+    void readNew(QFile& file, mp4::Growth growth)
+    {
+        for (const mp4::FileBox& b : mp4::topLevelBoxes(file, scannedTo, growth)) {
+            boxes.push_back(b);
+            scannedTo = b.offset + b.size;
+            if (b.type == "moov")
+                noteIndex(file, boxes.size() - 1);
+        }
+        if (fragmentedMoovBox)
+            readFragments(file);
+    }
+
+    void noteIndex(QFile& file, size_t i)
+    {
+        QByteArray moov = readAt(file, boxes[i].offset, boxes[i].size);
+        if (!hasFragmentDefaults(moov)) {
+            plainMoovBox = i;
+        } else if (!fragmentedMoovBox) {
+            fragmentedMoovBox = i;
+            tables = tablesOfFragmentedIndex(moov);
+            fragmentedMoov = std::move(moov);
+            nextBox = i + 1;
+        }
+    }
+
+    // A moof whose mdat is not complete yet is looked at again next time.
+    void readFragments(QFile& file)
+    {
+        while (nextBox + 1 < boxes.size()) {
+            const mp4::FileBox& moof = boxes[nextBox];
+            const mp4::FileBox& mdat = boxes[nextBox + 1];
+            if (moof.type != "moof" || mdat.type != "mdat") {
+                ++nextBox;
+                continue;
+            }
+            const QByteArray bytes = readAt(file, moof.offset, moof.size);
+            FragmentReader reader{tables.tracks, moof.offset};
+            qint64 previousTrafEnd = moof.offset;
+            for (const Box& traf : mp4::children(bytes, mp4::whole(bytes)))
+                if (traf.type == "traf")
+                    reader.readTraf(bytes, traf, previousTrafEnd);
+            ++fragments;
+            fragmentsEnd = mdat.offset + mdat.size;
+            nextBox += 2;
+        }
+    }
+
+    // The whole-movie index goes where the last complete fragment ends;
+    // anything after it (the fragment a crash cut short, a fragment index
+    // for random access) is dropped. Its offset.
+    qint64 appendPlainIndex(QFile& file) const
+    {
+        if (fragments == 0)
+            throw PlatformError(file.fileName() + " holds no complete fragment");
+        const QByteArray index = plainIndex(fragmentedMoov, tables);
+        if (!file.resize(fragmentsEnd))
+            throw PlatformError("Could not shorten " + file.fileName() + ": " + file.errorString());
+        writeAt(file, fragmentsEnd, index);
+        syncToDisk(file);
+        return fragmentsEnd;
+    }
+};
+
+MovieIndex::MovieIndex(QString path) : path_(std::move(path)), progress_(std::make_unique<Progress>()) {}
+
+MovieIndex::~MovieIndex() = default;
+
+void MovieIndex::readNewFragments()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        throw PlatformError("Could not open " + path + ": " + file.errorString());
-    Layout layout = readLayout(file);
-    if (!layout.fragmentedIndex) {
-        if (layout.plainIndex)
+    std::lock_guard lock(mutex_);
+    QFile file(path_);
+    openOrThrow(file, QIODevice::ReadOnly);
+    readNew(file, mp4::Growth::stillWritten);
+}
+
+size_t MovieIndex::fragmentsRead()
+{
+    std::lock_guard lock(mutex_);
+    return progress_->fragments;
+}
+
+void MovieIndex::readNew(QFile& file, mp4::Growth growth)
+{
+    // A read that failed part way leaves nothing half known: the next call
+    // reads the movie from its start.
+    try {
+        progress_->readNew(file, growth);
+    } catch (...) {
+        progress_ = std::make_unique<Progress>();
+        throw;
+    }
+}
+
+MovieIndex::Outcome MovieIndex::writeInPlace()
+{
+    std::lock_guard lock(mutex_);
+    QFile file(path_);
+    openOrThrow(file, QIODevice::ReadWrite);
+    readNew(file, mp4::Growth::complete);
+    const Progress& p = *progress_;
+    if (!p.fragmentedMoovBox) {
+        if (p.plainMoovBox)
             return Outcome::alreadyPlain;
-        throw PlatformError(path + " has no movie index");
+        throw PlatformError(path_ + " has no movie index");
     }
     // A plain index after the fragmented one was written by an earlier call
     // that did not get to the end: only the joining and blanking are left.
-    if (!layout.plainIndex || *layout.plainIndex < *layout.fragmentedIndex) {
-        appendPlainIndex(file, layout);
-        layout = readLayout(file);
-    }
-    joinFragments(file, layout);
+    const bool indexWritten = p.plainMoovBox && *p.plainMoovBox > *p.fragmentedMoovBox;
+    const qint64 indexAt = indexWritten ? p.boxes[*p.plainMoovBox].offset : p.appendPlainIndex(file);
+    // The media between the two indexes becomes one box: the fragments'
+    // headers stay inside it as bytes no reader looks at.
+    const qint64 mediaAt = p.boxes.at(*p.fragmentedMoovBox + 1).offset;
+    writeAt(file, mediaAt, mp4::boxHeader("mdat", indexAt - mediaAt));
     syncToDisk(file);
-    blankFragmentedIndex(file, layout);
+    writeAt(file, p.boxes[*p.fragmentedMoovBox].offset + 4, "free");
     syncToDisk(file);
+    // The file is plain now; what was read of it no longer describes it.
+    progress_ = std::make_unique<Progress>();
     return Outcome::written;
+}
+
+MovieIndex::Outcome MovieIndex::writeInPlace(const QString& path)
+{
+    return MovieIndex(path).writeInPlace();
 }
 
 } // namespace platform::media

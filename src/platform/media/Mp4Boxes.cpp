@@ -112,11 +112,11 @@ QByteArray box(const char* type, const QByteArray& payload)
     return boxHeader(type, size) + payload;
 }
 
-std::vector<FileBox> topLevelBoxes(QFile& file)
+std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from, Growth growth)
 {
     std::vector<FileBox> boxes;
     const qint64 fileBytes = file.size();
-    qint64 at = 0;
+    qint64 at = from;
     while (at + kHeaderBytes <= fileBytes && file.seek(at)) {
         const QByteArray header = file.read(kLargeHeaderBytes);
         if (header.size() < kHeaderBytes)
@@ -129,6 +129,8 @@ std::vector<FileBox> topLevelBoxes(QFile& file)
             b.size = qint64(readU64(header, 8));
             headerBytes = kLargeHeaderBytes;
         } else if (b.size == 0) {
+            if (growth == Growth::stillWritten)
+                break;
             b.size = fileBytes - at;
         }
         if (!isBoxType(b.type) || b.size < headerBytes || at + b.size > fileBytes)

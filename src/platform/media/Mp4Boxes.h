@@ -49,8 +49,12 @@ QByteArray bytesOf(const QByteArray& bytes, const Box& box);
 QByteArray boxHeader(const char* type, qint64 size);
 QByteArray box(const char* type, const QByteArray& payload);
 
-// The file's complete top-level boxes in order, up to the first one that is
-// cut short or not a box at all.
-std::vector<FileBox> topLevelBoxes(QFile& file);
+// Whether a file may still grow: a box of size 0 runs to the end of a
+// complete file, but in one still being written its end is not known yet.
+enum class Growth { complete, stillWritten };
+
+// The file's complete top-level boxes in order from `from` (where a box must
+// begin), up to the first one that is cut short or not a box at all.
+std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from = 0, Growth growth = Growth::complete);
 
 } // namespace platform::media::mp4
