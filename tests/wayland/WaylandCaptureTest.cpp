@@ -12,6 +12,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,17 @@ int portalSessions()
     return count;
 }
 
+// The process of GNOME's portal backend, which shows the dialog; started by
+// the bus if it is not running, so a backend that crashed comes back as
+// another process.
+uint gnomePortalProcess()
+{
+    const QString backend = "org.freedesktop.impl.portal.desktop.gnome";
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    bus->startService(backend);
+    return bus->servicePid(backend).value();
+}
+
 QString moviePath(const QString& name)
 {
     return platform::Paths::recordingsFolder() + "/" + name;
@@ -161,6 +173,11 @@ protected:
     {
         if (qEnvironmentVariable("XDG_SESSION_TYPE") != "wayland" || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "needs a Wayland desktop: MERVANE_SESSION=gnome scripts/headless-session";
+        // GNOME 43's portal backend crashes when a program quits after taking
+        // back a dialog it asked for; started again here, as a desktop that
+        // has been in use for a while would have it, so that the dialog of
+        // this test is not slowed by its start.
+        gnomePortalProcess();
         QDir().mkpath(platform::Paths::logsFolder());
         QFile::remove(Log::url());
         QDir(platform::Paths::recordingsFolder()).removeRecursively();
@@ -357,6 +374,8 @@ TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialo
     // A token the desktop does not know (as one of a window since closed):
     // the desktop would ask, so the preview gives up at once and forgets it.
     Settings().setString("screenCastToken/ChatGPT", "0d2c7e5e-0000-4000-8000-000000000000");
+    const uint portalProcess = gnomePortalProcess();
+    ASSERT_NE(portalProcess, 0u);
     openDesktop("wayland", "ChatGPT");
     ASSERT_TRUE(MervaneProcess::waitForLog("no longer restores without a dialog", kStartTimeout));
     ASSERT_TRUE(MervaneProcess::waitForLog("preview: ChatGPT is shared only once chosen in the desktop's dialog",
@@ -371,6 +390,8 @@ TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialo
     recordAfterStart("  message: Recording ChatGPT");
     stopAndSave();
     EXPECT_EQ(savedMovies().size(), 1);
+    // Taking the dialog back did not crash the desktop's portal.
+    EXPECT_EQ(gnomePortalProcess(), portalProcess);
 }
 
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)

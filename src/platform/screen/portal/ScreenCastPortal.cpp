@@ -84,10 +84,19 @@ QVariant property(const QString& name)
     return reply.arguments().first().value<QDBusVariant>().variant();
 }
 
+// What takes back a request the portal leaves unanswered, and a dialog it
+// shows with it. A method on a session is taken back by closing that session
+// alone, which ends its dialog too: closing the request as well makes GNOME
+// 43's portal backend free the dialog twice and crash at once, just when the
+// person clicks Record. (That backend still trips over the request when this
+// program quits; its later versions do not.)
+enum class Withdrawal { closeRequest, closeSession };
+
 // Calls one method that answers through a Request object and waits for that
 // answer; gives its results. The waiting runs a local event loop on this
 // (worker) thread, where the bus delivers the Response signal.
-QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap options, int timeoutMs)
+QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap options, int timeoutMs,
+                    Withdrawal withdrawal)
 {
     if (!bus().isConnected())
         throw PlatformError("No session bus: screen sharing needs the desktop's portal");
@@ -108,8 +117,8 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
     const bool answered = response.wait(timeoutMs);
     bus().disconnect(kService, path, kRequest, "Response", &response, SLOT(answer(uint, QVariantMap)));
     if (!answered) {
-        // Withdrawn, so that a dialog it shows goes away with it.
-        bus().send(QDBusMessage::createMethodCall(kService, path, kRequest, "Close"));
+        if (withdrawal == Withdrawal::closeRequest)
+            bus().send(QDBusMessage::createMethodCall(kService, path, kRequest, "Close"));
         throw NoAnswer("The screen-sharing portal did not answer " + method);
     }
     if (*response.code == kResponseCancelled)
@@ -178,8 +187,8 @@ namespace {
 std::shared_ptr<ScreenCastGrant> startSession(const ScreenCastPortal::Request& r, int startTimeoutMs,
                                               const QString& logNote)
 {
-    const QVariantMap created =
-        request("CreateSession", {}, {{"session_handle_token", nextToken()}}, kQuickAnswerTimeoutMs);
+    const QVariantMap created = request("CreateSession", {}, {{"session_handle_token", nextToken()}},
+                                        kQuickAnswerTimeoutMs, Withdrawal::closeRequest);
     const QString handle = created.value("session_handle").toString();
     if (handle.isEmpty())
         throw PlatformError("The screen-sharing portal opened no session");
@@ -195,8 +204,10 @@ std::shared_ptr<ScreenCastGrant> startSession(const ScreenCastPortal::Request& r
             select.remove("cursor_mode");
         if (!r.restoreToken.isEmpty())
             select.insert("restore_token", r.restoreToken);
-        request("SelectSources", {QVariant::fromValue(session)}, select, kQuickAnswerTimeoutMs);
-        const QVariantMap started = request("Start", {QVariant::fromValue(session), QString()}, {}, startTimeoutMs);
+        request("SelectSources", {QVariant::fromValue(session)}, select, kQuickAnswerTimeoutMs,
+                Withdrawal::closeSession);
+        const QVariantMap started =
+            request("Start", {QVariant::fromValue(session), QString()}, {}, startTimeoutMs, Withdrawal::closeSession);
         const std::optional<Stream> stream = firstStream(started);
         if (!stream)
             throw PlatformError("The screen-sharing portal shared nothing");
