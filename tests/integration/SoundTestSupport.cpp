@@ -237,8 +237,17 @@ void PrivateServer::kill()
 
 QStringList PrivateServer::speakersAndMicrophone()
 {
-    return {"load-module module-null-sink sink_name=speakers rate=48000",
-            "load-module module-sine-source source_name=test-mic rate=48000 frequency=660", "set-default-sink speakers",
+    return speakers() + microphone();
+}
+
+QStringList PrivateServer::speakers()
+{
+    return {"load-module module-null-sink sink_name=speakers rate=48000", "set-default-sink speakers"};
+}
+
+QStringList PrivateServer::microphone()
+{
+    return {"load-module module-sine-source source_name=test-mic rate=48000 frequency=660",
             "set-default-source test-mic"};
 }
 

@@ -85,9 +85,14 @@ public:
     // Ends it at once (SIGKILL), as a crash would; its socket file stays.
     void kill();
 
+    // Takes effect at the next start.
+    void setModules(const QStringList& modules) { modules_ = modules; }
+
     // A null sink "speakers" (default) and a sine source "test-mic" at 660 Hz
     // (default), as in the session's server.
     static QStringList speakersAndMicrophone();
+    static QStringList speakers();
+    static QStringList microphone();
 
 private:
     bool startPulseAudio();

@@ -14,6 +14,7 @@
 #include "platform/screen/X11ScreenService.h"
 #include "recorder/Recorder.h"
 #include "support/MovieProbe.h"
+#include "support/Pactl.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -90,6 +91,10 @@ struct LossCase {
     const char* name;
     bool restarted; // the server is started again 3 s after it was killed
     PrivateServer::Kind server = PrivateServer::Kind::pulseaudio;
+    // The server comes back without the microphone, which appears once the
+    // take has found the server again (as devices a session manager adds a
+    // moment after the server answers).
+    bool microphoneLate = false;
 };
 
 void PrintTo(const LossCase& c, std::ostream* os)
@@ -117,8 +122,15 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
         own.server.kill();
         WindowTake::waitForVideo(session, 8.0);
         if (c.restarted) {
+            if (c.microphoneLate)
+                own.server.setModules(PrivateServer::speakers());
             ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
             ASSERT_TRUE(app.command("tone restart")); // as a program does when its server is back
+        }
+        if (c.microphoneLate) {
+            ASSERT_TRUE(testenv::waitUntil([] { return !logLines("the sound server is back").isEmpty(); }, 3s));
+            for (const QString& line : PrivateServer::microphone())
+                ASSERT_TRUE(testenv::pactl(QStringList{"--server", own.server.address()} + line.split(' ')));
         }
     });
 
@@ -145,6 +157,8 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
     }
     EXPECT_EQ(logLines("the sound server went away during the take").size(), 1);
     EXPECT_EQ(logLines("the sound server is back").size(), c.restarted ? 1 : 0);
+    EXPECT_EQ(logLines("goes on as silence until it is there").size(), c.microphoneLate ? 1 : 0);
+    EXPECT_EQ(logLines("the missing source is there again").size(), c.microphoneLate ? 1 : 0);
     std::printf("%s: %.2f s of video; 440 Hz %.3f before, rms %.5f while away, 440 Hz %.3f after; "
                 "microphone %.0f Hz %.3f before, %.3f after\n",
                 c.name, video, movieprobe::toneLevel(system, 440, 1.0, 4.5), movieprobe::rms(system, 5.6, silentUntil),
@@ -155,7 +169,9 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
 INSTANTIATE_TEST_SUITE_P(Cases, SoundServerLossTest,
                          testing::Values(LossCase{"killed", false}, LossCase{"restarted", true},
                                          LossCase{"killedPipeWire", false, PrivateServer::Kind::pipewire},
-                                         LossCase{"restartedPipeWire", true, PrivateServer::Kind::pipewire}),
+                                         LossCase{"restartedPipeWire", true, PrivateServer::Kind::pipewire},
+                                         LossCase{"restartedMicrophoneLate", true, PrivateServer::Kind::pulseaudio,
+                                                  true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With no server when the take begins, the take starts with silent tracks,

@@ -185,31 +185,45 @@ void PulseTimelineCapture::watchServer()
         if (!watching_)
             return;
         lock.unlock();
-        reconnectIfLost();
+        reconnectOrReopen();
         lock.lock();
     }
 }
 
-void PulseTimelineCapture::reconnectIfLost()
+void PulseTimelineCapture::reconnectOrReopen()
 {
     PulseConnection::Lock lock(*connection_);
-    if (!running_ || !lost_)
+    if (!running_ || (!lost_ && !unopened_))
         return;
-    closeSources(); // they belong to the context that failed
-    if (!connection_->connect())
-        return;
-    try {
-        openSources();
-    } catch (const PlatformError& e) {
-        closeSources();
-        Log::write("sound: " + e.message() + "; that track goes on as silence");
+    if (lost_) {
+        closeSources(); // they belong to the context that failed
+        if (!connection_->connect())
+            return;
     }
+    reopenSources();
     if (!connection_->isReady()) { // gone again while the sources opened
         closeSources();
         return;
     }
-    lost_ = false;
-    serverNotice().back();
+    if (lost_) {
+        lost_ = false;
+        serverNotice().back();
+    }
+}
+
+void PulseTimelineCapture::reopenSources()
+{
+    try {
+        openSources();
+        if (unopened_)
+            Log::write("sound: the missing source is there again; its track is captured again");
+        unopened_ = false;
+    } catch (const PlatformError& e) {
+        closeSources();
+        if (!unopened_)
+            Log::write("sound: " + e.message() + "; that track goes on as silence until it is there");
+        unopened_ = true;
+    }
 }
 
 void PulseTimelineCapture::stopWatching()

@@ -52,7 +52,8 @@ private:
     void openSourcesOrThrow();
     void onServerState(pa_context_state_t state); // loop thread
     void watchServer();                           // watcher thread
-    void reconnectIfLost();                       // watcher thread
+    void reconnectOrReopen();                     // watcher thread
+    void reopenSources();                         // under the loop's lock
     void stopWatching();
 
     const StreamConfiguration config_;
@@ -62,7 +63,10 @@ private:
     std::optional<AudioTimeline> timeline_;
     pa_time_event* tick_ = nullptr;
     bool running_ = false;
-    bool lost_ = false;         // the server is gone (or was never there); the sources are closed
+    bool lost_ = false; // the server is gone (or was never there); the sources are closed
+    // The server came back without a source of the take (a device its session
+    // manager adds a moment later): tried again on each of the watcher's rounds.
+    bool unopened_ = false;
     int64_t handOnDelayNs_ = 0; // grows with the lag of the sources
 
     std::thread watcher_;
