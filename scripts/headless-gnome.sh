@@ -22,12 +22,13 @@ start_desktop_program() { # start_desktop_program NAME COMMAND...
 # The programs the desktop started by itself (XWayland, services the buses
 # started) are found by the runtime folder in their environment.
 stop_desktop_extras() {
-  local proc
+  local proc extras=()
   for proc in /proc/[0-9]*; do
     if grep -qzx "XDG_RUNTIME_DIR=$session_dir/run" "$proc/environ" 2>/dev/null; then
-      kill "${proc#/proc/}" 2>/dev/null || true
+      extras+=("${proc#/proc/}")
     fi
   done
+  end_processes "${extras[@]}"
   # Lock files and sockets of XWayland displays left by the shell.
   local lock
   for lock in /tmp/.X*-lock; do
