@@ -87,9 +87,9 @@ QVariant property(const QString& name)
 // What takes back a request the portal leaves unanswered, and a dialog it
 // shows with it. A method on a session is taken back by closing that session
 // alone, which ends its dialog too: closing the request as well makes GNOME
-// 43's portal backend free the dialog twice and crash at once, just when the
-// person clicks Record. (That backend still trips over the request when this
-// program quits; its later versions do not.)
+// 43's portal backend free the dialog twice and crash at once, while the
+// person may be about to ask it for the next dialog. (That backend still
+// trips over the request when this program quits; its later versions do not.)
 enum class Withdrawal { closeRequest, closeSession };
 
 // Calls one method that answers through a Request object and waits for that
