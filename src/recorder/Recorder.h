@@ -124,6 +124,10 @@ public:
     void openPrivacy(const QString& anchor);
     void playLast();
     void revealFolder();
+    // The desktop's names of the programs that playLast and revealFolder
+    // open: its default video player and file manager; empty when none.
+    QString videoPlayerName() const;
+    QString fileManagerName() const;
 
     // --- Sources -----------------------------------------------------------------
     // The capturable applications of a snapshot, and those known by name

@@ -75,3 +75,13 @@ void Recorder::revealFolder()
     else
         services_.desktop->open(folder_);
 }
+
+QString Recorder::videoPlayerName() const
+{
+    return services_.desktop ? services_.desktop->defaultApplicationName("video/mp4") : QString();
+}
+
+QString Recorder::fileManagerName() const
+{
+    return services_.desktop ? services_.desktop->defaultApplicationName("inode/directory") : QString();
+}
