@@ -15,7 +15,8 @@ constexpr qint64 kSecondsPerHour = 3600;
 
 QString Recorder::stamp(const QDateTime& when)
 {
-    // The user's locale, calendar and time zone, as a date formatter would.
+    // In the user's locale and local time zone: the stamp names files the
+    // user reads in the file manager.
     return QLocale::system().toString(when, kStampPattern);
 }
 

@@ -137,7 +137,8 @@ QColor play()
 {
     return QColor::fromRgbF(0.16f, 0.62f, 0.34f);
 }
-// The desktop's usual bright orange and red (those of the original palette).
+// A bright orange and red that read as "busy" and "recording" on light and
+// dark themes alike.
 QColor orange()
 {
     return QColor(255, 149, 0);
