@@ -175,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundServerLossTest,
                                                   true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where sound begins after `fromSeconds`; -1 when it never does.
+double firstSoundAfter(const std::vector<float>& samples, double fromSeconds)
+{
+    constexpr float kAudible = 0.01f;
+    const auto from =
+        samples.begin() + std::min(ptrdiff_t(fromSeconds * movieprobe::kSampleRate), ptrdiff_t(samples.size()));
+    const double at = movieprobe::firstLoudTime(std::vector<float>(from, samples.end()), 1, kAudible);
+    return at < 0 ? -1 : fromSeconds + at;
+}
+
 // What goes away during the take while the sound server stays, and comes back.
 enum class Gone {
     microphone,        // the microphone is unplugged and plugged back: the same source name
@@ -247,10 +257,10 @@ TEST_P(SoundComebackTest, WhatComesBackIsHeardAgainAtItsTime)
     EXPECT_EQ(logLines("the missing source is there again").size(), microphone ? 1 : 0);
     EXPECT_EQ(logLines("the sound server went away").size(), 0);
     std::printf("%s: %.2f s of video, gone at %.2f s, back at %.2f s; %.0f Hz %.3f before, rms %.5f while gone "
-                "(%.1f to %.1f s), %.3f after\n",
+                "(%.1f to %.1f s), %.3f after, first heard again at %.2f s\n",
                 c.name, video, goneAt, backAt, hz, movieprobe::toneLevel(track, hz, 1.0, goneAt - 0.5),
                 movieprobe::rms(track, silentFrom, silentUntil), silentFrom, silentUntil,
-                movieprobe::toneLevel(track, hz, heardFrom, video - 0.5));
+                movieprobe::toneLevel(track, hz, heardFrom, video - 0.5), firstSoundAfter(track, silentFrom));
 }
 
 INSTANTIATE_TEST_SUITE_P(
