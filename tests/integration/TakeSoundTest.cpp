@@ -243,7 +243,10 @@ TEST_P(SoundComebackTest, WhatComesBackIsHeardAgainAtItsTime)
     // its silence is looked for that much after it went.)
     const double silentFrom = goneAt + 2.2;
     const double silentUntil = backAt - 0.2;
-    const double heardFrom = backAt + 1.5;
+    // A PulseAudio sink that nothing reads at a small latency mixes a new
+    // stream's first block (up to 2 s) at once, often before the stream's
+    // monitor is open: the new stream may then be heard only that much later.
+    const double heardFrom = backAt + 1.5 + (microphone ? 0.0 : std::chrono::duration<double>(kSinkSettle).count());
     EXPECT_GT(movieprobe::toneLevel(track, hz, 1.0, goneAt - 0.5), level) << "before it went";
     EXPECT_LT(movieprobe::rms(track, silentFrom, silentUntil), kSilentRms)
         << "silence while it is gone, and nothing of it placed early";
