@@ -88,6 +88,32 @@ private:
     std::unique_ptr<CaptureSession> session_;
 };
 
+// A sound server of the test's own, a "Toner" window playing 440 Hz on it,
+// and a take of that window with its sound and the server's "test-mic".
+struct TonerTake {
+    explicit TonerTake(PrivateServer::Kind kind) : own(kind) {}
+
+    // Starts the server and the window, lets the sink settle and sets the take up.
+    testing::AssertionResult start(const QString& name)
+    {
+        if (!own.server.start())
+            return testing::AssertionFailure() << own.server.logText().toStdString();
+        app.emplace(QStringList{"--class", "Toner", "--tone", "440", "--animate", "--window", "320x240+300+200"});
+        if (!app->ready())
+            return testing::AssertionFailure() << "the window did not come up";
+        std::this_thread::sleep_for(kSinkSettle);
+        take.emplace(*app, "Toner", name);
+        take->config.audioProcessID = app->pid();
+        take->config.captureMicrophone = true;
+        take->config.microphoneCaptureDeviceID = "test-mic";
+        return testing::AssertionSuccess();
+    }
+
+    OwnServer own;
+    std::optional<FixtureProcess> app;
+    std::optional<WindowTake> take;
+};
+
 struct LossCase {
     const char* name;
     bool restarted; // the server is started again 3 s after it was killed
@@ -108,15 +134,11 @@ class SoundServerLossTest : public testing::TestWithParam<LossCase> {};
 TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
 {
     const LossCase c = GetParam();
-    OwnServer own(c.server);
-    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
-    FixtureProcess app({"--class", "Toner", "--tone", "440", "--animate", "--window", "320x240+300+200"});
-    ASSERT_TRUE(app.ready());
-    std::this_thread::sleep_for(kSinkSettle);
-    WindowTake take(app, "Toner", QString("loss-") + c.name);
-    take.config.audioProcessID = app.pid();
-    take.config.captureMicrophone = true;
-    take.config.microphoneCaptureDeviceID = "test-mic";
+    TonerTake toner(c.server);
+    ASSERT_TRUE(toner.start(QString("loss-") + c.name));
+    OwnServer& own = toner.own;
+    FixtureProcess& app = *toner.app;
+    WindowTake& take = *toner.take;
 
     take.record(15.0, [&](CaptureSession& session) {
         WindowTake::waitForVideo(session, 5.0);
@@ -207,15 +229,11 @@ class SoundComebackTest : public testing::TestWithParam<ComebackCase> {};
 TEST_P(SoundComebackTest, WhatComesBackIsHeardAgainAtItsTime)
 {
     const ComebackCase c = GetParam();
-    OwnServer own(c.server);
-    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
-    FixtureProcess app({"--class", "Toner", "--tone", "440", "--animate", "--window", "320x240+300+200"});
-    ASSERT_TRUE(app.ready());
-    std::this_thread::sleep_for(kSinkSettle);
-    WindowTake take(app, "Toner", QString("comeback-") + c.name);
-    take.config.audioProcessID = app.pid();
-    take.config.captureMicrophone = true;
-    take.config.microphoneCaptureDeviceID = "test-mic";
+    TonerTake toner(c.server);
+    ASSERT_TRUE(toner.start(QString("comeback-") + c.name));
+    OwnServer& own = toner.own;
+    FixtureProcess& app = *toner.app;
+    WindowTake& take = *toner.take;
 
     const bool microphone = c.gone == Gone::microphone;
     double goneAt = 0;
