@@ -18,10 +18,15 @@ write_sway_config() {
 output HEADLESS-1 mode 1920x1080 position 0 0 bg #3d5a80 solid_color
 xwayland enable
 focus_on_window_activation focus
-# Windows float at their own size in the middle of the screen, as on the
-# other desktops, rather than tiling it.
+# Windows float at their own size in the middle of the screen, undecorated,
+# rather than tiling it; Mervane's window opens where GNOME Shell puts it
+# beside another, so the tests find its buttons at the same places.
+default_border none
+default_floating_border none
 for_window [app_id=".*"] floating enable
 for_window [class=".*"] floating enable
+for_window [app_id="org.mervane.Mervane"] move position 962 201
+for_window [title="^ChatGPT$"] move position 150 240
 exec env | grep -E '^(SWAYSOCK|DISPLAY)=' > "$XDG_RUNTIME_DIR/sway-client.env.part" && mv "$XDG_RUNTIME_DIR/sway-client.env.part" "$XDG_RUNTIME_DIR/sway-client.env"
 CONF
   write_desktop_config xdg-desktop-portal-wlr/config <<CONF
