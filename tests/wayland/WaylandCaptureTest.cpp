@@ -506,6 +506,9 @@ TEST_F(WaylandCaptureTest, XWaylandWindowIsRecordedThroughX11WithoutDialog)
     const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
     ASSERT_FALSE(streams.isEmpty());
     EXPECT_EQ(streams.first().width, 800);
+    // The still window's picture lasts the take, though sway's XWayland
+    // reports no change after its first drawing.
+    EXPECT_GT(streams.first().durationSeconds, 2.0);
     // The window's own pixels, which XWayland's root window would not give.
     const QImage picture = movieprobe::picture(moviePath(savedMovies().first()), 1.5);
     EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15);
