@@ -5,7 +5,8 @@
 // pointer and keyboard, X11 clients under XWayland recorded through the X11
 // path. sway's portal (xdg-desktop-portal-wlr 0.7) shares whole outputs only,
 // chosen by its output chooser instead of a dialog: the tests of windows
-// picked in a dialog are skipped there.
+// picked in a dialog are skipped there. In KDE's session every test is
+// skipped, saying why (see SetUp).
 
 #include "integration/MervaneProcess.h"
 #include "platform/core/Log.h"
@@ -203,6 +204,13 @@ protected:
     {
         if (qEnvironmentVariable("XDG_SESSION_TYPE") != "wayland" || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "needs a Wayland desktop: MERVANE_SESSION=gnome, kde or sway scripts/headless-session";
+        // KWin runs here, but nothing can act as the person in front of it:
+        // KDE's ScreenCast dialog is made of QML modules of plasma-workspace
+        // (org.kde.taskmanager, org.kde.plasma.workspace.dialogs), and KWin
+        // lends its fake-input protocol only to programs its service cache
+        // lists as allowed.
+        if (currentDesktop() == Desktop::kde)
+            GTEST_SKIP() << "KDE: no pointer or keyboard for tests, and KDE's ScreenCast dialog needs plasma-workspace";
         // GNOME 43's portal backend crashes when a program quits after taking
         // back a dialog it asked for; started again here, as a desktop that
         // has been in use for a while would have it, so that the dialog of
