@@ -6,8 +6,7 @@
 # XWayland's display for clients, as the shell tells it.
 public_display() { sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$session_dir/logs/gnome-shell.log" | grep .; }
 
-# Said when GNOME's portal backend crashes at the end.
-crash_note="GNOME 43's portal backend crashes at exit once a program took back a dialog it asked for"
+crash_notes[portal-gnome]="GNOME 43's portal backend, which crashes at exit once a program took back a dialog it asked for"
 
 start_gnome_desktop() {
   prepare_desktop_user GNOME
