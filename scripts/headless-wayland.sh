@@ -45,6 +45,14 @@ stop_desktop_extras() {
 
 on_session_bus() { as_desktop_user busctl --user list 2>/dev/null | grep -qw "$1"; }
 has_source() { as_desktop_user pactl list short sources 2>/dev/null | grep -qw "$1"; }
+# True once the null sink NAME is there; asks for it when it is not (a
+# pipewire-pulse that has only just started can refuse the first request).
+has_null_sink() { # has_null_sink NAME DESCRIPTION
+  as_desktop_user pactl list short sinks 2>/dev/null | grep -qw "$1" && return 0
+  as_desktop_user pactl load-module module-null-sink sink_name="$1" rate=48000 \
+    sink_properties=device.description="$2" >>"$session_dir/logs/sinks.log" 2>&1
+  return 1
+}
 
 # Private home, configuration, runtime folder and session bus of the desktop
 # user under the session folder; the desktop's variables for CMD.
@@ -103,10 +111,8 @@ CONF
   start_desktop_program pipewire-pulse pipewire-pulse
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
   wait_for 30 as_desktop_user pactl info || return 1
-  as_desktop_user pactl load-module module-null-sink sink_name=speakers rate=48000 \
-    sink_properties=device.description=Speakers >/dev/null
-  as_desktop_user pactl load-module module-null-sink sink_name=headphones rate=48000 \
-    sink_properties=device.description=Headphones >/dev/null
+  wait_for 30 has_null_sink speakers Speakers || return 1
+  wait_for 30 has_null_sink headphones Headphones || return 1
   wait_for 30 has_source test-mic || return 1
   as_desktop_user pactl set-default-sink speakers
   as_desktop_user pactl set-default-source test-mic
