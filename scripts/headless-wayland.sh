@@ -122,7 +122,8 @@ CONF
 # answers for the ScreenCast interface.
 start_portal_front() {
   start_desktop_program portal /usr/libexec/xdg-desktop-portal
-  wait_for 30 as_desktop_user busctl --user get-property org.freedesktop.portal.Desktop \
+  # It starts the desktop's backend on first use, which takes long on a busy machine.
+  wait_for 60 as_desktop_user busctl --user get-property org.freedesktop.portal.Desktop \
     /org/freedesktop/portal/desktop org.freedesktop.portal.ScreenCast AvailableSourceTypes
 }
 
@@ -137,7 +138,8 @@ start_wayland_desktop() { # start_wayland_desktop NAME START_FUNCTION
     echo "headless-session: the $1 desktop did not start (attempt $attempt; logs: $session_dir/logs)" >&2
     tail -n 5 "$session_dir"/logs/*.log >&2 || true
     [ "$attempt" -lt 2 ] || exit 77
-    stop_processes
+    # The shell's reports of the programs killed here would read as faults.
+    stop_processes 2>/dev/null
     rm -rf "${session_dir:?}"/*
   done
 }
