@@ -18,7 +18,8 @@
 #                                             pipewiresrc ! videoconvert ! x264enc on the same stream
 #
 # Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set
-# (the Wayland scenario: inside a headless GNOME desktop unless WAYLAND_DISPLAY is set).
+# (the Wayland scenario: inside a headless GNOME desktop unless WAYLAND_DISPLAY is set;
+# MERVANE_SESSION=sway for sway's instead).
 # With MERVANE_BENCH_KEEP=1 the recordings are kept (their folder is printed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +27,7 @@ build="${MERVANE_BUILD_DIR:-$root/build}"
 
 if [ "${1:-}" = wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cmake --build "$build" --target capture_bench portal_peer moving_content tone_player desktop_input >/dev/null
-  MERVANE_SESSION=gnome exec "$root/scripts/headless-session" "$0" "$@"
+  MERVANE_SESSION=${MERVANE_SESSION:-gnome} exec "$root/scripts/headless-session" "$0" "$@"
 fi
 if [ "${1:-}" != wayland ] && { [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; }; then
   cmake --build "$build" --target capture_bench moving_content tone_player fixture_window >/dev/null
@@ -49,10 +50,10 @@ monitor="$(pactl get-default-sink).monitor"
 preset=$("$build/bench/capture_bench" --preset)
 ticks=$(getconf CLK_TCK)
 # The X server of the headless session is a child of the script that runs us;
-# on the Wayland desktop the compositor (our user's newest GNOME Shell) does
-# that work.
+# on the Wayland desktop the compositor (our user's newest GNOME Shell, sway or
+# KWin) does that work.
 if [ "${1:-}" = wayland ]; then
-  xserver=$(pgrep -n -u "$(id -u)" -x gnome-shell || true)
+  xserver=$(pgrep -n -u "$(id -u)" -x 'gnome-shell|sway|kwin_wayland' || true)
 else
   xserver=$(pgrep -P "$PPID" -x Xvfb || pgrep -x Xvfb | head -n1 || true)
 fi
@@ -249,8 +250,10 @@ memory_take() { # MINUTES
 # --- Wayland: the portal's stream of the whole screen.
 
 # Answers the portal's dialog as a person would: its first entry, then Share
-# (where they are on the headless shell's 1920x1080 monitor).
+# (where they are on the headless shell's 1920x1080 monitor). sway's portal
+# answers by itself.
 answer_dialog() {
+  [ "${XDG_CURRENT_DESKTOP:-}" != sway ] || return 0
   sleep 4
   "$build/tests/fixtures/desktop_input" click:959,582 click:1171,429 >/dev/null
 }
@@ -281,7 +284,7 @@ wayland_benchmark() { # SECONDS ROUNDS
   rounds=$2
   rate=$(bit_rate 1920 1080)
   echo "Wayland capture benchmark: ${seconds} s per recorder and round, $rounds rounds, x264 preset $preset, $fps fps, on $(nproc) cores"
-  echo "(the screen shared by GNOME's ScreenCast portal over PipeWire; CPU/s: CPU seconds of the recorder's"
+  echo "(the screen shared by the ScreenCast portal of ${XDG_CURRENT_DESKTOP:-the desktop} over PipeWire; CPU/s: CPU seconds of the recorder's"
   echo " processes per recorded second; Mervane also encodes its two sound tracks, the GStreamer peer the picture only)"
   start_background "$build/tests/fixtures/tone_player" 440 100000
   # Both recorders write pictures at a constant rate (the last one again when

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     // reopen (as a click on a dock icon would) and ends.
     platform::SingleInstance instance(platform::SingleInstance::defaultPath());
     if (!instance.claim()) {
-        if (instance.forwardReopen(kForwardTimeout))
+        if (instance.forwardReopen(kForwardTimeout, platform::SingleInstance::launchActivationToken()))
             return 0;
         std::fprintf(stderr, "mervane: another instance holds the lock but does not answer\n");
         return 1;
@@ -42,7 +42,14 @@ int main(int argc, char** argv)
 
     AppDelegate delegate;
     QObject::connect(&instance, &platform::SingleInstance::reopenRequested, &delegate,
-                     &AppDelegate::applicationShouldHandleReopen);
+                     [&delegate](const QString& activationToken) {
+                         // Qt's Wayland plugin activates the next window it is
+                         // asked to with this token, then drops it; without one
+                         // GNOME and KWin refuse to raise a window on request.
+                         if (!activationToken.isEmpty())
+                             qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+                         delegate.applicationShouldHandleReopen();
+                     });
     platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &platform::QuitSignals::received, &delegate, [&delegate](int signalNumber) {
         delegate.applicationShouldTerminate("signal " + platform::QuitSignals::name(signalNumber));

@@ -73,8 +73,10 @@ TEST(ScreenStream, WindowFramesShowTheWindowAndGoIdleWhenNothingChanges)
     EXPECT_TRUE(near(colorAt(*first, 0.25, 0.85), Qt::blue));
     EXPECT_TRUE(near(colorAt(*first, 0.75, 0.85), Qt::white));
 
-    // Nothing changes: frames keep coming, idle and without pixels. (First let
-    // the window manager finish drawing the new window's decoration.)
+    // Nothing changes: frames keep coming, idle and without pixels, but for
+    // the still picture grabbed again once a second. (First let the window
+    // manager finish drawing the new window's decoration, then start right
+    // after such a grab.)
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             const size_t n = s.log.completeCount();
@@ -82,14 +84,18 @@ TEST(ScreenStream, WindowFramesShowTheWindowAndGoIdleWhenNothingChanges)
             return s.log.completeCount() == n;
         },
         5s));
+    const size_t stillSince = s.log.completeCount();
+    ASSERT_TRUE(testenv::waitUntil([&] { return s.log.completeCount() > stillSince; }, 3s));
     const size_t before = s.log.count();
     const size_t completeBefore = s.log.completeCount();
-    testenv::spin(500ms);
-    EXPECT_GE(s.log.count(), before + 8);
+    testenv::spin(400ms);
+    EXPECT_GE(s.log.count(), before + 6);
     EXPECT_EQ(s.log.completeCount(), completeBefore);
     const auto frames = s.log.frames();
     EXPECT_EQ(frames.back().status, FrameStatus::idle);
     EXPECT_FALSE(frames.back().pixels);
+    // The still picture comes again within about a second.
+    EXPECT_TRUE(testenv::waitUntil([&] { return s.log.completeCount() > completeBefore; }, 2s));
 
     // A change of content gives a complete frame with the new picture.
     ASSERT_TRUE(app.command("color 1 ffff00"));

@@ -24,7 +24,7 @@ TEST(SingleInstance, TheFirstClaimsLaterOnesForwardAReopen)
     platform::SingleInstance first(path);
     ASSERT_TRUE(first.claim());
     int reopens = 0;
-    QObject::connect(&first, &platform::SingleInstance::reopenRequested, [&] { ++reopens; });
+    QObject::connect(&first, &platform::SingleInstance::reopenRequested, [&](const QString&) { ++reopens; });
 
     // A later launch is another process; here another thread stands in for it,
     // while this one runs the first instance's event loop.
@@ -38,6 +38,38 @@ TEST(SingleInstance, TheFirstClaimsLaterOnesForwardAReopen)
         ASSERT_TRUE(testenv::waitUntil([&] { return later.wait_for(0ms) == std::future_status::ready; }, 10s));
         EXPECT_TRUE(later.get());
         EXPECT_EQ(reopens, launch);
+    }
+}
+
+TEST(SingleInstance, ALaterLaunchHandsOnItsActivationTokenOrNone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/instance.socket";
+    platform::SingleInstance first(path);
+    ASSERT_TRUE(first.claim());
+    QStringList received;
+    QObject::connect(&first, &platform::SingleInstance::reopenRequested,
+                     [&](const QString& token) { received.append(token); });
+
+    // What the launcher gave the later launch, and what the first one hears.
+    const struct {
+        QString given;
+        QString heard;
+    } cases[] = {
+        {"gnome-shell/Mervane/4321-0-mervane_TIME512", "gnome-shell/Mervane/4321-0-mervane_TIME512"},
+        {"", ""},
+        {"two words", ""},                         // not one token: none
+        {"token\nreopen evil", ""},                // no second request smuggled in
+        {QString(600, 'a'), ""},                    // longer than any desktop's
+        {QString::fromUtf8("t\u00e9l\u00e9"), ""}, // not plain ASCII
+    };
+    for (const auto& c : cases) {
+        received.clear();
+        auto later = std::async(std::launch::async, [&] { return platform::SingleInstance(path).forwardReopen(5s, c.given); });
+        ASSERT_TRUE(testenv::waitUntil([&] { return later.wait_for(0ms) == std::future_status::ready; }, 10s));
+        EXPECT_TRUE(later.get()) << c.given.toStdString();
+        ASSERT_EQ(received.size(), 1) << c.given.toStdString();
+        EXPECT_EQ(received.first(), c.heard) << c.given.toStdString();
     }
 }
 

@@ -1,8 +1,12 @@
-// Takes on a Wayland desktop (MERVANE_SESSION=gnome scripts/headless-session):
-// the real program under a headless GNOME Shell, the screen and native windows
-// shared through the ScreenCast portal over PipeWire, the portal's own dialog
-// answered with the pointer through GNOME's remote-desktop interface, X11
-// clients under XWayland recorded through the X11 path.
+// Takes on a Wayland desktop (MERVANE_SESSION=gnome, kde or sway
+// scripts/headless-session): the real program under a headless GNOME Shell,
+// KWin or sway, the screen and native windows shared through the ScreenCast
+// portal over PipeWire, the portal's own dialog answered with the desktop's
+// pointer and keyboard, X11 clients under XWayland recorded through the X11
+// path. sway's portal (xdg-desktop-portal-wlr 0.7) shares whole outputs only,
+// chosen by its output chooser instead of a dialog: the tests of windows
+// picked in a dialog are skipped there. In KDE's session every test is
+// skipped, saying why (see SetUp).
 
 #include "integration/MervaneProcess.h"
 #include "platform/core/Log.h"
@@ -39,6 +43,31 @@ constexpr double kApplicationHz = 550;
 constexpr double kOtherProgramHz = 1000;
 constexpr double kHeardLevel = 0.1;
 constexpr double kUnheardLevel = 0.01;
+
+// The desktop the tests run in, as its session names it.
+enum class Desktop { gnome, kde, sway, other };
+
+Desktop currentDesktop()
+{
+    const QString name = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    if (name == "GNOME")
+        return Desktop::gnome;
+    if (name == "KDE")
+        return Desktop::kde;
+    if (name == "sway")
+        return Desktop::sway;
+    return Desktop::other;
+}
+
+// True when the desktop's portal lets a person pick a window in its dialog.
+bool hasWindowDialog()
+{
+    return currentDesktop() != Desktop::sway;
+}
+
+#define SKIP_WITHOUT_WINDOW_DIALOG()                                                                                   \
+    if (!hasWindowDialog())                                                                                            \
+    GTEST_SKIP() << "sway's portal (xdg-desktop-portal-wlr 0.7) shares whole outputs only: no window to pick"
 
 // Where things are on the 1920x1080 monitor of the headless shell: the first
 // entry of the portal dialog's list, its Share and Cancel buttons; the program's Record
@@ -140,6 +169,8 @@ int portalSessions()
 // another process.
 uint gnomePortalProcess()
 {
+    if (currentDesktop() != Desktop::gnome)
+        return 0;
     const QString backend = "org.freedesktop.impl.portal.desktop.gnome";
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     bus->startService(backend);
@@ -172,7 +203,14 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariable("XDG_SESSION_TYPE") != "wayland" || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            GTEST_SKIP() << "needs a Wayland desktop: MERVANE_SESSION=gnome scripts/headless-session";
+            GTEST_SKIP() << "needs a Wayland desktop: MERVANE_SESSION=gnome, kde or sway scripts/headless-session";
+        // KWin runs here, but nothing can act as the person in front of it:
+        // KDE's ScreenCast dialog is made of QML modules of plasma-workspace
+        // (org.kde.taskmanager, org.kde.plasma.workspace.dialogs), and KWin
+        // lends its fake-input protocol only to programs its service cache
+        // lists as allowed.
+        if (currentDesktop() == Desktop::kde)
+            GTEST_SKIP() << "KDE: no pointer or keyboard for tests, and KDE's ScreenCast dialog needs plasma-workspace";
         // GNOME 43's portal backend crashes when a program quits after taking
         // back a dialog it asked for; started again here, as a desktop that
         // has been in use for a while would have it, so that the dialog of
@@ -202,12 +240,40 @@ protected:
 
     void pressRecord() { ASSERT_TRUE(desktopInput({kRecordButton})); }
 
+    // Answers the portal's dialog with its first entry (sway's chooser
+    // answers by itself).
+    static void chooseFirstEntry()
+    {
+        if (currentDesktop() == Desktop::sway)
+            return;
+        testenv::spin(kDialogTimeout / 2);
+        ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
+    }
+
     // Record, answered in the portal's dialog with its first entry.
     void recordChoosingFirstEntry()
     {
         pressRecord();
+        chooseFirstEntry();
+    }
+
+    // Cancels the portal's dialog Record shows; sway's chooser is told to
+    // decline beforehand.
+    void recordCancellingTheDialog()
+    {
+        const QString declines = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/screencast-declines";
+        if (currentDesktop() == Desktop::sway) {
+            QFile file(declines);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        pressRecord();
+        if (currentDesktop() == Desktop::sway) {
+            ASSERT_TRUE(MervaneProcess::waitForLog("  message: Screen sharing was cancelled", kStartTimeout));
+            QFile::remove(declines);
+            return;
+        }
         testenv::spin(kDialogTimeout / 2);
-        ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
+        ASSERT_TRUE(desktopInput({kCancelButton}));
     }
 
     // Waits for the take's start (the n-th `recordingMessage`), lets it record.
@@ -241,6 +307,21 @@ protected:
         EXPECT_LT(shareOf(picture, qRgb(0, 0, 0)), 0.5);
     }
 
+    // The one saved movie holds the window's application (its tone of
+    // kApplicationHz) and not the other program (kOtherProgramHz).
+    static void expectTheApplicationHeardAlone()
+    {
+        ASSERT_EQ(savedMovies().size(), 1);
+        const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
+        const double seconds = movieprobe::seconds(sound);
+        ASSERT_GT(seconds, 5.0);
+        const double application = movieprobe::toneLevel(sound, kApplicationHz, seconds - 2.5, seconds - 0.5);
+        const double other = movieprobe::toneLevel(sound, kOtherProgramHz, seconds - 2.5, seconds - 0.5);
+        std::printf("window take: the application's tone %.3f, the other program's %.4f\n", application, other);
+        EXPECT_GT(application, kHeardLevel);
+        EXPECT_LT(other, kUnheardLevel);
+    }
+
     std::unique_ptr<WaylandWindow> chatgpt_;
     std::unique_ptr<MervaneProcess> app_;
 };
@@ -266,8 +347,7 @@ TEST_F(WaylandCaptureTest, CtrlRRecordsTheEntireScreenFromTheKeyboard)
     // The program's window is the active one after its launch; the keys go to it.
     openDesktop("wayland", "screen");
     ASSERT_TRUE(desktopInput({kCtrlR}));
-    testenv::spin(kDialogTimeout / 2);
-    ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
+    chooseFirstEntry();
     recordAfterStart("  message: Recording Entire Screen");
     const int saved = MervaneProcess::logCount("  message: Saved Mervane ");
     ASSERT_TRUE(desktopInput({kCtrlR}));
@@ -295,6 +375,7 @@ TEST_F(WaylandCaptureTest, AsANativeClientWithoutATrayTheNextLaunchBringsTheWind
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
 {
+    SKIP_WITHOUT_WINDOW_DIALOG();
     openDesktop("wayland", "ChatGPT");
 
     // The desktop's dialog, answered with the ChatGPT window.
@@ -327,6 +408,7 @@ TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
 
 TEST_F(WaylandCaptureTest, PickedWindowIsHeardWithItsHelperProcessesButNotOtherPrograms)
 {
+    SKIP_WITHOUT_WINDOW_DIALOG();
     // The ChatGPT process plays from a helper child process; another program
     // plays at another pitch.
     openDesktop("wayland", "ChatGPT", {"--tone", QString::number(kApplicationHz)});
@@ -335,20 +417,23 @@ TEST_F(WaylandCaptureTest, PickedWindowIsHeardWithItsHelperProcessesButNotOtherP
     recordAfterStart("  message: Recording ChatGPT");
     testenv::spin(kTakeLength); // past the opening words
     stopAndSave();
+    expectTheApplicationHeardAlone();
+}
 
-    ASSERT_EQ(savedMovies().size(), 1);
-    const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
-    const double seconds = movieprobe::seconds(sound);
-    ASSERT_GT(seconds, 5.0);
-    const double application = movieprobe::toneLevel(sound, kApplicationHz, seconds - 2.5, seconds - 0.5);
-    const double other = movieprobe::toneLevel(sound, kOtherProgramHz, seconds - 2.5, seconds - 0.5);
-    std::printf("window take: the application's tone %.3f, the other program's %.4f\n", application, other);
-    EXPECT_GT(application, kHeardLevel);
-    EXPECT_LT(other, kUnheardLevel);
+TEST_F(WaylandCaptureTest, XWaylandWindowIsHeardWithItsHelperProcessesButNotOtherPrograms)
+{
+    openDesktop("xcb", "ChatGPT", {"--tone", QString::number(kApplicationHz)});
+    const OtherProgramTone tone(kOtherProgramHz);
+    pressRecord();
+    recordAfterStart("  message: Recording ChatGPT");
+    testenv::spin(kTakeLength); // past the opening words
+    stopAndSave();
+    expectTheApplicationHeardAlone();
 }
 
 TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
 {
+    SKIP_WITHOUT_WINDOW_DIALOG();
     // No token yet: the preview says Record will ask, and asks the portal nothing.
     openDesktop("wayland", "ChatGPT");
     ASSERT_TRUE(MervaneProcess::waitForLog("preview: ChatGPT is shared only once chosen in the desktop's dialog",
@@ -371,6 +456,7 @@ TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
 
 TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialogClosed)
 {
+    SKIP_WITHOUT_WINDOW_DIALOG();
     // A token the desktop does not know (as one of a window since closed):
     // the desktop would ask, so the preview gives up at once and forgets it.
     Settings().setString("screenCastToken/ChatGPT", "0d2c7e5e-0000-4000-8000-000000000000");
@@ -396,6 +482,7 @@ TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialo
 
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
 {
+    SKIP_WITHOUT_WINDOW_DIALOG();
     openDesktop("wayland", "ChatGPT");
     recordChoosingFirstEntry();
     recordAfterStart("  message: Recording ChatGPT");
@@ -408,10 +495,8 @@ TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
 
 TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
 {
-    openDesktop("wayland", "ChatGPT");
-    pressRecord();
-    testenv::spin(kDialogTimeout / 2);
-    ASSERT_TRUE(desktopInput({kCancelButton}));
+    openDesktop("wayland", hasWindowDialog() ? "ChatGPT" : "screen");
+    ASSERT_NO_FATAL_FAILURE(recordCancellingTheDialog());
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Screen sharing was cancelled", kStartTimeout));
     EXPECT_TRUE(savedMovies().isEmpty());
     EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*"}, QDir::Files).isEmpty());
@@ -429,6 +514,9 @@ TEST_F(WaylandCaptureTest, XWaylandWindowIsRecordedThroughX11WithoutDialog)
     const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
     ASSERT_FALSE(streams.isEmpty());
     EXPECT_EQ(streams.first().width, 800);
+    // The still window's picture lasts the take, though sway's XWayland
+    // reports no change after its first drawing.
+    EXPECT_GT(streams.first().durationSeconds, 2.0);
     // The window's own pixels, which XWayland's root window would not give.
     const QImage picture = movieprobe::picture(moviePath(savedMovies().first()), 1.5);
     EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15);

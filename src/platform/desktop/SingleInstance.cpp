@@ -6,14 +6,40 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+#include <optional>
+
 namespace platform {
 
 namespace {
 
 constexpr int kConnectRetryMs = 50;
+// Longer tokens are not the desktop's (GNOME's and KWin's are about 40 characters).
+constexpr qsizetype kMaxTokenLength = 512;
 
-const QByteArray kReopen = "reopen\n";
+// "reopen" alone, or "reopen TOKEN".
+const QByteArray kReopen = "reopen";
 const QByteArray kAnswer = "ok\n";
+
+// A token goes through as one word of printable ASCII, or not at all.
+bool isPlainToken(const QByteArray& token)
+{
+    if (token.isEmpty() || token.size() > kMaxTokenLength)
+        return false;
+    return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+// The token of a reopen line; none when the line is no reopen.
+std::optional<QString> reopenToken(QByteArray line)
+{
+    line = line.trimmed();
+    if (line == kReopen)
+        return QString();
+    if (!line.startsWith(kReopen + ' '))
+        return std::nullopt;
+    const QByteArray token = line.mid(kReopen.size() + 1);
+    return isPlainToken(token) ? QString::fromLatin1(token) : QString();
+}
 
 // The display this process shows its windows on, as a file-name-safe word, so
 // that two desktops of one user (or two headless test sessions) each get their
@@ -76,17 +102,24 @@ void SingleInstance::serve()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine() != kReopen)
+                const std::optional<QString> token = reopenToken(socket->readLine());
+                if (!token)
                     continue;
                 socket->write(kAnswer);
                 socket->flush();
-                emit reopenRequested();
+                emit reopenRequested(*token);
             }
         });
     }
 }
 
-bool SingleInstance::forwardReopen(std::chrono::milliseconds timeout)
+QString SingleInstance::launchActivationToken()
+{
+    const QString wayland = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    return wayland.isEmpty() ? qEnvironmentVariable("DESKTOP_STARTUP_ID") : wayland;
+}
+
+bool SingleInstance::forwardReopen(std::chrono::milliseconds timeout, const QString& activationToken)
 {
     // The first instance may hold the lock a moment before it listens: retry
     // the connection until the deadline.
@@ -100,7 +133,8 @@ bool SingleInstance::forwardReopen(std::chrono::milliseconds timeout)
             return false;
         QThread::msleep(kConnectRetryMs);
     }
-    socket.write(kReopen);
+    const QByteArray token = activationToken.toLatin1();
+    socket.write(isPlainToken(token) ? kReopen + ' ' + token + '\n' : kReopen + '\n');
     if (!socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 0))))
         return false;
     while (!socket.canReadLine())

@@ -32,6 +32,11 @@ constexpr int64_t kPacingJitterNs = 2'000'000;
 // due time; a fixed grid would then skip one of its pictures and take the
 // next one twice, where waiting takes each picture once, as soon as it lands.
 constexpr int64_t kChangeWaitDivisor = 4;
+// A source that shows no change (a still window whose X server reports no
+// damage, as sway's XWayland) is grabbed again this often all the same: the
+// movie's pictures then run to the end of the take, and a take cut short keeps
+// them up to about then.
+constexpr int64_t kStillPictureRefreshNs = 1'000'000'000;
 // Picture buffers made and touched before the first frame: about as many as
 // the consumer holds at once while it converts them.
 constexpr size_t kWarmPictures = 4;
@@ -190,8 +195,11 @@ int64_t X11FrameStream::deliverFrame()
     }
     const bool cursorChanged = cursor_ && target_->capturable() && cursor_->update(target_->rootRegion());
     frame.ptsNs = monotonicNs();
-    if (target_->capturable() && (contentChanged_ || cursorChanged) && grabInto(frame))
+    const bool stillTooLong = frame.ptsNs - lastPictureNs_ >= kStillPictureRefreshNs;
+    if (target_->capturable() && (contentChanged_ || cursorChanged || stillTooLong) && grabInto(frame)) {
         frame.status = FrameStatus::complete;
+        lastPictureNs_ = frame.ptsNs;
+    }
     const int64_t takenAt = frame.ptsNs;
     if (callbacks_.onFrame)
         callbacks_.onFrame(std::move(frame));

@@ -55,6 +55,8 @@ private:
     std::shared_ptr<FramePool> pool_;
     FrameScaler scaler_;
     bool contentChanged_ = true;
+    // When the last picture was grabbed; stream thread only.
+    int64_t lastPictureNs_ = 0;
     bool geometryChanged_ = false;
     bool destroyed_ = false;
 

@@ -26,9 +26,14 @@ PortalScreenService::PortalScreenService(std::shared_ptr<ScreenService> x11) : x
 
 bool PortalScreenService::preflightAccess()
 {
-    // The portal asks the user itself; what we can check is that it is there.
-    if (!portalSeen_ && ScreenCastPortal::available())
-        portalSeen_ = true;
+    // The portal asks the user itself; what we can check is that it is there,
+    // and what it shares.
+    if (!portalSeen_) {
+        if (const std::optional<ScreenCastPortal::Offer> offer = ScreenCastPortal::offer()) {
+            windowsOffered_ = offer->windows;
+            portalSeen_ = true;
+        }
+    }
     return portalSeen_;
 }
 

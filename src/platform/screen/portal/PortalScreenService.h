@@ -10,7 +10,8 @@ namespace platform {
 // The screen-capture service of a Wayland desktop. Displays, and windows that
 // are not X11 clients, are shared through the ScreenCast portal: the user
 // picks them in the desktop's own dialog, or a restore token of an earlier
-// pick names them again, and their pictures come over PipeWire. Windows of X11
+// pick names them again, and their pictures come over PipeWire. A portal that
+// shares no windows (wlroots') leaves native windows out. Windows of X11
 // clients (under XWayland) are listed and recorded by the X11 service, with
 // no dialog, when an X display is reachable.
 class PortalScreenService final : public ScreenService {
@@ -22,7 +23,8 @@ public:
     ShareableContent shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) override;
     ContentFilter filterForDisplay(const DisplayInfo& display) override;
     ContentFilter filterForWindow(const WindowInfo& window) override;
-    bool desktopPicksWindows() const override { return true; }
+    // Known once access was checked (the portal is asked then, off the main thread).
+    bool desktopPicksWindows() const override { return windowsOffered_; }
     ContentFilter filterForPickedWindow() override;
     QSize bindSource(ContentFilter& filter) override;
     std::optional<QSize> restoreSource(ContentFilter& filter) override;
@@ -36,6 +38,7 @@ private:
 
     std::shared_ptr<ScreenService> x11_;
     std::atomic<bool> portalSeen_{false};
+    std::atomic<bool> windowsOffered_{false};
 };
 
 } // namespace platform

@@ -196,9 +196,14 @@ void closeSession(const QString& handle)
 
 } // namespace
 
-bool ScreenCastPortal::available()
+std::optional<ScreenCastPortal::Offer> ScreenCastPortal::offer()
 {
-    return bus().isConnected() && property("AvailableSourceTypes").isValid();
+    if (!bus().isConnected())
+        return std::nullopt;
+    const QVariant types = property("AvailableSourceTypes");
+    if (!types.isValid())
+        return std::nullopt;
+    return Offer{(types.toUInt() & kSourceMonitor) != 0, (types.toUInt() & kSourceWindow) != 0};
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -12,8 +13,14 @@ namespace platform {
 // blocks until the portal answered: call them off the main thread.
 namespace ScreenCastPortal {
 
-// True when a portal with the ScreenCast interface answers on the session bus.
-bool available();
+// The kinds of source the desktop's portal shares (GNOME's and KDE's share
+// monitors and windows, wlroots' portal monitors only); none when no portal
+// with the ScreenCast interface answers on the session bus.
+struct Offer {
+    bool monitors = false;
+    bool windows = false;
+};
+std::optional<Offer> offer();
 
 struct Request {
     ScreenCastGrant::Source source = ScreenCastGrant::Source::monitor;

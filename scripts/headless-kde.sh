@@ -1,0 +1,43 @@
+# The KDE Plasma desktop of scripts/headless-session (sourced by it after
+# headless-wayland.sh): KWin 5.27 on its virtual backend (1920x1080, software
+# rendering) with XWayland, KDE's portal backend for the ScreenCast portal,
+# and PipeWire as the sound server. start_kde_desktop returns non-zero when a
+# part of it did not come up.
+
+# The variables KWin gives the programs it starts, written by the one it starts.
+kwin_client_env() { grep -q '^DISPLAY=.' "$XDG_RUNTIME_DIR/kwin-client.env" 2>/dev/null; }
+
+start_kde_desktop() {
+  prepare_desktop_user KDE
+  start_session_bus || return 1
+  start_pipewire_sound || return 1
+
+  # Debian's kwin_wayland carries a file capability (cap_sys_resource) that
+  # an unprivileged user without it cannot exec; a copy has none. KWin loads
+  # its own Qt platform plugin only in a program named kwin_wayland.
+  mkdir -p "$session_dir/bin"
+  cp /usr/bin/kwin_wayland "$session_dir/bin/kwin_wayland"
+  # The program KWin starts once it and XWayland are up tells their variables.
+  cat >"$session_dir/bin/tell-kwin-env" <<'SH'
+#!/bin/sh
+env | grep -E '^(DISPLAY|XAUTHORITY)=' >"$XDG_RUNTIME_DIR/kwin-client.env.part"
+mv "$XDG_RUNTIME_DIR/kwin-client.env.part" "$XDG_RUNTIME_DIR/kwin-client.env"
+exec sleep infinity
+SH
+  chmod 755 "$session_dir/bin/tell-kwin-env"
+  KWIN_COMPOSE=Q start_desktop_program kwin "$session_dir/bin/kwin_wayland" --virtual --width 1920 --height 1080 \
+    --socket wayland-0 --no-lockscreen --no-global-shortcuts --xwayland "$session_dir/bin/tell-kwin-env"
+  compositor_pid=${pids[-1]}
+  wait_for 60 kwin_client_env || return 1
+  export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/wayland-0"
+  set -a
+  # shellcheck source=/dev/null
+  . "$XDG_RUNTIME_DIR/kwin-client.env"
+  set +a
+
+  QT_QPA_PLATFORM=wayland start_desktop_program portal-kde /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
+  wait_for 30 on_session_bus org.freedesktop.impl.portal.desktop.kde || return 1
+  start_portal_front || return 1
+
+  session_exports+=" XAUTHORITY"
+}
