@@ -1,0 +1,73 @@
+#include "integration/MountedFileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kProgramTimeoutMs = 60000;
+
+// Runs a program to its end; empty when it succeeded, else what went wrong.
+QString runProgram(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(kProgramTimeoutMs) || p.exitStatus() != QProcess::NormalExit)
+        return program + " did not finish";
+    if (p.exitCode() != 0)
+        return program + ": " + QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return {};
+}
+
+} // namespace
+
+MountedFileSystem::MountedFileSystem(Kind kind, QString folder, int megabytes) : folder_(std::move(folder))
+{
+    if (::geteuid() != 0) {
+        reason_ = "mounting a file system needs root";
+        return;
+    }
+    QDir().mkpath(folder_);
+    QString failure;
+    if (kind == Kind::tmpfs) {
+        failure = runProgram("mount", {"-t", "tmpfs", "-o", "size=" + QString::number(megabytes) + "m", "tmpfs",
+                                       folder_});
+    } else {
+        image_ = folder_ + ".ext4";
+        if (!makeImage(megabytes))
+            return;
+        failure = runProgram("mount", {"-o", "loop", image_, folder_});
+    }
+    if (!failure.isEmpty()) {
+        reason_ = "could not mount a file system on " + folder_ + ": " + failure;
+        return;
+    }
+    mounted_ = true;
+}
+
+bool MountedFileSystem::makeImage(int megabytes)
+{
+    QFile image(image_);
+    if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(qint64(megabytes) << 20)) {
+        reason_ = "could not make " + image_ + ": " + image.errorString();
+        return false;
+    }
+    image.close();
+    const QString failure = runProgram("mkfs.ext4", {"-q", "-F", image_});
+    if (!failure.isEmpty())
+        reason_ = "could not make an ext4 file system: " + failure;
+    return failure.isEmpty();
+}
+
+MountedFileSystem::~MountedFileSystem()
+{
+    // Lazily, in case a file is still open on it; the loop device goes with
+    // the last user.
+    if (mounted_)
+        runProgram("umount", {"-l", folder_});
+    if (!image_.isEmpty())
+        QFile::remove(image_);
+}
