@@ -61,13 +61,18 @@ Where finish(MovieIndex& index, const QString& written, const QString& destinati
     }
     if (oneFileSystem) {
         clock.restart();
-        if (index.writeCopy(destination, kAheadCopyBudget)) {
-            Log::write("index of " + written + " ahead of its media in a copy to " + destination + " (the file system cannot insert room: " +
-                       refusal + "), in " + secondsSince(clock));
-            return copied(written);
+        try {
+            if (index.writeCopy(destination, kAheadCopyBudget)) {
+                Log::write("index of " + written + " ahead of its media in a copy to " + destination +
+                           " (the file system cannot insert room: " + refusal + "), in " + secondsSince(clock));
+                return copied(written);
+            }
+            Log::write("copying " + written + " would take longer than " +
+                       QString::number(kAheadCopyBudget.count()) + " ms; gave up after " + secondsSince(clock));
+        } catch (const std::exception& e) {
+            // A disk without room for a second copy still has room for the index.
+            Log::write("could not copy " + written + " with its index ahead (" + errorDescription(e) + ")");
         }
-        Log::write("copying " + written + " would take longer than " + QString::number(kAheadCopyBudget.count()) +
-                   " ms, gave up after " + secondsSince(clock));
     }
     clock.restart();
     index.writeInPlace(MovieIndex::Placement::atEnd);

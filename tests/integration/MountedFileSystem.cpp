@@ -56,7 +56,8 @@ bool MountedFileSystem::makeImage(int megabytes)
         return false;
     }
     image.close();
-    const QString failure = runProgram("mkfs.ext4", {"-q", "-F", image_});
+    // In blocks of 4 KiB, as on a desktop's disk (a small image would get 1 KiB).
+    const QString failure = runProgram("mkfs.ext4", {"-q", "-F", "-b", "4096", image_});
     if (!failure.isEmpty())
         reason_ = "could not make an ext4 file system: " + failure;
     return failure.isEmpty();

@@ -18,6 +18,14 @@
 using platform::media::MovieIndex;
 using Placement = platform::media::MovieIndex::Placement;
 
+namespace platform::media {
+// Test lists show a placement by its name.
+static void PrintTo(MovieIndex::Placement placement, std::ostream* os)
+{
+    *os << (placement == MovieIndex::Placement::ahead ? "ahead" : "atEnd");
+}
+} // namespace platform::media
+
 namespace {
 
 using testenv::readBytes;
@@ -201,7 +209,8 @@ TEST_P(MovieIndexPlacementTest, APlainMovieIsLeftAsItIs)
 
 // The states a crash can leave while a movie is being finished, each made
 // from the fragmented movie and the finished ones; finishing any of them
-// again gives the same movie, byte for byte, whatever placement is asked.
+// again gives the same movie, byte for byte, and once the index is written,
+// whatever placement is asked.
 struct Movies {
     QByteArray fragmented;
     QByteArray finished; // index after the media
@@ -214,6 +223,7 @@ struct Movies {
 struct Interruption {
     const char* name;
     Placement placement; // of the finishing that was interrupted
+    bool begun;          // recognisable as such, so finished that way whatever is asked
     std::function<QByteArray(const Movies&)> make;
 };
 
@@ -242,6 +252,8 @@ TEST_P(MovieIndexInterruptedTest, FinishingAgainGivesTheSameMovie)
     const platform::media::FragmentedMp4 layout = platform::media::FragmentedMp4::inspect(path);
     EXPECT_EQ(layout.content, platform::media::FragmentedMp4::Content::fragments) << layout.problem.toStdString();
     for (Placement asked : {Placement::atEnd, Placement::ahead}) {
+        if (asked != GetParam().placement && !GetParam().begun)
+            continue;
         ASSERT_TRUE(testenv::writeFile(path, GetParam().make(m)));
         EXPECT_EQ(MovieIndex::writeInPlace(path, asked), MovieIndex::Outcome::written) << placementName(asked).toStdString();
         EXPECT_EQ(readBytes(path), expected) << placementName(asked).toStdString();
@@ -251,27 +263,27 @@ TEST_P(MovieIndexInterruptedTest, FinishingAgainGivesTheSameMovie)
 INSTANTIATE_TEST_SUITE_P(
     Table, MovieIndexInterruptedTest,
     testing::Values(
-        Interruption{"IndexHalfWritten", Placement::atEnd,
+        Interruption{"IndexHalfWritten", Placement::atEnd, false,
                      [](const Movies& m) {
                          return m.fragmented.left(m.indexAt) +
                                 m.finished.mid(m.indexAt, (m.finished.size() - m.indexAt) / 2);
                      }},
-        Interruption{"IndexWrittenMediaNotJoined", Placement::atEnd,
+        Interruption{"IndexWrittenMediaNotJoined", Placement::atEnd, true,
                      [](const Movies& m) { return m.fragmented.left(m.indexAt) + m.finished.mid(m.indexAt); }},
-        Interruption{"MediaJoinedFragmentedIndexNotBlanked", Placement::atEnd,
+        Interruption{"MediaJoinedFragmentedIndexNotBlanked", Placement::atEnd, true,
                      [](const Movies& m) {
                          QByteArray bytes = m.finished;
                          const qint64 blanked = bytes.indexOf("free");
                          bytes.replace(blanked, 4, "moov");
                          return bytes;
                      }},
-        Interruption{"RoomInserted", Placement::ahead,
+        Interruption{"RoomInserted", Placement::ahead, true,
                      [](const Movies& m) { return QByteArray(m.room, '\0') + m.fragmented; }},
-        Interruption{"RoomFilledMediaNotJoined", Placement::ahead,
+        Interruption{"RoomFilledMediaNotJoined", Placement::ahead, true,
                      [](const Movies& m) {
                          return withU32(m.ahead.left(m.room), m.freeAt, uint32_t(m.room - m.freeAt)) + m.fragmented;
                      }},
-        Interruption{"MediaJoinedOldHeaderNotBlanked", Placement::ahead,
+        Interruption{"MediaJoinedOldHeaderNotBlanked", Placement::ahead, true,
                      [](const Movies& m) { return withU32(m.ahead, m.freeAt, uint32_t(m.room - m.freeAt)); }}),
     [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
 
