@@ -733,6 +733,7 @@ struct MovieIndex::Progress {
     size_t nextBox = 0; // the first box not yet looked at for fragments
     size_t fragments = 0;
     qint64 fragmentsEnd = 0; // the end of the last complete fragment
+    QByteArray indexForRoom; // the plain index insertRoom made room for, once it is in place
 
     void readNew(QFile& file, mp4::Growth growth)
     {
@@ -821,9 +822,10 @@ struct MovieIndex::Progress {
         // The index's chunk offsets grow with the room; past 4 GB they are
         // twice as long.
         qint64 room = 0;
+        QByteArray index;
         for (;;) {
-            const qint64 needed =
-                roundUp(ftypBytes + plainIndex(fragmentedMoov, tables, room).size() + kBoxHeaderBytes, block);
+            index = plainIndex(fragmentedMoov, tables, room);
+            const qint64 needed = roundUp(ftypBytes + index.size() + kBoxHeaderBytes, block);
             if (needed <= room)
                 break;
             room = needed;
@@ -837,6 +839,9 @@ struct MovieIndex::Progress {
         }
         syncToDisk(file);
         moveBy(room);
+        // Built for the media where it lies now: an hour's index takes tens
+        // of milliseconds to build.
+        indexForRoom = std::move(index);
         return true;
     }
 
@@ -846,7 +851,8 @@ struct MovieIndex::Progress {
     std::optional<qint64> fillRoom(QFile& file) const
     {
         requireFragments(file);
-        const QByteArray head = ftyp(file) + plainIndex(fragmentedMoov, tables, 0);
+        const QByteArray head =
+            ftyp(file) + (indexForRoom.isEmpty() ? plainIndex(fragmentedMoov, tables, 0) : indexForRoom);
         if (head.size() + kBoxHeaderBytes > roomBytes)
             return std::nullopt;
         writeAt(file, 0, head + mp4::boxHeader("free", roomBytes - head.size()));
