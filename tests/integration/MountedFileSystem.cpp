@@ -10,6 +10,23 @@ namespace {
 
 constexpr int kProgramTimeoutMs = 60000;
 
+// How to make each kind of image: in blocks of 4 KiB, as on a desktop's disk
+// (a small ext4 image would get 1 KiB ones).
+QStringList makeFileSystem(MountedFileSystem::Kind kind)
+{
+    switch (kind) {
+    case MountedFileSystem::Kind::ext4Image:
+        return {"mkfs.ext4", "-q", "-F", "-b", "4096"};
+    case MountedFileSystem::Kind::xfsImage:
+        return {"mkfs.xfs", "-q", "-f", "-b", "size=4096"};
+    case MountedFileSystem::Kind::btrfsImage:
+        return {"mkfs.btrfs", "-q", "-f"};
+    case MountedFileSystem::Kind::tmpfs:
+        break;
+    }
+    return {};
+}
+
 // Runs a program to its end; empty when it succeeded, else what went wrong.
 QString runProgram(const QString& program, const QStringList& args)
 {
@@ -36,8 +53,8 @@ MountedFileSystem::MountedFileSystem(Kind kind, QString folder, int megabytes) :
         failure = runProgram("mount", {"-t", "tmpfs", "-o", "size=" + QString::number(megabytes) + "m", "tmpfs",
                                        folder_});
     } else {
-        image_ = folder_ + ".ext4";
-        if (!makeImage(megabytes))
+        image_ = folder_ + ".img";
+        if (!makeImage(kind, megabytes))
             return;
         failure = runProgram("mount", {"-o", "loop", image_, folder_});
     }
@@ -48,7 +65,7 @@ MountedFileSystem::MountedFileSystem(Kind kind, QString folder, int megabytes) :
     mounted_ = true;
 }
 
-bool MountedFileSystem::makeImage(int megabytes)
+bool MountedFileSystem::makeImage(Kind kind, int megabytes)
 {
     QFile image(image_);
     if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate) || !image.resize(qint64(megabytes) << 20)) {
@@ -56,10 +73,10 @@ bool MountedFileSystem::makeImage(int megabytes)
         return false;
     }
     image.close();
-    // In blocks of 4 KiB, as on a desktop's disk (a small image would get 1 KiB).
-    const QString failure = runProgram("mkfs.ext4", {"-q", "-F", "-b", "4096", image_});
+    const QStringList command = makeFileSystem(kind);
+    const QString failure = runProgram(command.first(), command.mid(1) + QStringList{image_});
     if (!failure.isEmpty())
-        reason_ = "could not make an ext4 file system: " + failure;
+        reason_ = "could not make a file system: " + failure;
     return failure.isEmpty();
 }
 

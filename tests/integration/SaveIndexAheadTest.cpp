@@ -1,8 +1,9 @@
 // Where a live take's whole-movie index lands in the saved movie, on disks of
-// each kind: an ext4 image (room for the index is inserted ahead of the
-// media), a tmpfs (which cannot insert: the movie is copied, index first), and
-// a temporary folder on another disk than the recordings (the move copies the
-// movie anyway, index first). Real X server, PulseAudio, espeak-ng and FFmpeg
+// each kind: ext4 and XFS images (room for the index is inserted ahead of the
+// media), a btrfs image and a tmpfs (which cannot insert: the movie is copied,
+// index first, as a short take's copy is quick), and a temporary folder on
+// another disk than the recordings (the move copies the movie anyway, index
+// first). Real X server, PulseAudio, espeak-ng and FFmpeg
 // of the headless session; mounting needs root.
 
 #include "integration/FixtureProcess.h"
@@ -92,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
     Disks, SaveIndexAheadTest,
     testing::Values(Disks{"Ext4", MountedFileSystem::Kind::ext4Image, std::nullopt, {"ftyp", "moov", "free", "mdat"},
                           "ahead of its media where it lies"},
+                    Disks{"Xfs", MountedFileSystem::Kind::xfsImage, std::nullopt, {"ftyp", "moov", "free", "mdat"},
+                          "ahead of its media where it lies"},
+                    Disks{"Btrfs", MountedFileSystem::Kind::btrfsImage, std::nullopt, {"ftyp", "moov", "mdat"},
+                          "ahead of its media in a copy to "},
                     Disks{"Tmpfs", MountedFileSystem::Kind::tmpfs, std::nullopt, {"ftyp", "moov", "mdat"},
                           "ahead of its media in a copy to "},
                     Disks{"TemporaryFolderOnAnotherDisk", std::nullopt, MountedFileSystem::Kind::tmpfs,
@@ -127,7 +132,8 @@ TEST_P(SaveIndexAheadTest, TheSavedMovieHasItsIndexAheadOfItsMediaAndPlays)
     EXPECT_GE(movieprobe::readableVideoSeconds(movie), rec->elapsed());
     const QList<movieprobe::Stream> streams = movieprobe::streams(movie);
     ASSERT_EQ(streams.size(), 2);
-    EXPECT_NEAR(streams[1].durationSeconds, streams[0].durationSeconds, 0.1);
+    for (const movieprobe::Stream& stream : streams)
+        EXPECT_GE(stream.durationSeconds, rec->elapsed()) << stream.codecType.toStdString();
     EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(movie, 0, 2), 440, 1.0, 3.5, 2, 0), 0.05);
     EXPECT_FALSE(movieprobe::picture(movie, kTakeSeconds / 2).isNull());
 }

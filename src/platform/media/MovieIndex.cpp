@@ -926,6 +926,9 @@ void MovieIndex::readNewFragments()
     QFile file(path_);
     openOrThrow(file, QIODevice::ReadOnly);
     readNew(file, mp4::Growth::stillWritten);
+    // On a pool thread: the writer's threads never wait for this.
+    if (::fdatasync(file.handle()) != 0)
+        throw PlatformError("Could not write " + path_ + " to the disk: " + systemError(errno));
 }
 
 size_t MovieIndex::fragmentsRead()

@@ -56,7 +56,10 @@ public:
     MovieIndex& operator=(const MovieIndex&) = delete;
 
     // Reads the tables of the fragments completed since the last call; a
-    // fragment still being written is read next time. Throws PlatformError
+    // fragment still being written is read next time. Then puts what was
+    // written so far on the disk: the system may hold a take's writes in
+    // memory for minutes, and finishing the movie (or a power cut) would
+    // otherwise wait for all of them (or lose them). Throws PlatformError
     // when the file cannot be read or makes no sense; the next call then
     // reads it from its start.
     void readNewFragments();
