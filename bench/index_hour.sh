@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # An hour-long movie written in quarter-second fragments, as a live take is,
-# made plain two ways: today's index at the front (a copy of the whole file)
-# and the index written where the movie lies (no copy); then the time to open
-# each and to seek to its middle (bench/open_seek.sh). The picture is small:
-# the index grows with the number of samples, not with their size.
+# made plain three ways: ffmpeg's faststart remux (index at the front, a copy
+# of the whole file), and where the movie lies with no copy, the index ahead of
+# the media (room inserted at the file's start; the folder must be on ext4 or
+# XFS) or after it; then the sizes, and the time to open each and to seek to
+# its middle (bench/open_seek.sh). The picture is small: the index grows with
+# the number of samples, not with their size.
 #
 #   bench/index_hour.sh [ROUNDS] [SECONDS]     default: 3 rounds, 3600 s
 set -euo pipefail
@@ -23,11 +25,15 @@ echo "index at the front (a copy): $((($(date +%s%N) - start) / 1000000)) ms"
 # Read at the stop with the file in the system's cache, read at the stop from
 # a cold cache (as an hour-old fragment is), and read during the take with
 # only the stop's part timed, from a cold cache.
-for mode in "" "--cold" "--followed --cold"; do
-  cp "$work/fragmented.mp4" "$work/in-place.mp4"
-  sync
-  # shellcheck disable=SC2086
-  "$build/bench/plain_index" $mode "$work/in-place.mp4"
+for placement in ahead at-end; do
+  for mode in "" "--cold" "--followed --cold"; do
+    cp "$work/fragmented.mp4" "$work/$placement.mp4"
+    sync
+    flag=""
+    [ "$placement" = at-end ] && flag="--at-end"
+    # shellcheck disable=SC2086
+    "$build/bench/plain_index" $mode $flag "$work/$placement.mp4"
+  done
 done
-ls -l "$work/front.mp4" "$work/in-place.mp4" | awk '{ print $5, $9 }'
-"$root/bench/open_seek.sh" "$rounds" "$work/front.mp4" "$work/in-place.mp4"
+ls -l "$work/front.mp4" "$work/ahead.mp4" "$work/at-end.mp4" | awk '{ print $5, $9 }'
+"$root/bench/open_seek.sh" "$rounds" "$work/front.mp4" "$work/ahead.mp4" "$work/at-end.mp4"

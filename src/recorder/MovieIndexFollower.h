@@ -11,9 +11,10 @@
 
 // Reads the tables of a movie being written during the take every few
 // seconds, on Qt's thread pool, while the system still has its new fragments
-// in cache. Giving the movie its index at the stop then reads only the last
-// few fragments: an hour's fragments read at the stop from a disk took
-// seconds. Main thread; a read under way keeps the index alive after this
+// in cache, and puts them on the disk. Giving the movie its index at the stop
+// then reads only the last few fragments and waits for a few seconds' writes
+// at most: an hour's fragments read at the stop from a disk took seconds, and
+// a ten-minute take's writes still held in memory took one. Main thread; a read under way keeps the index alive after this
 // object is gone, and writing the index waits for it.
 class MovieIndexFollower : public QObject {
     Q_OBJECT

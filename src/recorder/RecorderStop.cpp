@@ -10,6 +10,7 @@
 #include "platform/media/MovieIndex.h"
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/MovieIndexFollower.h"
+#include "recorder/MovieSave.h"
 #include "recorder/RecordingNames.h"
 
 #include <QElapsedTimer>
@@ -54,18 +55,19 @@ void moveFile(const QString& from, const QString& to)
     throw platform::PlatformError(file.errorString());
 }
 
-// Off the main thread: reads the fragments the follower has not read yet. False,
-// and the file still a fragmented movie, when it could not be written.
-bool writePlainIndex(platform::media::MovieIndex& index, const QString& movie)
+// Off the main thread: reads the fragments the follower has not read yet and
+// gives the movie its index on its way to `destination`; where it is then.
+// Nothing, and the file still a fragmented movie, when it could not be written.
+std::optional<MovieSave::Where> writePlainIndex(platform::media::MovieIndex& index, const QString& movie,
+                                                const QString& destination)
 {
     try {
         Log::write(QString("index of %1: %2 fragments read during the take").arg(movie).arg(index.fragmentsRead()));
-        index.writeInPlace();
-        return true;
+        return MovieSave::finish(index, movie, destination);
     } catch (const std::exception& e) {
         Log::write("could not give " + movie + " its index where it lies (" + errorDescription(e) +
                    "); it is mixed instead");
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -213,9 +215,9 @@ QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QStri
     for (const Mixer::Extra& extra : extras)
         if (!placed.count(extra.url))
             missing.append(extra);
-    bool indexed = false;
+    std::optional<MovieSave::Where> indexed;
     if (missing.isEmpty()) {
-        auto write = [index, url = session->url()] { return writePlainIndex(*index, url); };
+        auto write = [index, url = session->url(), out] { return writePlainIndex(*index, url, out); };
         auto indexing = platform::inBackground(write);
         indexed = co_await indexing;
     } else {
@@ -227,6 +229,8 @@ QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QStri
         QFile::remove(session->url());
         co_return;
     }
+    if (*indexed == MovieSave::Where::atDestination)
+        co_return;
     // Across file systems the rename becomes a copy: off the main thread.
     auto moving = [from = session->url(), out] { moveFile(from, out); };
     auto renaming = platform::inBackground(moving);
@@ -248,9 +252,9 @@ QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session
     }
     auto moving = [index, from = *written, to = RecordingNames::tracksPath(out)] {
         // Unindexed, the tracks file still plays, fragment by fragment.
-        writePlainIndex(*index, from);
         QFile::remove(to);
-        moveFile(from, to);
+        if (writePlainIndex(*index, from, to) != MovieSave::Where::atDestination)
+            moveFile(from, to);
     };
     auto renaming = platform::inBackground(moving);
     co_await renaming;

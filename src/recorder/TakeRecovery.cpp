@@ -9,6 +9,7 @@
 #include "platform/media/FragmentedMp4.h"
 #include "platform/media/MovieAsset.h"
 #include "platform/media/MovieIndex.h"
+#include "recorder/MovieSave.h"
 #include "recorder/Recorder.h"
 #include "recorder/RecordingNames.h"
 
@@ -69,10 +70,12 @@ bool holdsTheSum(const QString& raw)
 // or are dropped. Throws PlatformError.
 void saveWrittenMovie(const QString& raw, const QString& movie, bool keepTracks)
 {
-    platform::media::MovieIndex::writeInPlace(raw);
-    QFile file(raw);
-    if (!file.rename(movie))
-        throw platform::PlatformError(file.errorString());
+    platform::media::MovieIndex index(raw);
+    if (MovieSave::finish(index, raw, movie) == MovieSave::Where::inPlace) {
+        QFile file(raw);
+        if (!file.rename(movie))
+            throw platform::PlatformError(file.errorString());
+    }
     const QString tracks = RecordingNames::tracksPath(raw);
     if (!QFileInfo::exists(tracks))
         return;
@@ -83,8 +86,10 @@ void saveWrittenMovie(const QString& raw, const QString& movie, bool keepTracks)
     // The movie is saved by now: a tracks file that cannot follow it stays
     // where it is, and the movie is not undone for it.
     try {
-        platform::media::MovieIndex::writeInPlace(tracks);
-        if (QFile::rename(tracks, RecordingNames::tracksPath(movie)))
+        platform::media::MovieIndex tracksIndex(tracks);
+        const QString kept = RecordingNames::tracksPath(movie);
+        if (MovieSave::finish(tracksIndex, tracks, kept) == MovieSave::Where::atDestination ||
+            QFile::rename(tracks, kept))
             return;
     } catch (const std::exception& e) {
         Log::write("recovery: " + errorDescription(e));
@@ -157,7 +162,9 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
         RecordingNames::freeMovieName(folder, *RecordingNames::stampOfRawName(QFileInfo(raw).fileName()));
     bool written = false;
     try {
-        auto checking = [raw] { return holdsTheSum(raw); };
+        // Room ahead of the ftyp: a movie written during its take was being
+        // finished, which only this program's own reader can open now.
+        auto checking = [raw, finishing = layout.roomBytes > 0] { return finishing || holdsTheSum(raw); };
         auto check = platform::inBackground(checking);
         if (co_await check) {
             auto saving = [raw, movie, keepTracks] { saveWrittenMovie(raw, movie, keepTracks); };

@@ -134,9 +134,8 @@ TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTrac
     const QString movie = *rec->lastFile();
     if (GetParam() == Recorder::SavePath::live) {
         // Written in fragments during the take, read through one index.
-        const QStringList plain{"ftyp", "free", "mdat", "moov"};
-        EXPECT_EQ(movieprobe::topLevelBoxes(movie), plain);
-        EXPECT_EQ(movieprobe::topLevelBoxes(RecordingNames::tracksPath(movie)), plain);
+        EXPECT_TRUE(movieprobe::indexAheadOfMedia(movie)) << movieprobe::topLevelBoxes(movie).join(' ').toStdString();
+        EXPECT_TRUE(movieprobe::indexAheadOfMedia(RecordingNames::tracksPath(movie)));
     }
     const QString name = QFileInfo(movie).fileName();
     EXPECT_TRUE(QRegularExpression(R"(^Mervane \d{4}-\d\d-\d\d at \d\d\.\d\d\.\d\d\.mp4$)").match(name).hasMatch())
@@ -313,9 +312,8 @@ TEST_F(RecordSaveTest, ALiveTakesFragmentsAreReadWhileItRecords)
         // into the take, the last at most 5 s before its end.
         EXPECT_GE(fragments, 12) << line.toStdString();
     }
-    const QStringList plain{"ftyp", "free", "mdat", "moov"};
-    EXPECT_EQ(movieprobe::topLevelBoxes(movie), plain);
-    EXPECT_EQ(movieprobe::topLevelBoxes(RecordingNames::tracksPath(movie)), plain);
+    EXPECT_TRUE(movieprobe::indexAheadOfMedia(movie)) << movieprobe::topLevelBoxes(movie).join(' ').toStdString();
+    EXPECT_TRUE(movieprobe::indexAheadOfMedia(RecordingNames::tracksPath(movie)));
     // The whole take plays, and the closing words after it.
     EXPECT_GE(movieprobe::readableVideoSeconds(movie), rec->elapsed());
 }

@@ -272,9 +272,9 @@ TEST_F(ShellRecordingTest, ATakeKilledMidWayIsRecoveredAtTheNextLaunch)
     EXPECT_GE(video, 7.0);
     EXPECT_LE(video, recorded + 0.5);
     EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(movie, 0), 440, 1.0, 6.0), 0.05);
-    // The movie the take was writing is what was recovered: given its index
-    // where it lay, not mixed again.
-    EXPECT_EQ(movieprobe::topLevelBoxes(movie), (QStringList{"ftyp", "free", "mdat", "moov"}));
+    // The movie the take was writing is what was recovered: given its index,
+    // not mixed again.
+    EXPECT_TRUE(movieprobe::indexAheadOfMedia(movie)) << movieprobe::topLevelBoxes(movie).join(' ').toStdString();
     const QStringList log = MervaneProcess::log();
     EXPECT_EQ(
         log.filter(QRegularExpression("  message: Recovered " + QRegularExpression::escape(savedMovies().first()) +

@@ -4,6 +4,7 @@
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "recorder/RecordingNames.h"
+#include "recorder/TakeRecovery.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
@@ -173,6 +174,31 @@ TEST_F(TakeRecoveryTest, WithKeepTracksTheRawBecomesTheTracksFileAndARawInUseIsL
     EXPECT_EQ(log.filter("  recovery: kept the tracks of " + whole + " as " + tracks).size(), 1);
     EXPECT_EQ(log.filter("  recovery: " + inUse + " belongs to a take in progress; left alone").size(), 1);
     EXPECT_EQ(log.filter("  recovery: another instance is recording; its announcement files stay").size(), 1);
+}
+
+// A movie written during its take whose save died just after room was
+// inserted ahead of its media for its index: the raw begins with zeros, which
+// no other reader opens. It is finished as such a movie, index ahead, not
+// removed as one without pictures nor left as unreadable.
+TEST(TakeRecoveryOfASaveTest, ARawWhoseSaveDiedAfterRoomWasInsertedIsSaved)
+{
+    QDir(platform::Paths::temporaryFolder()).removeRecursively();
+    QDir(platform::Paths::recordingsFolder()).removeRecursively();
+    platform::Paths::createApplicationFolders();
+    QDir().mkpath(platform::Paths::recordingsFolder());
+    const QString written = testenv::home() + "/written-live.mp4";
+    movieprobe::makeRawMovie(written, 3, {{440, 2}});
+    const QString raw = leftover("Mervane-2026-01-01 at 11.00.00-raw.mp4");
+    ASSERT_TRUE(testenv::writeFile(raw, QByteArray(8192, '\0') + testenv::readBytes(written)));
+
+    auto recovering = TakeRecovery::recover(raw, platform::Paths::recordingsFolder(), false);
+    const TakeRecovery::Outcome outcome = QCoro::waitFor(recovering);
+    ASSERT_EQ(outcome.kind, TakeRecovery::Outcome::Kind::recovered) << logLines().join('\n').toStdString();
+    EXPECT_EQ(outcome.movie, recording("Mervane 2026-01-01 at 11.00.00.mp4"));
+    EXPECT_FALSE(QFile::exists(raw));
+    EXPECT_EQ(movieprobe::topLevelBoxes(outcome.movie), (QStringList{"ftyp", "moov", "free", "mdat"}));
+    EXPECT_NEAR(movieprobe::readableVideoSeconds(outcome.movie), 3.0, 0.1);
+    EXPECT_NEAR(outcome.seconds, 3.0, 0.1);
 }
 
 } // namespace

@@ -225,6 +225,12 @@ QStringList topLevelBoxes(const QString& path)
     return boxes;
 }
 
+bool indexAheadOfMedia(const QString& path)
+{
+    const QStringList boxes = topLevelBoxes(path);
+    return boxes == QStringList{"ftyp", "moov", "free", "mdat"} || boxes == QStringList{"ftyp", "moov", "mdat"};
+}
+
 double toneLevel(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds, int channels,
                  int channel)
 {

@@ -75,6 +75,11 @@ QStringList videoPacketChecksums(const QString& path);
 // The file's top-level MP4 boxes in order ("ftyp", "moov", "mdat", ...).
 QStringList topLevelBoxes(const QString& path);
 
+// A movie finished after its take: its one index ahead of its one media box,
+// with what is left of the room inserted for the index between them, or
+// nothing where the movie was copied.
+bool indexAheadOfMedia(const QString& path);
+
 // --- Measuring 48 kHz samples ---------------------------------------------------
 
 // Amplitude of the sine at `hz` in [fromSeconds, toSeconds) of one channel of

@@ -47,7 +47,8 @@ FragmentedMp4 FragmentedMp4::inspect(const QString& path)
     bool sawIndex = false;      // moov
     bool sawPlainMedia = false; // an mdat of an unfragmented file
     qint64 openFragment = -1;   // offset of a moof still waiting for its mdat
-    qint64 pos = 0;
+    layout.roomBytes = mp4::leadingRoomBytes(file);
+    qint64 pos = layout.roomBytes;
     while (pos + kBoxHeaderBytes <= size) {
         file.seek(pos);
         QByteArray header = file.read(kBoxHeaderBytes);
@@ -68,7 +69,7 @@ FragmentedMp4 FragmentedMp4::inspect(const QString& path)
             layout.problem = QString("damaged at byte %1 of %2").arg(pos).arg(size);
             return layout;
         }
-        if (pos == 0 && type != "ftyp") {
+        if (pos == layout.roomBytes && type != "ftyp") {
             layout.problem = "not an MP4 movie: it does not begin with an ftyp box";
             return layout;
         }

@@ -5,7 +5,8 @@
 namespace platform::media {
 
 // The top-level boxes of an MP4 file as a fragmenting writer leaves it: ftyp,
-// moov, then moof+mdat pairs, and, once finished, an index after them. A
+// moov, then moof+mdat pairs, and, once finished, an index before or after
+// them (while it is being put before them, maybe room for it first). A
 // process that dies mid-write leaves the last pair cut short, which some
 // FFmpeg versions refuse to open at all; what comes before it is sound.
 // Reads box headers only, never the media. Any thread.
@@ -19,6 +20,9 @@ struct FragmentedMp4 {
     Content content = Content::unknown;
     qint64 fileBytes = 0;
     qint64 completeBytes = 0; // the file through its last complete fragment (or box after it)
+    // Zeros ahead of the ftyp: room inserted for the movie's index by a save
+    // that was cut short. Only this program's reader can open such a file.
+    qint64 roomBytes = 0;
     int fragments = 0;
     QString problem;
 

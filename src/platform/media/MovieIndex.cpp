@@ -3,12 +3,18 @@
 #include "platform/core/PlatformError.h"
 #include "platform/media/Mp4Boxes.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/falloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -280,24 +286,26 @@ QByteArray sampleSizes(const TrackSamples& track)
     return mp4::box("stsz", payload);
 }
 
-QByteArray chunkOffsets(const TrackSamples& track)
+// `shift`: how far the media will have moved from where it was read.
+QByteArray chunkOffsets(const TrackSamples& track, int64_t shift)
 {
-    const bool wide = std::any_of(track.chunks.begin(), track.chunks.end(),
-                                  [](const Chunk& c) { return c.offset > std::numeric_limits<uint32_t>::max(); });
+    const bool wide = std::any_of(track.chunks.begin(), track.chunks.end(), [&](const Chunk& c) {
+        return c.offset + shift > std::numeric_limits<uint32_t>::max();
+    });
     QByteArray payload = fullBoxPayload(0, 0);
     mp4::appendU32(payload, uint32_t(track.chunks.size()));
     for (const Chunk& c : track.chunks) {
         if (wide)
-            mp4::appendU64(payload, c.offset);
+            mp4::appendU64(payload, c.offset + shift);
         else
-            mp4::appendU32(payload, uint32_t(c.offset));
+            mp4::appendU32(payload, uint32_t(c.offset + shift));
     }
     return mp4::box(wide ? "co64" : "stco", payload);
 }
 
 // The sample tables of the plain index; sample descriptions and any other
 // boxes of the fragmented index's (empty) table are kept as they are.
-QByteArray sampleTable(const QByteArray& bytes, const Box& stbl, const TrackSamples& track)
+QByteArray sampleTable(const QByteArray& bytes, const Box& stbl, const TrackSamples& track, int64_t shift)
 {
     static const QList<QByteArray> kRebuilt{"stts", "ctts", "stss", "stsc", "stsz", "stz2", "stco", "co64"};
     QByteArray out;
@@ -313,7 +321,7 @@ QByteArray sampleTable(const QByteArray& bytes, const Box& stbl, const TrackSamp
         out += *stss;
     if (auto ctts = compositionOffsets(track))
         out += *ctts;
-    out += sampleToChunk(track) + sampleSizes(track) + chunkOffsets(track);
+    out += sampleToChunk(track) + sampleSizes(track) + chunkOffsets(track, shift);
     return mp4::box("stbl", out + kept);
 }
 
@@ -451,7 +459,7 @@ uint32_t trackIdOf(const QByteArray& bytes, const Box& trak)
 
 // One track of the plain index, and its length in the movie's time scale.
 QByteArray plainTrack(const QByteArray& bytes, const Box& trak, const TrackSamples& samples, uint32_t movieScale,
-                      uint64_t& shownDuration)
+                      int64_t shift, uint64_t& shownDuration)
 {
     std::optional<Box> mdia = mp4::child(bytes, trak, "mdia");
     std::optional<Box> mdhd = mdia ? mp4::child(bytes, *mdia, "mdhd") : std::nullopt;
@@ -472,7 +480,7 @@ QByteArray plainTrack(const QByteArray& bytes, const Box& trak, const TrackSampl
 
     QByteArray minfOut;
     for (const Box& b : mp4::children(bytes, *minf))
-        minfOut += b.type == "stbl" ? sampleTable(bytes, b, samples) : mp4::bytesOf(bytes, b);
+        minfOut += b.type == "stbl" ? sampleTable(bytes, b, samples, shift) : mp4::bytesOf(bytes, b);
     QByteArray mdiaOut;
     for (const Box& b : mp4::children(bytes, *mdia)) {
         if (b.type == "mdhd")
@@ -494,7 +502,8 @@ QByteArray plainTrack(const QByteArray& bytes, const Box& trak, const TrackSampl
     return mp4::box("trak", trakOut);
 }
 
-QByteArray plainIndex(const QByteArray& moov, const MovieTables& tables)
+// `shift`: how far the media will have moved from where it was read.
+QByteArray plainIndex(const QByteArray& moov, const MovieTables& tables, int64_t shift)
 {
     const Box root = mp4::whole(moov);
     std::optional<Box> mvhd = mp4::child(moov, root, "mvhd");
@@ -507,7 +516,7 @@ QByteArray plainIndex(const QByteArray& moov, const MovieTables& tables)
         if (b.type != "trak")
             continue;
         uint64_t shown = 0;
-        tracks += plainTrack(moov, b, tables.tracks.at(trackIdOf(moov, b)), movieScale, shown);
+        tracks += plainTrack(moov, b, tables.tracks.at(trackIdOf(moov, b)), movieScale, shift, shown);
         movieDuration = std::max(movieDuration, shown);
     }
     QByteArray out;
@@ -541,6 +550,21 @@ MovieTables tablesOfFragmentedIndex(const QByteArray& moov)
 }
 
 // ---- the file -----------------------------------------------------------------
+
+// Room is inserted in whole blocks of the file system; where it does not say
+// its block, in these.
+constexpr qint64 kDefaultBlockBytes = 4096;
+constexpr qint64 kBoxHeaderBytes = 8;
+// A copy with a budget looks at the clock after each piece of this size.
+constexpr qint64 kCopyPieceBytes = 16 << 20;
+// Where the kernel cannot copy between two files, pieces of this size pass
+// through memory.
+constexpr qint64 kReadCopyBytes = 1 << 20;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QByteArray readAt(QFile& file, qint64 offset, qint64 length)
 {
@@ -577,13 +601,130 @@ void openOrThrow(QFile& file, QIODevice::OpenMode mode)
         throw PlatformError("Could not open " + file.fileName() + ": " + file.errorString());
 }
 
+qint64 roundUp(qint64 value, qint64 unit)
+{
+    return (value + unit - 1) / unit * unit;
+}
+
+qint64 blockBytes(QFile& file)
+{
+    struct stat info {};
+    return ::fstat(file.handle(), &info) == 0 && info.st_blksize >= 512 ? qint64(info.st_blksize)
+                                                                         : kDefaultBlockBytes;
+}
+
+// A file descriptor, closed with its owner.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+void writeAll(int fd, const QString& name, const QByteArray& bytes, qint64 offset)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw PlatformError("Could not write to " + name + ": " + systemError(n < 0 ? errno : EIO));
+        done += n;
+    }
+}
+
+// One piece through memory, for file systems the kernel cannot copy between.
+qint64 copyThroughMemory(int in, qint64 from, int out, const QString& outName, qint64 to, qint64 length)
+{
+    QByteArray buffer(int(std::min(length, kReadCopyBytes)), Qt::Uninitialized);
+    const ssize_t n = ::pread(in, buffer.data(), size_t(buffer.size()), from);
+    if (n < 0)
+        return -1;
+    if (n == 0)
+        throw PlatformError("Could not copy to " + outName + ": the movie ends early");
+    writeAll(out, outName, buffer.left(int(n)), to);
+    return n;
+}
+
+// Copies `length` bytes from `in` at `from` to `out` at `to`: inside the
+// kernel, or by sharing the blocks, where the file systems can.
+void copyRange(int in, qint64 from, int out, const QString& outName, qint64 to, qint64 length)
+{
+    bool throughMemory = false;
+    while (length > 0) {
+        qint64 n = -1;
+        if (!throughMemory) {
+            loff_t inAt = from;
+            loff_t outAt = to;
+            n = ::copy_file_range(in, &inAt, out, &outAt, size_t(length), 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                throughMemory = true;
+                continue;
+            }
+        } else {
+            n = copyThroughMemory(in, from, out, outName, to, length);
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw PlatformError("Could not copy to " + outName + ": " + systemError(errno));
+        if (n == 0)
+            throw PlatformError("Could not copy to " + outName + ": the movie ends early");
+        from += n;
+        to += n;
+        length -= n;
+    }
+}
+
+// Copies, and with a budget gives up (false) as soon as the whole copy,
+// measured on the disk and not in the cache, is seen to need longer.
+bool copyWithin(int in, qint64 from, int out, const QString& outName, qint64 to, qint64 length,
+                std::optional<std::chrono::milliseconds> budget)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 copied = 0; copied < length;) {
+        const qint64 piece = budget ? std::min(kCopyPieceBytes, length - copied) : length - copied;
+        copyRange(in, from + copied, out, outName, to + copied, piece);
+        copied += piece;
+        if (!budget || copied == length)
+            continue;
+        if (::fdatasync(out) != 0)
+            throw PlatformError("Could not write to " + outName + ": " + systemError(errno));
+        const double projectedNs = double(clock.nsecsElapsed()) * double(length) / double(copied);
+        if (projectedNs > double(std::chrono::nanoseconds(*budget).count()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // What has been read of the movie so far: its complete top-level boxes, its
 // indexes among them, and the tables of its complete fragments, each a moof
-// followed by its mdat.
+// followed by its mdat. Offsets are where things lie in the file now.
+//
+// Putting the index ahead goes in this order, each step on the disk before
+// the next, and a crash after any step leaves a file that writeInPlace
+// finishes from where it stopped (and which the fragments still describe
+// until the media is joined):
+//   room inserted: zeros, then the fragmented movie as it was;
+//   room filled:   ftyp, plain index, free, then the fragmented movie (whose
+//                  index players skip: the first one read counts);
+//   media joined:  the first fragment's header now heads one media box;
+//   plain:         the old ftyp and fragmented index blanked into the free box.
 struct MovieIndex::Progress {
     std::vector<mp4::FileBox> boxes;
+    qint64 roomBytes = 0; // zeros at the file's start: room inserted for the index
     qint64 scannedTo = 0; // where the next top-level box begins
     std::optional<size_t> fragmentedMoovBox;
     std::optional<size_t> plainMoovBox;
@@ -592,9 +733,14 @@ struct MovieIndex::Progress {
     size_t nextBox = 0; // the first box not yet looked at for fragments
     size_t fragments = 0;
     qint64 fragmentsEnd = 0; // the end of the last complete fragment
+    QByteArray indexForRoom; // the plain index insertRoom made room for, once it is in place
 
     void readNew(QFile& file, mp4::Growth growth)
     {
+        if (scannedTo == 0 && boxes.empty()) {
+            roomBytes = mp4::leadingRoomBytes(file);
+            scannedTo = roomBytes;
+        }
         for (const mp4::FileBox& b : mp4::topLevelBoxes(file, scannedTo, growth)) {
             boxes.push_back(b);
             scannedTo = b.offset + b.size;
@@ -640,19 +786,133 @@ struct MovieIndex::Progress {
         }
     }
 
+    void requireFragments(const QFile& file) const
+    {
+        if (fragments == 0)
+            throw PlatformError(file.fileName() + " holds no complete fragment");
+    }
+
+    // The first box after the fragmented index: the first fragment, or the
+    // media box the fragments were joined into.
+    const mp4::FileBox& firstMedia() const { return boxes.at(*fragmentedMoovBox + 1); }
+
+    QByteArray ftyp(QFile& file) const { return readAt(file, boxes.front().offset, boxes.front().size); }
+
+    // Everything read moved `bytes` further into the file.
+    void moveBy(qint64 bytes)
+    {
+        for (mp4::FileBox& b : boxes)
+            b.offset += bytes;
+        roomBytes += bytes;
+        scannedTo += bytes;
+        fragmentsEnd += bytes;
+        for (auto& [id, track] : tables.tracks)
+            for (Chunk& chunk : track.chunks)
+                chunk.offset += bytes;
+    }
+
+    // Inserts zeros at the file's start, in whole blocks, enough for the
+    // movie's ftyp, its plain index and a free box's header. False, and the
+    // file as it was, where the file system cannot insert.
+    bool insertRoom(QFile& file, QString* refusal)
+    {
+        requireFragments(file);
+        const qint64 block = blockBytes(file);
+        const qint64 ftypBytes = boxes.front().size;
+        // The index's chunk offsets grow with the room; past 4 GB they are
+        // twice as long.
+        qint64 room = 0;
+        QByteArray index;
+        for (;;) {
+            index = plainIndex(fragmentedMoov, tables, room);
+            const qint64 needed = roundUp(ftypBytes + index.size() + kBoxHeaderBytes, block);
+            if (needed <= room)
+                break;
+            room = needed;
+        }
+        if (!file.flush())
+            throw PlatformError("Could not write to " + file.fileName() + ": " + file.errorString());
+        if (::fallocate(file.handle(), FALLOC_FL_INSERT_RANGE, 0, room) != 0) {
+            if (refusal)
+                *refusal = systemError(errno);
+            return false;
+        }
+        syncToDisk(file);
+        moveBy(room);
+        // Built for the media where it lies now: an hour's index takes tens
+        // of milliseconds to build.
+        indexForRoom = std::move(index);
+        return true;
+    }
+
+    // Writes the ftyp, the plain index and a free box over the rest into the
+    // room; where the index ends. Nothing when they do not fit: an index made
+    // otherwise than this one made the room.
+    std::optional<qint64> fillRoom(QFile& file) const
+    {
+        requireFragments(file);
+        const QByteArray head =
+            ftyp(file) + (indexForRoom.isEmpty() ? plainIndex(fragmentedMoov, tables, 0) : indexForRoom);
+        if (head.size() + kBoxHeaderBytes > roomBytes)
+            return std::nullopt;
+        writeAt(file, 0, head + mp4::boxHeader("free", roomBytes - head.size()));
+        syncToDisk(file);
+        return head.size();
+    }
+
+    // A room the index does not fit becomes an ftyp and a free box over the
+    // rest and the old ftyp, and the index goes at the end.
+    void closeRoom(QFile& file) const
+    {
+        // The old ftyp, as long as the new one, is the free box's last bytes.
+        const QByteArray type = ftyp(file);
+        writeAt(file, 0, type + mp4::boxHeader("free", roomBytes));
+        syncToDisk(file);
+    }
+
+    // With the plain index ahead, ending at `indexEnd`: the fragments become
+    // one media box, whose header takes the first fragment's place, and all
+    // between the index and the media one free box.
+    void finishAhead(QFile& file, qint64 indexEnd) const
+    {
+        const mp4::FileBox media = firstMedia();
+        if (media.type == "moof") {
+            requireFragments(file);
+            // What followed the last complete fragment (a fragment index for
+            // random access, a fragment a crash cut short) is dropped.
+            if (file.size() > fragmentsEnd && !file.resize(fragmentsEnd))
+                throw PlatformError("Could not shorten " + file.fileName() + ": " + file.errorString());
+            writeAt(file, media.offset, mp4::boxHeader("mdat", fragmentsEnd - media.offset));
+            syncToDisk(file);
+        }
+        writeAt(file, indexEnd, mp4::boxHeader("free", media.offset - indexEnd));
+        syncToDisk(file);
+    }
+
     // The whole-movie index goes where the last complete fragment ends;
     // anything after it (the fragment a crash cut short, a fragment index
     // for random access) is dropped. Its offset.
     qint64 appendPlainIndex(QFile& file) const
     {
-        if (fragments == 0)
-            throw PlatformError(file.fileName() + " holds no complete fragment");
-        const QByteArray index = plainIndex(fragmentedMoov, tables);
+        requireFragments(file);
+        const QByteArray index = plainIndex(fragmentedMoov, tables, 0);
         if (!file.resize(fragmentsEnd))
             throw PlatformError("Could not shorten " + file.fileName() + ": " + file.errorString());
         writeAt(file, fragmentsEnd, index);
         syncToDisk(file);
         return fragmentsEnd;
+    }
+
+    // With the plain index after the media, at `indexAt`: the media between
+    // the two indexes becomes one box, the fragments' headers inside it as
+    // bytes no reader looks at, and the fragmented index is blanked.
+    void finishAtEnd(QFile& file, qint64 indexAt) const
+    {
+        const qint64 mediaAt = firstMedia().offset;
+        writeAt(file, mediaAt, mp4::boxHeader("mdat", indexAt - mediaAt));
+        syncToDisk(file);
+        writeAt(file, boxes[*fragmentedMoovBox].offset + 4, "free");
+        syncToDisk(file);
     }
 };
 
@@ -666,6 +926,9 @@ void MovieIndex::readNewFragments()
     QFile file(path_);
     openOrThrow(file, QIODevice::ReadOnly);
     readNew(file, mp4::Growth::stillWritten);
+    // On a pool thread: the writer's threads never wait for this.
+    if (::fdatasync(file.handle()) != 0)
+        throw PlatformError("Could not write " + path_ + " to the disk: " + systemError(errno));
 }
 
 size_t MovieIndex::fragmentsRead()
@@ -686,37 +949,99 @@ void MovieIndex::readNew(QFile& file, mp4::Growth growth)
     }
 }
 
-MovieIndex::Outcome MovieIndex::writeInPlace()
+MovieIndex::Outcome MovieIndex::writeInPlace(Placement placement, QString* refusal)
 {
     std::lock_guard lock(mutex_);
     QFile file(path_);
-    openOrThrow(file, QIODevice::ReadWrite);
+    // Unbuffered: the file changes under any buffer when room is inserted.
+    openOrThrow(file, QIODevice::ReadWrite | QIODevice::Unbuffered);
     readNew(file, mp4::Growth::complete);
-    const Progress& p = *progress_;
+    Progress& p = *progress_;
     if (!p.fragmentedMoovBox) {
         if (p.plainMoovBox)
             return Outcome::alreadyPlain;
         throw PlatformError(path_ + " has no movie index");
     }
-    // A plain index after the fragmented one was written by an earlier call
-    // that did not get to the end: only the joining and blanking are left.
-    const bool indexWritten = p.plainMoovBox && *p.plainMoovBox > *p.fragmentedMoovBox;
-    const qint64 indexAt = indexWritten ? p.boxes[*p.plainMoovBox].offset : p.appendPlainIndex(file);
-    // The media between the two indexes becomes one box: the fragments'
-    // headers stay inside it as bytes no reader looks at.
-    const qint64 mediaAt = p.boxes.at(*p.fragmentedMoovBox + 1).offset;
-    writeAt(file, mediaAt, mp4::boxHeader("mdat", indexAt - mediaAt));
-    syncToDisk(file);
-    writeAt(file, p.boxes[*p.fragmentedMoovBox].offset + 4, "free");
-    syncToDisk(file);
+    try {
+        const std::optional<size_t> plain = p.plainMoovBox;
+        if (plain && *plain > *p.fragmentedMoovBox) {
+            // An earlier call appended the index and did not get to the end.
+            p.finishAtEnd(file, p.boxes[*plain].offset);
+        } else if (plain) {
+            // An earlier call wrote the index ahead and did not get to the end.
+            p.finishAhead(file, p.boxes[*plain].offset + p.boxes[*plain].size);
+        } else if (p.roomBytes == 0 && placement == Placement::atEnd) {
+            p.finishAtEnd(file, p.appendPlainIndex(file));
+        } else {
+            // Room inserted by an earlier call is used whatever is asked now.
+            if (p.roomBytes == 0 && !p.insertRoom(file, refusal))
+                return Outcome::cannotInsert;
+            if (const std::optional<qint64> indexEnd = p.fillRoom(file)) {
+                p.finishAhead(file, *indexEnd);
+            } else {
+                p.closeRoom(file);
+                p.finishAtEnd(file, p.appendPlainIndex(file));
+            }
+        }
+    } catch (...) {
+        progress_ = std::make_unique<Progress>();
+        throw;
+    }
     // The file is plain now; what was read of it no longer describes it.
     progress_ = std::make_unique<Progress>();
     return Outcome::written;
 }
 
-MovieIndex::Outcome MovieIndex::writeInPlace(const QString& path)
+MovieIndex::Outcome MovieIndex::writeInPlace(const QString& path, Placement placement, QString* refusal)
 {
-    return MovieIndex(path).writeInPlace();
+    return MovieIndex(path).writeInPlace(placement, refusal);
+}
+
+bool MovieIndex::writeCopy(const QString& destination, std::optional<std::chrono::milliseconds> budget)
+{
+    std::lock_guard lock(mutex_);
+    QFile file(path_);
+    openOrThrow(file, QIODevice::ReadOnly);
+    readNew(file, mp4::Growth::complete);
+    const Progress& p = *progress_;
+    if (!p.fragmentedMoovBox || p.plainMoovBox)
+        throw PlatformError(path_ + " is not a fragmented movie waiting for its index");
+    p.requireFragments(file);
+
+    // The copy is laid out as the movie is in place: the media from the
+    // first fragment on as one box, whose header takes that fragment's.
+    const qint64 mediaAt = p.firstMedia().offset;
+    const QByteArray mediaHeader = mp4::boxHeader("mdat", p.fragmentsEnd - mediaAt);
+    const QByteArray type = p.ftyp(file);
+    QByteArray index;
+    qint64 shift = 0;
+    // The index's length depends on the offsets it holds: settle it.
+    for (int round = 0; round < 4; ++round) {
+        index = plainIndex(p.fragmentedMoov, p.tables, shift);
+        const qint64 settled = type.size() + index.size() - mediaAt;
+        if (settled == shift)
+            break;
+        shift = settled;
+    }
+    const QByteArray head = type + index + mediaHeader;
+    const QByteArray name = QFile::encodeName(destination);
+    const FileDescriptor out(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (out.get() < 0)
+        throw PlatformError("Could not create " + destination + ": " + systemError(errno));
+    bool copied = false;
+    try {
+        writeAll(out.get(), destination, head, 0);
+        const qint64 from = mediaAt + mediaHeader.size();
+        copied = copyWithin(file.handle(), from, out.get(), destination, head.size(), p.fragmentsEnd - from, budget);
+        if (copied && ::fsync(out.get()) != 0)
+            throw PlatformError("Could not write to " + destination + ": " + systemError(errno));
+    } catch (...) {
+        ::unlink(name.constData());
+        throw;
+    }
+    if (!copied)
+        ::unlink(name.constData());
+    return copied;
 }
 
 } // namespace platform::media

@@ -8,6 +8,9 @@ namespace {
 
 constexpr qint64 kHeaderBytes = 8;
 constexpr qint64 kLargeHeaderBytes = 16;
+// Room is inserted in whole file system blocks, each a number of sectors.
+constexpr qint64 kSectorBytes = 512;
+constexpr qint64 kRoomScanChunkBytes = 1 << 20;
 
 } // namespace
 
@@ -139,6 +142,31 @@ std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from, Growth growth)
         at += b.size;
     }
     return boxes;
+}
+
+qint64 leadingRoomBytes(QFile& file)
+{
+    if (!file.seek(0))
+        return 0;
+    qint64 zeros = 0;
+    for (;;) {
+        const QByteArray chunk = file.read(kRoomScanChunkBytes);
+        if (chunk.isEmpty())
+            return 0; // nothing but zeros: no movie after the room
+        qsizetype i = 0;
+        while (i < chunk.size() && chunk[i] == 0)
+            ++i;
+        zeros += i;
+        if (i < chunk.size())
+            break;
+    }
+    // The ftyp's own length begins with zero bytes too.
+    const qint64 room = zeros - zeros % kSectorBytes;
+    if (room == 0 || !file.seek(room))
+        return 0;
+    const QByteArray header = file.read(kHeaderBytes);
+    return header.size() == kHeaderBytes && header.mid(4, 4) == "ftyp" && readU32(header, 0) >= kHeaderBytes ? room
+                                                                                                              : 0;
 }
 
 } // namespace platform::media::mp4

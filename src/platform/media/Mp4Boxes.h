@@ -57,4 +57,9 @@ enum class Growth { complete, stillWritten };
 // begin), up to the first one that is cut short or not a box at all.
 std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from = 0, Growth growth = Growth::complete);
 
+// The room of zeros at the start of a movie whose index was being put ahead
+// of its media when its process died: whole sectors of zeros followed by an
+// ftyp box. 0 when the file begins otherwise.
+qint64 leadingRoomBytes(QFile& file);
+
 } // namespace platform::media::mp4
