@@ -70,6 +70,13 @@ public:
     // The announcement files placed in the live sum; read after stop.
     std::set<QString> placedAnnouncements() const;
 
+    // Stops writing the raw tracks beside the movie and deletes their file,
+    // to make room on the disk; the movie goes on. Main thread.
+    void dropTracks();
+    // The raw tracks file written beside the movie: none for a raw take, or
+    // once dropped. Main thread.
+    std::optional<QString> tracksFile() const;
+
     void setMicMuted(bool muted) { micMuted_ = muted; }
     bool micMuted() const { return micMuted_; }
     // Microphone buffers handed to the writer; read after stop.
@@ -127,5 +134,7 @@ private:
     int64_t videoEndNs_ = 0;                      // on q_; the end of the latest picture written
     std::set<QString> placedAnnouncements_;       // on q_
     int64_t droppedSumFrames_ = 0;                // on q_
-    std::unique_ptr<platform::FileLock> rawLock_; // main thread; held from start on
+    std::atomic<bool> tracksDropped_{false};         // written on the main thread, read on q_
+    std::unique_ptr<platform::FileLock> rawLock_;    // main thread; held from start on
+    std::unique_ptr<platform::FileLock> tracksLock_; // main thread; held from start on until dropped
 };

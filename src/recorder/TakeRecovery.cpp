@@ -10,6 +10,7 @@
 #include "platform/media/MovieAsset.h"
 #include "platform/media/MovieIndex.h"
 #include "recorder/Recorder.h"
+#include "recorder/RecordingMoves.h"
 #include "recorder/RecordingNames.h"
 
 #include <QDir>
@@ -64,33 +65,53 @@ bool holdsTheSum(const QString& raw)
     return platform::media::MovieAsset(raw).tracks(platform::media::MediaType::audio).size() == 1;
 }
 
+// On a pool thread: gives a tracks file its whole-movie index and moves it
+// beside `movie`; gives where it went. Throws PlatformError.
+QString keepTracksOf(const QString& tracks, const QString& movie)
+{
+    platform::media::MovieIndex::writeInPlace(tracks);
+    const QString kept = RecordingMoves::moveTracks(tracks, movie);
+    Log::write("recovery: kept the tracks file " + tracks + " as " + kept);
+    return kept;
+}
+
 // On a pool thread: a movie written during its take needs no mix, only its
 // whole-movie index and a move. The tracks written beside it go the same way,
-// or are dropped. Throws PlatformError.
-void saveWrittenMovie(const QString& raw, const QString& movie, bool keepTracks)
+// or are dropped. Gives the movie's name. Throws PlatformError.
+QString saveWrittenMovie(const QString& raw, const QString& named, bool keepTracks)
 {
     platform::media::MovieIndex::writeInPlace(raw);
-    QFile file(raw);
-    if (!file.rename(movie))
-        throw platform::PlatformError(file.errorString());
+    const QString movie = RecordingMoves::moveMovie(raw, named);
     const QString tracks = RecordingNames::tracksPath(raw);
     if (!QFileInfo::exists(tracks))
-        return;
+        return movie;
     if (!keepTracks) {
         QFile::remove(tracks);
-        return;
+        return movie;
     }
     // The movie is saved by now: a tracks file that cannot follow it stays
     // where it is, and the movie is not undone for it.
     try {
-        platform::media::MovieIndex::writeInPlace(tracks);
-        if (QFile::rename(tracks, RecordingNames::tracksPath(movie)))
-            return;
+        keepTracksOf(tracks, movie);
     } catch (const std::exception& e) {
-        Log::write("recovery: " + errorDescription(e));
+        Log::write("recovery: could not keep the tracks of " + raw + " beside " + movie + " (" + errorDescription(e) +
+                   "); they stay in " + tracks);
     }
-    Log::write("recovery: could not keep the tracks of " + raw + " as " + RecordingNames::tracksPath(movie) +
-               "; they stay in " + tracks);
+    return movie;
+}
+
+// The movie that a tracks file left without its raw goes with: the newest of
+// its stamp that has none, else a free name of that stamp.
+QString movieOfTracks(const QString& folder, const QString& stamp)
+{
+    const QString base = "Mervane " + stamp;
+    const QFileInfoList movies =
+        QDir(folder).entryInfoList({base + ".mp4", base + " *.mp4"}, QDir::Files | QDir::Hidden, QDir::Time);
+    for (const QFileInfo& movie : movies)
+        if (!movie.fileName().endsWith(".tracks.mp4") &&
+            !QFileInfo::exists(RecordingNames::tracksPath(movie.filePath())))
+            return movie.filePath();
+    return folder + "/" + RecordingNames::freeMovieName(folder, stamp);
 }
 
 } // namespace
@@ -100,9 +121,17 @@ Leftovers find(const QString& temporaryFolder)
     Leftovers found;
     const QDir folder(temporaryFolder);
     // Names sort by stamp, so the oldest take is saved first.
-    for (const QString& name : folder.entryList({"Mervane-*.mp4"}, QDir::Files | QDir::Hidden, QDir::Name))
-        if (RecordingNames::stampOfRawName(name))
+    for (const QString& name : folder.entryList({"Mervane-*.mp4"}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (RecordingNames::stampOfRawName(name)) {
             found.raws.append(folder.filePath(name));
+            continue;
+        }
+        // Tracks whose raw is there go with it; those without one are what a
+        // save left between moving the movie and moving them.
+        const QString raw = RecordingNames::rawOfTracksName(name);
+        if (!raw.isEmpty() && !folder.exists(raw))
+            found.tracks.append(folder.filePath(name));
+    }
     for (const QString& name : folder.entryList({"Mervane-say-*.caf"}, QDir::Files | QDir::Hidden, QDir::Name))
         found.announcements.append(folder.filePath(name));
     return found;
@@ -142,6 +171,7 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
     const FragmentedMp4 layout = co_await inspection;
     if (layout.content == FragmentedMp4::Content::noMedia) {
         QFile::remove(raw);
+        QFile::remove(RecordingNames::tracksPath(raw)); // no picture in them either
         Log::write("recovery: removed " + raw + " (not one picture in it)");
         outcome.kind = Outcome::Kind::removedEmpty;
         co_return outcome;
@@ -152,19 +182,24 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
     }
 
     // The movie, under the name its stamp gives, saved as a stop would.
-    const QString movie =
+    const QString named =
         folder + "/" +
         RecordingNames::freeMovieName(folder, *RecordingNames::stampOfRawName(QFileInfo(raw).fileName()));
-    bool written = false;
+    QString movie;
+    bool mixed = false;
     try {
         auto checking = [raw] { return holdsTheSum(raw); };
         auto check = platform::inBackground(checking);
         if (co_await check) {
-            auto saving = [raw, movie, keepTracks] { saveWrittenMovie(raw, movie, keepTracks); };
+            auto saving = [raw, named, keepTracks] { return saveWrittenMovie(raw, named, keepTracks); };
             auto save = platform::inBackground(saving);
-            co_await save;
-            written = true;
+            movie = co_await save;
         } else {
+            // The mixer replaces what is at its path: a name claimed first is our own.
+            auto claiming = [named] { return RecordingMoves::claimMovie(named); };
+            auto claim = platform::inBackground(claiming);
+            movie = co_await claim;
+            mixed = true;
             auto mixing = Mixer::mix(raw, movie, {});
             co_await mixing;
         }
@@ -172,30 +207,57 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
         auto measure = platform::inBackground(measuring);
         outcome.seconds = co_await measure;
     } catch (const std::exception& e) {
-        if (!written)
+        // Only what this recovery wrote goes: the mixer's file, in the name it claimed.
+        if (mixed)
             QFile::remove(movie);
-        keep("save " + raw + " as " + movie, errorDescription(e));
+        keep("save " + raw + " as " + (movie.isEmpty() ? named : movie), errorDescription(e));
         co_return outcome;
     }
     outcome.kind = Outcome::Kind::recovered;
     outcome.movie = movie;
     Log::write("recovery: saved " + raw + " as " + movie);
 
-    // The raw itself, as after a save.
-    if (written) {
+    // A mixed raw itself, as after a save.
+    if (!mixed) {
         co_return outcome;
     } else if (keepTracks) {
-        const QString tracks = RecordingNames::tracksPath(movie);
-        QFile file(raw);
-        if (file.rename(tracks))
+        auto moving = [raw, movie] { return RecordingMoves::moveTracks(raw, movie); };
+        auto move = platform::inBackground(moving);
+        try {
+            const QString tracks = co_await move;
             Log::write("recovery: kept the tracks of " + raw + " as " + tracks);
-        else
-            Log::write("recovery: could not keep the tracks of " + raw + " as " + tracks + " (" + file.errorString() +
-                       "); the raw stays");
+        } catch (const std::exception& e) {
+            Log::write("recovery: could not keep the tracks of " + raw + " beside " + movie + " (" +
+                       errorDescription(e) + "); the raw stays");
+        }
     } else {
         QFile::remove(raw);
     }
     co_return outcome;
+}
+
+QCoro::Task<> recoverTracks(QString tracks, QString folder, bool keepTracks)
+{
+    // A take of another process that is saving right now holds its tracks.
+    const auto lock = std::make_shared<FileLock>(tracks, FileLock::Mode::exclusive);
+    if (!lock->held()) {
+        Log::write("recovery: " + tracks + " belongs to a take being saved; left alone");
+        co_return;
+    }
+    if (!keepTracks) {
+        if (QFile::remove(tracks))
+            Log::write("recovery: removed the tracks file " + tracks + " (keepTracks is off)");
+        co_return;
+    }
+    const QString stamp =
+        *RecordingNames::stampOfRawName(RecordingNames::rawOfTracksName(QFileInfo(tracks).fileName()));
+    auto moving = [tracks, folder, stamp, lock] { return keepTracksOf(tracks, movieOfTracks(folder, stamp)); };
+    auto move = platform::inBackground(moving);
+    try {
+        co_await move;
+    } catch (const std::exception& e) {
+        keep("keep the tracks file " + tracks, errorDescription(e));
+    }
 }
 
 } // namespace TakeRecovery
