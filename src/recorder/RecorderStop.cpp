@@ -14,6 +14,7 @@
 #include "recorder/MovieIndexFollower.h"
 #include "recorder/RecordingMoves.h"
 #include "recorder/RecordingNames.h"
+#include "recorder/TakeRecovery.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,19 +63,7 @@ bool cutToLastFragment(const QStringList& files)
 {
     bool pictured = false;
     for (const QString& file : files) {
-        const FragmentedMp4 layout = FragmentedMp4::inspect(file);
-        try {
-            if (layout.isCut()) {
-                layout.trim(file);
-                Log::write(QString("cut %1 after its last complete fragment (%2 of %3 bytes kept)")
-                               .arg(file)
-                               .arg(layout.completeBytes)
-                               .arg(layout.fileBytes));
-            }
-        } catch (const std::exception& e) {
-            // Still cut: the index is written from its complete fragments all the same.
-            Log::write("stop: " + errorDescription(e));
-        }
+        const FragmentedMp4 layout = TakeRecovery::inspectAndTrim(file, "stop: ");
         if (file == files.first())
             pictured = layout.content == FragmentedMp4::Content::fragments;
     }

@@ -32,25 +32,6 @@ bool heldByAnotherProcess(const QString& raw)
     return QFileInfo::exists(raw) && !FileLock(raw, FileLock::Mode::exclusive).held();
 }
 
-// On a pool thread: what the raw holds, cut to its last complete fragment.
-FragmentedMp4 inspectAndTrim(const QString& raw)
-{
-    FragmentedMp4 layout = FragmentedMp4::inspect(raw);
-    if (!layout.isCut())
-        return layout;
-    try {
-        layout.trim(raw);
-        Log::write(QString("recovery: cut %1 after its last complete fragment (%2 of %3 bytes kept)")
-                       .arg(raw)
-                       .arg(layout.completeBytes)
-                       .arg(layout.fileBytes));
-    } catch (const std::exception& e) {
-        layout.content = FragmentedMp4::Content::unknown;
-        layout.problem = errorDescription(e);
-    }
-    return layout;
-}
-
 // A raw that cannot be saved is never deleted: a later launch, or a person,
 // may still get at what it holds.
 void keep(const QString& what, const QString& why)
@@ -116,6 +97,24 @@ QString movieOfTracks(const QString& folder, const QString& stamp)
 
 } // namespace
 
+FragmentedMp4 inspectAndTrim(const QString& movie, const QString& logPrefix)
+{
+    FragmentedMp4 layout = FragmentedMp4::inspect(movie);
+    if (!layout.isCut())
+        return layout;
+    try {
+        layout.trim(movie);
+        Log::write(QString("%1cut %2 after its last complete fragment (%3 of %4 bytes kept)")
+                       .arg(logPrefix, movie)
+                       .arg(layout.completeBytes)
+                       .arg(layout.fileBytes));
+    } catch (const std::exception& e) {
+        layout.content = FragmentedMp4::Content::unknown;
+        layout.problem = errorDescription(e);
+    }
+    return layout;
+}
+
 Leftovers find(const QString& temporaryFolder)
 {
     Leftovers found;
@@ -166,7 +165,7 @@ QCoro::Task<Outcome> recover(QString raw, QString folder, bool keepTracks)
     }
 
     // What the raw holds; a cut-short last fragment goes.
-    auto inspecting = [raw] { return inspectAndTrim(raw); };
+    auto inspecting = [raw] { return inspectAndTrim(raw, "recovery: "); };
     auto inspection = platform::inBackground(inspecting);
     const FragmentedMp4 layout = co_await inspection;
     if (layout.content == FragmentedMp4::Content::noMedia) {

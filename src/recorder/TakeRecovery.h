@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/FragmentedMp4.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,12 @@ struct Leftovers {
     QStringList announcements;
     bool isEmpty() const { return raws.isEmpty() && tracks.isEmpty() && announcements.isEmpty(); }
 };
+
+// What a movie whose writing stopped part way (a crash, a full disk) holds,
+// after a cut-short last fragment, which some readers refuse, is cut off; the
+// cut is logged after `logPrefix`. A cut that fails leaves it unknown, with
+// the problem. On a pool thread: it reads the file's box headers.
+platform::media::FragmentedMp4 inspectAndTrim(const QString& movie, const QString& logPrefix);
 
 // What lies in `temporaryFolder` now. Called at launch, before this process
 // can start a take, so none of its own files is ever among them.

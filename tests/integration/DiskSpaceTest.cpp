@@ -276,7 +276,7 @@ TEST_F(DiskSpaceTest, ADiskThatFillsAtTheStopSavesWhatWasWrittenAndSaysWhatWasLo
 
     ASSERT_TRUE(rec->message());
     const QStringList message = rec->message()->split('\n');
-    std::printf("%s\n", qPrintable(rec->message()->replace('\n', " | ")));
+    std::printf("%s\n", qPrintable(message.join(" | ")));
     ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
     EXPECT_TRUE(message[0].startsWith("Saved Mervane ")) << message[0].toStdString();
     EXPECT_TRUE(message[1].startsWith("The end of the recording could not be written (") ||
