@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
+#include "recorder/RecordingNames.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
@@ -34,10 +35,12 @@ constexpr qint64 kMB = 1000 * 1000;
 constexpr qint64 kRoomyMB = 64;
 constexpr qint64 kTightMB = 16;
 constexpr qint64 kLeftWhenFilledMB = 3;
-// Room left on a disk holding both folders: a reserve of the movie's size
-// would stop the take after about half of what is beyond the margin.
-constexpr qint64 kLeftOnOneDiskMB = 12;
+// The room left on a disk holding both folders: the margin and a little
+// more, which the fixture's take (some 30 kB a second) fills in under a
+// minute. A reserve of the movie's size would stop the take after about
+// half of what is beyond the margin.
 constexpr qint64 kMarginBytes = 540 * 1000 * 10;
+constexpr qint64 kBeyondTheMarginBytes = 1200 * 1000;
 // A filled folder may keep this much free: less than one fragment of the take.
 constexpr qint64 kFillSlackBytes = 16 * 1024;
 constexpr int kFillAttempts = 20;
@@ -180,7 +183,8 @@ protected:
         filledAt = rec->elapsed();
     }
 
-    // The take stops by itself and is saved: the two lines of its message.
+    // The take stops by itself and is saved: the note and the saved line
+    // begin its message.
     void waitForTheTakeToEndByItself(QStringList& message, std::chrono::milliseconds within = 10s)
     {
         ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, within))
@@ -188,7 +192,7 @@ protected:
         ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
         ASSERT_TRUE(rec->message());
         message = rec->message()->split('\n');
-        ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+        ASSERT_GE(message.size(), 2) << rec->message()->toStdString();
         EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
         ASSERT_TRUE(rec->lastFile());
     }
@@ -236,7 +240,7 @@ TEST_F(DiskSpaceTest, OnOneDiskATakeGoesOnUntilOnlyTheMarginIsLeftAndIsSaved)
     FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
     double filledAt = 0;
-    ASSERT_NO_FATAL_FAILURE(fillDuringATake(disk.mount, 3, kLeftOnOneDiskMB * kMB, filledAt));
+    ASSERT_NO_FATAL_FAILURE(fillDuringATake(disk.mount, 3, kMarginBytes + kBeyondTheMarginBytes, filledAt));
     const qint64 freeAtFill = QStorageInfo(platform::Paths::temporaryFolder()).bytesAvailable();
     const QStringList raws = QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*-raw.mp4"});
     ASSERT_EQ(raws.size(), 1);
@@ -305,6 +309,11 @@ TEST_F(DiskSpaceTest, ATemporaryFolderFilledToTheLastByteStopsTheTakeAndSavesWha
     QStringList message;
     ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message));
     EXPECT_TRUE(message[0].startsWith("Recording stopped: ")) << message[0].toStdString();
+    // The writes that failed were the take's last: the message says what that cost.
+    ASSERT_EQ(message.size(), 3) << rec->message()->toStdString();
+    EXPECT_TRUE(message[2].startsWith("The end of the recording could not be written (") ||
+                message[2].startsWith("The recording's file could not be finished ("))
+        << message[2].toStdString();
     const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
     std::printf("%s\nfilled %.1f s into the take; the movie holds %.2f s of video\n", qPrintable(message[0]), filledAt,
                 video);
@@ -367,8 +376,11 @@ TEST_F(DiskSpaceTest, AFullRecordingsFolderAtStopKeepsThePlayableRawAndSaysWhere
     ASSERT_EQ(raws.size(), 1);
     const QString raw = platform::Paths::temporaryFolder() + "/" + raws[0];
     EXPECT_EQ(message[1], "The recording is kept in " + raw + "; Mervane tries to save it again when it next starts.");
-    // Only the raw take is kept: no announcement file, no half-written movie.
-    EXPECT_EQ(filesIn(platform::Paths::temporaryFolder()), QStringList{raws[0]});
+    // Only the raw take is kept, with the tracks written beside it (the next
+    // launch keeps or drops them with it): no announcement file, no
+    // half-written movie.
+    EXPECT_EQ(filesIn(platform::Paths::temporaryFolder()),
+              QStringList({raws[0], QFileInfo(RecordingNames::tracksPath(raw)).fileName()}));
     EXPECT_TRUE(filesIn(platform::Paths::recordingsFolder()).isEmpty());
     EXPECT_EQ(rec->lastFile(), std::nullopt);
     EXPECT_GE(movieprobe::readableVideoSeconds(raw), 3.5);
