@@ -75,8 +75,8 @@ DiskSpaceWatch::Decision DiskSpaceWatch::decide(const Look& look, int64_t margin
     return d;
 }
 
-DiskSpaceWatch::DiskSpaceWatch(std::shared_ptr<CaptureSession> session, QString recordingsFolder,
-                               bool movieSavedByCopy, Actions actions, QObject* parent)
+DiskSpaceWatch::DiskSpaceWatch(std::shared_ptr<CaptureSession> session, QString recordingsFolder, bool movieSavedByCopy,
+                               Actions actions, QObject* parent)
     : QObject(parent), session_(std::move(session)), temporaryFolder_(QFileInfo(session_->url()).absolutePath()),
       recordingsFolder_(std::move(recordingsFolder)),
       sharedDisk_(platform::sameFileSystem(temporaryFolder_, recordingsFolder_)), movieSavedByCopy_(movieSavedByCopy),
@@ -104,7 +104,8 @@ DiskSpaceWatch::Look DiskSpaceWatch::look() const
     // them in a file of its own.
     const std::optional<QString> tracks = session_->tracksFile();
     l.tracksDroppable = tracks.has_value();
-    l.tracksBytes = tracks ? std::max<qint64>(0, QFileInfo(*tracks).size()) : (session_->output().liveMix ? 0 : l.movieBytes);
+    l.tracksBytes =
+        tracks ? std::max<qint64>(0, QFileInfo(*tracks).size()) : (session_->output().liveMix ? 0 : l.movieBytes);
     const int64_t files = tracks ? 2 : 1;
     l.indexBytes = files * kIndexBytesPerSecond * (takeClock_.elapsed() / kMsPerSecond + 1);
     return l;

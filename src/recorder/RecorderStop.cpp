@@ -254,7 +254,8 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         auto measuring = [out] { return movieSeconds(out); };
         auto measure = platform::inBackground(measuring);
         const std::optional<double> kept = co_await measure;
-        Log::write(QString::asprintf("stop: the movie holds %.2f s of the %.2f s recorded", kept.value_or(-1), recorded));
+        Log::write(
+            QString::asprintf("stop: the movie holds %.2f s of the %.2f s recorded", kept.value_or(-1), recorded));
         text += "\n" + lostEndText(*writeEnd, kept, recorded);
         endLost = !kept || recorded - *kept >= kLostSecondsShown;
     }
@@ -271,8 +272,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
 }
 
 QCoro::Task<QString> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QString out,
-                                         QList<Mixer::Extra> extras,
-                                         std::shared_ptr<platform::media::MovieIndex> index)
+                                         QList<Mixer::Extra> extras, std::shared_ptr<platform::media::MovieIndex> index)
 {
     if (!session->output().liveMix) {
         auto mixing = mixInto(session->url(), out, extras);

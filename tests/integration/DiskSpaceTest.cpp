@@ -214,8 +214,7 @@ TEST_F(DiskSpaceTest, ATakeStopsByItselfBeforeTheTemporaryFolderRunsOutAndIsSave
     ASSERT_NO_FATAL_FAILURE(fillDuringATake(temporary, 10, kLeftWhenFilledMB * kMB, filledAt));
 
     QStringList message;
-    ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message))
-        << "with " << kLeftWhenFilledMB << " MB left";
+    ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message)) << "with " << kLeftWhenFilledMB << " MB left";
     EXPECT_LT(rec->elapsed(), filledAt + 3);
     EXPECT_TRUE(message[0].startsWith("Recording stopped: the disk is almost full (")) << message[0].toStdString();
     EXPECT_TRUE(message[0].contains(" free in " + platform::Paths::temporaryFolder())) << message[0].toStdString();
@@ -251,8 +250,8 @@ TEST_F(DiskSpaceTest, OnOneDiskATakeGoesOnUntilOnlyTheMarginIsLeftAndIsSaved)
     EXPECT_TRUE(message[0].startsWith("Recording stopped: the disk is almost full (")) << message[0].toStdString();
     const qint64 grown = QFileInfo(*rec->lastFile()).size() - movieAtFill;
     const QStringList watch = testenv::logLines().filter("disk almost full: ");
-    std::printf("%.1f MB free at %.1f s; the movie grew by %.1f MB more until %.1f s\n%s\n", freeAtFill / 1e6,
-                filledAt, grown / 1e6, rec->elapsed(), qPrintable(watch.join('\n')));
+    std::printf("%.1f MB free at %.1f s; the movie grew by %.1f MB more until %.1f s\n%s\n", freeAtFill / 1e6, filledAt,
+                grown / 1e6, rec->elapsed(), qPrintable(watch.join('\n')));
     // Past half of the room beyond the margin, which a reserve for a copy
     // would have allowed at most.
     EXPECT_GT(grown, (freeAtFill - kMarginBytes) * 7 / 10);

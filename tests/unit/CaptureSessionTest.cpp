@@ -429,8 +429,8 @@ TEST_F(CaptureSessionTest, AWriterThatFailsAtItsEndSaysWhyAndKeepsWhatCameBefore
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
     play(session, t0, 0, 3);
-    ASSERT_TRUE(testenv::waitUntil(
-        [&] { return platform::media::FragmentedMp4::inspect(session.url()).fragments >= 2; }, 20s));
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return platform::media::FragmentedMp4::inspect(session.url()).fragments >= 2; }, 20s));
     for (const QString& file : {session.url(), tracks})
         ASSERT_NO_FATAL_FAILURE(fillTheDiskUnder(file));
     play(session, t0, 3, 4);

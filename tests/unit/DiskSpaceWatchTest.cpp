@@ -67,38 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"one disk, within the margin", with(take(4), [](Look& l) { l.tracksDroppable = false; }),
                   Verdict::stop, true, kMargin},
         WatchCase{"one disk, the indexes count too",
-                  with(take(6), [](Look& l) {
-                      l.tracksDroppable = false;
-                      l.indexBytes = 2 * kMB;
-                  }),
+                  with(take(6),
+                       [](Look& l) {
+                           l.tracksDroppable = false;
+                           l.indexBytes = 2 * kMB;
+                       }),
                   Verdict::stop, true, kMargin + 2 * kMB},
         // A raw take mixed after the stop writes a second movie on that disk.
-        WatchCase{"one disk, mixed after the stop", with(take(404), [](Look& l) {
-                      l.tracksDroppable = false;
-                      l.movieSavedByCopy = true;
-                  }),
+        WatchCase{"one disk, mixed after the stop",
+                  with(take(404),
+                       [](Look& l) {
+                           l.tracksDroppable = false;
+                           l.movieSavedByCopy = true;
+                       }),
                   Verdict::stop, true, kMargin + 400 * kMB},
-        WatchCase{"one disk, mixed after the stop, room for both", with(take(406), [](Look& l) {
-                      l.tracksDroppable = false;
-                      l.movieSavedByCopy = true;
-                  }),
+        WatchCase{"one disk, mixed after the stop, room for both",
+                  with(take(406),
+                       [](Look& l) {
+                           l.tracksDroppable = false;
+                           l.movieSavedByCopy = true;
+                       }),
                   Verdict::enough},
         // Tracks no one asked for make room before the take is stopped;
         // asked for, they are kept and the take stops.
         WatchCase{"tracks not wanted are dropped", take(4), Verdict::dropTracks, true, kMargin},
-        WatchCase{"tracks wanted are kept", with(take(4), [](Look& l) { l.tracksWanted = true; }), Verdict::stop,
-                  true, kMargin},
+        WatchCase{"tracks wanted are kept", with(take(4), [](Look& l) { l.tracksWanted = true; }), Verdict::stop, true,
+                  kMargin},
         // Across disks the recordings folder takes a copy of what is kept.
         WatchCase{"two disks, room for the movie", take(6, false, 406), Verdict::enough},
         WatchCase{"two disks, no room for the movie's copy", take(600, false, 404), Verdict::stop, false,
                   kMargin + 400 * kMB},
-        WatchCase{"two disks, the wanted tracks' copy counts", with(take(600, false, 406),
-                                                                    [](Look& l) { l.tracksWanted = true; }),
-                  Verdict::stop, false, kMargin + 800 * kMB},
+        WatchCase{"two disks, the wanted tracks' copy counts",
+                  with(take(600, false, 406), [](Look& l) { l.tracksWanted = true; }), Verdict::stop, false,
+                  kMargin + 800 * kMB},
         WatchCase{"two disks, a full temporary folder", take(4, false, 2000), Verdict::dropTracks, true, kMargin},
-        WatchCase{"folders that cannot be looked at", with(take(0, false), [](Look& l) {
-                      l.temporaryFree.reset();
-                  }),
+        WatchCase{"folders that cannot be looked at", with(take(0, false), [](Look& l) { l.temporaryFree.reset(); }),
                   Verdict::enough}),
     [](const auto& info) {
         std::string name = info.param.name;

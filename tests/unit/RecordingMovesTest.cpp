@@ -1,6 +1,6 @@
+#include "recorder/RecordingMoves.h"
 #include "platform/core/FileMove.h"
 #include "platform/core/PlatformError.h"
-#include "recorder/RecordingMoves.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -82,20 +82,17 @@ TEST_P(RecordingMovesTest, NeverReplacesAFileAndTakesTheNextFreeName)
 INSTANTIATE_TEST_SUITE_P(
     Table, RecordingMovesTest,
     testing::Combine(
-        testing::Values(
-            MoveCase{"movie_free", Move::movie, {}, kStamp + ".mp4"},
-            MoveCase{"movie_taken", Move::movie, {kStamp + ".mp4"}, kStamp + " 2.mp4"},
-            MoveCase{"movie_tracksTaken", Move::movie, {kStamp + ".tracks.mp4"}, kStamp + " 2.mp4"},
-            MoveCase{"tracks_free", Move::tracks, {kStamp + ".mp4"}, kStamp + ".tracks.mp4"},
-            MoveCase{"tracks_taken",
-                     Move::tracks,
-                     {kStamp + ".mp4", kStamp + ".tracks.mp4", kStamp + " 2.mp4"},
-                     kStamp + " 3.tracks.mp4"},
-            MoveCase{"claim_taken", Move::claim, {kStamp + ".mp4", kStamp + " 2.mp4"}, kStamp + " 3.mp4"}),
+        testing::Values(MoveCase{"movie_free", Move::movie, {}, kStamp + ".mp4"},
+                        MoveCase{"movie_taken", Move::movie, {kStamp + ".mp4"}, kStamp + " 2.mp4"},
+                        MoveCase{"movie_tracksTaken", Move::movie, {kStamp + ".tracks.mp4"}, kStamp + " 2.mp4"},
+                        MoveCase{"tracks_free", Move::tracks, {kStamp + ".mp4"}, kStamp + ".tracks.mp4"},
+                        MoveCase{"tracks_taken",
+                                 Move::tracks,
+                                 {kStamp + ".mp4", kStamp + ".tracks.mp4", kStamp + " 2.mp4"},
+                                 kStamp + " 3.tracks.mp4"},
+                        MoveCase{"claim_taken", Move::claim, {kStamp + ".mp4", kStamp + " 2.mp4"}, kStamp + " 3.mp4"}),
         testing::Values(Source{"sameDisk", testenv::home()}, Source{"otherDisk", "/dev/shm"})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 TEST(FileMove, AMoveThatCannotBeMadeChangesNothing)
 {
