@@ -108,7 +108,8 @@ public:
 
     // --- Start and stop --------------------------------------------------------
     // How a take becomes the finished movie: written while it runs, or mixed
-    // from the raw take after it stops (kept to compare, and as the fallback).
+    // from the raw take after it stops (what the benchmarks measure the live
+    // path against; the mixer also saves what could not be written live).
     enum class SavePath { live, mixAfterStop };
     SavePath savePath() const { return savePath_; }
     void setSavePath(SavePath path) { savePath_ = path; }
@@ -124,6 +125,10 @@ public:
     void openPrivacy(const QString& anchor);
     void playLast();
     void revealFolder();
+    // The desktop's names of the programs that playLast and revealFolder
+    // open: its default video player and file manager; empty when none.
+    QString videoPlayerName() const;
+    QString fileManagerName() const;
 
     // --- Sources -----------------------------------------------------------------
     // The capturable applications of a snapshot, and those known by name

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
+#include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/ScreenService.h"
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/MovieIndexFollower.h"
@@ -37,9 +38,28 @@ constexpr auto kPortalWaitStep = 50ms;
 // PulseAudio has no microphone permission: access is always authorized.
 constexpr int kMicAuthorized = 3;
 
-const char* const kScreenAccessMessage =
-    "Turn on Mervane in System Settings → Privacy & Security → Screen & System Audio Recording. "
-    "Then quit and reopen Mervane.";
+const char* const kScreenAccessSpoken = "Please allow screen recording for Mervane.";
+
+// What is wrong when the screen cannot be read, and what the user can do.
+QString screenAccessMessage(const std::exception& error)
+{
+    using Reason = platform::ScreenAccessError::Reason;
+    const auto* access = dynamic_cast<const platform::ScreenAccessError*>(&error);
+    const QString detail = errorDescription(error);
+    switch (access ? access->reason() : Reason::noDisplay) {
+    case Reason::noPortal:
+        return "This desktop offers no screen sharing (" + detail +
+               "). Install xdg-desktop-portal and your desktop's portal (xdg-desktop-portal-gnome, -kde or -wlr), "
+               "log in again, then try again.";
+    case Reason::refused:
+        return "The desktop refused to share the screen (" + detail +
+               "). Click Record again and choose what to share in the desktop's dialog.";
+    case Reason::noDisplay:
+        break;
+    }
+    return "Mervane cannot read the screen (" + detail +
+           "). Start Mervane from your desktop session, where it can reach the display, then try again.";
+}
 
 // The stream settings of a take: the filter's size, at most 30 frames a
 // second, the cursor, the application's sound without our own, and the
@@ -138,7 +158,8 @@ QCoro::Task<> Recorder::start()
         platform::ShareableContent content;
         try {
             if (!services_.screen)
-                throw platform::PlatformError("No screen-capture service");
+                throw platform::ScreenAccessError(platform::ScreenAccessError::Reason::noDisplay,
+                                                  "No screen-capture service");
             auto screen = services_.screen;
             // Named first: GCC 12 mishandles temporaries inside a co_await expression.
             auto snapshot = [screen] { return screen->shareableContent(false, true); };
@@ -147,14 +168,20 @@ QCoro::Task<> Recorder::start()
         } catch (const std::exception& e) {
             Log::write("screen capture access error: " + errorDescription(e));
             openPrivacy("Privacy_ScreenCapture");
-            throw RecError(kScreenAccessMessage, QString("Please allow screen recording for Mervane."));
+            throw RecError(screenAccessMessage(e), QString(kScreenAccessSpoken));
         }
 
         // What to capture, and the stream settings for it; a source the
         // desktop shares is settled first (its dialog, or the kept token).
         FilterResult filter = makeFilter(content);
-        if (filter.filter.chosenByDesktop)
-            co_await bindDesktopChoice(filter);
+        if (filter.filter.chosenByDesktop) {
+            try {
+                co_await bindDesktopChoice(filter);
+            } catch (const platform::ScreenAccessError& e) {
+                Log::write("screen capture access error: " + errorDescription(e));
+                throw RecError(screenAccessMessage(e), QString(kScreenAccessSpoken));
+            }
+        }
         const QString source = sourceID();
         const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
         const auto config =

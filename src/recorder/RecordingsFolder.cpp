@@ -15,7 +15,8 @@ constexpr qint64 kSecondsPerHour = 3600;
 
 QString Recorder::stamp(const QDateTime& when)
 {
-    // The user's locale, calendar and time zone, as a date formatter would.
+    // In the user's locale and local time zone: the stamp names files the
+    // user reads in the file manager.
     return QLocale::system().toString(when, kStampPattern);
 }
 
@@ -74,4 +75,14 @@ void Recorder::revealFolder()
         services_.desktop->reveal(*lastFile_);
     else
         services_.desktop->open(folder_);
+}
+
+QString Recorder::videoPlayerName() const
+{
+    return services_.desktop ? services_.desktop->defaultApplicationName("video/mp4") : QString();
+}
+
+QString Recorder::fileManagerName() const
+{
+    return services_.desktop ? services_.desktop->defaultApplicationName("inode/directory") : QString();
 }

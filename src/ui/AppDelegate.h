@@ -22,8 +22,8 @@ class QSystemTrayIcon;
 // The application shell: the one object made before the event loop starts. At
 // launch it makes the Recorder, the main menu, the main window and the tray
 // icon (the status item) with its menu, and keeps them until the process ends.
-// It decides what a second launch (the Dock click of other desktops) and every
-// way of quitting do. Main thread only.
+// It decides what a second launch of the program and every way of quitting
+// do. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
 

@@ -156,7 +156,6 @@ QWidget* RecorderView::buttonRow()
                 rec->revealFolder();
         },
         box);
-    folder_->setToolTip("Show recordings in Finder");
     row->addWidget(folder_);
     return box;
 }
@@ -209,6 +208,7 @@ void RecorderView::sync()
     record_->setToolTip(LiteralText::forToolTip(look.record.toolTip)); // names the source
     play_->setLook(look.play.title, look.play.symbol, look.play.color, look.play.enabled);
     play_->setToolTip(look.play.toolTip);
+    folder_->setToolTip(look.folderToolTip);
 
     {
         const QSignalBlocker quiet(mute_);

@@ -4,6 +4,7 @@
 #include "sources/SourceID.h"
 #include "ui/ClosureMenuItem.h"
 #include "ui/LiteralText.h"
+#include "ui/ViewLook.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -119,7 +120,7 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
     });
 
     // Each inverts the value it finds when chosen.
-    addMarked(menu.get(), "Set Mac Input to This Microphone", rec.syncSystemInput(),
+    addMarked(menu.get(), "Set System Input to This Microphone", rec.syncSystemInput(),
               withRecorder([](Recorder& r) { r.setSyncSystemInput(!r.syncSystemInput()); }));
     addMarked(menu.get(), "Mute My Voice", rec.muteMyVoice(),
               withRecorder([](Recorder& r) { r.setMuteMyVoice(!r.muteMyVoice()); }));
@@ -129,7 +130,8 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
 
     addItem(menu.get(), "Play Last Recording", {}, withRecorder([](Recorder& r) { r.playLast(); }))
         ->setEnabled(rec.lastFile().has_value());
-    addItem(menu.get(), "Show Recordings in Finder", {}, withRecorder([](Recorder& r) { r.revealFolder(); }));
+    addItem(menu.get(), "Show Recordings in " + fileManagerWords(rec.fileManagerName()), {},
+            withRecorder([](Recorder& r) { r.revealFolder(); }));
     menu->addSeparator();
 
     addItem(menu.get(), "About Mervane", {}, [] { showAbout(); });

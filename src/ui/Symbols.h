@@ -17,8 +17,8 @@ QString themeName(const QString& symbol);
 // The symbol as an icon: the theme's, else our drawing.
 QIcon icon(const QString& symbol);
 
-// The symbol drawn in one colour (like a template image), `size` logical pixels
-// square, at the given device pixel ratio.
+// The symbol's shape filled with one colour (its own colours are ignored),
+// `size` logical pixels square, at the given device pixel ratio.
 QPixmap pixmap(const QString& symbol, int size, const QColor& tint, qreal devicePixelRatio = 1.0);
 
 // Our own drawing of a symbol, never the theme's (for places that must look

@@ -17,6 +17,8 @@ ViewState ViewState::read(const Recorder& rec)
     s.sourceIsScreen = rec.sourceID() == SourceID::screen;
     s.hasLastFile = rec.lastFile().has_value();
     s.message = rec.message();
+    s.videoPlayerName = rec.videoPlayerName();
+    s.fileManagerName = rec.fileManagerName();
     // The permission check never prompts; it is only worth asking when the
     // placeholder that depends on it is shown.
     if (!s.hasPreview && !s.recordingSelf) {
@@ -84,17 +86,23 @@ BigButtonLook recordLook(const ViewState& s)
     const bool recording = s.state == State::recording;
     b.color = recording ? ViewColors::recordRecording() : ViewColors::recordIdle();
     b.enabled = s.state == State::idle || recording;
-    b.toolTip = recording ? "Stop and save (⌘R)" : "Start recording " + s.selectedSourceName + " (⌘R)";
+    b.toolTip = recording ? "Stop and save (Ctrl+R)" : "Start recording " + s.selectedSourceName + " (Ctrl+R)";
     return b;
 }
 
 BigButtonLook playLook(const ViewState& s)
 {
+    const QString player = s.videoPlayerName.isEmpty() ? QString() : " in " + s.videoPlayerName;
     return {"Play", "play.fill", ViewColors::play(), s.hasLastFile && s.state == State::idle,
-            "Play the last recording in QuickTime"};
+            "Play the last recording" + player};
 }
 
 } // namespace
+
+QString fileManagerWords(const QString& fileManagerName)
+{
+    return fileManagerName.isEmpty() ? QString("the File Manager") : fileManagerName;
+}
 
 ViewLook viewLook(const ViewState& s)
 {
@@ -110,6 +118,7 @@ ViewLook viewLook(const ViewState& s)
     v.micMenuEnabled = !busy;
     v.record = recordLook(s);
     v.play = playLook(s);
+    v.folderToolTip = "Show recordings in " + fileManagerWords(s.fileManagerName);
     if (s.message && s.state == State::idle)
         v.footerMessage = s.message;
     return v;
@@ -128,7 +137,8 @@ QColor play()
 {
     return QColor::fromRgbF(0.16f, 0.62f, 0.34f);
 }
-// The desktop's usual bright orange and red (those of the original palette).
+// A bright orange and red that read as "busy" and "recording" on light and
+// dark themes alike.
 QColor orange()
 {
     return QColor(255, 149, 0);

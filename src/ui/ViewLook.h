@@ -27,6 +27,8 @@ struct ViewState {
     QString selectedSourceName;
     bool hasLastFile = false;
     std::optional<QString> message;
+    QString videoPlayerName; // the desktop's default video player, or empty
+    QString fileManagerName; // the desktop's default file manager, or empty
 
     // Reads a recorder; screen access is asked only when no preview is shown
     // and the source is not this program.
@@ -68,10 +70,15 @@ struct ViewLook {
     bool micMenuEnabled = true;    // the Input row; the Output row is always enabled
     BigButtonLook record;
     BigButtonLook play;
+    QString folderToolTip;
     std::optional<QString> footerMessage; // only in idle
 };
 
 ViewLook viewLook(const ViewState& s);
+
+// "Files", or "the File Manager" when the desktop names none: the words of
+// the folder button and of the menu item that both show the recordings.
+QString fileManagerWords(const QString& fileManagerName);
 
 // The fixed colours of the window, in sRGB.
 namespace ViewColors {

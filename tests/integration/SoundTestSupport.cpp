@@ -19,6 +19,12 @@ namespace soundtest {
 namespace {
 constexpr int kRate = 48000;
 constexpr float kAmplitude = 0.5f;
+// PipeWire's "test-mic": an audio test source node (PipeWire has no sine
+// module), the same whether the server's configuration makes it or pw-cli.
+constexpr const char* kPipeWireMicrophone =
+    "{ factory.name = audiotestsrc node.name = test-mic node.description = \"Test Microphone\"\n"
+    "  media.class = Audio/Source audio.rate = 48000 audio.channels = 2 node.freewheel = false\n"
+    "  object.linger = true }";
 } // namespace
 
 QString Player::toneProgram()
@@ -117,7 +123,7 @@ QString PrivateServer::logText() const
     return text;
 }
 
-QProcess& PrivateServer::launch(const QString& program, const QStringList& args, const QString& log)
+QProcessEnvironment PrivateServer::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", dir_);
@@ -131,8 +137,13 @@ QProcess& PrivateServer::launch(const QString& program, const QStringList& args,
         env.remove("DBUS_SESSION_BUS_ADDRESS");
     env.remove("DISPLAY");
     env.remove("PULSE_SERVER");
+    return env;
+}
+
+QProcess& PrivateServer::launch(const QString& program, const QStringList& args, const QString& log)
+{
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(env);
+    process->setProcessEnvironment(environment());
     process->setStandardOutputFile(dir_ + "/" + log, QIODevice::Append);
     process->setStandardErrorFile(dir_ + "/" + log, QIODevice::Append);
     process->start(program, args);
@@ -177,10 +188,9 @@ bool PrivateServer::startPipeWire()
     QFile mic(dir_ + "/config/pipewire/pipewire.conf.d/test-mic.conf");
     if (!mic.open(QIODevice::WriteOnly))
         return false;
-    mic.write("context.spa-libs = { audiotestsrc = audiotestsrc/libspa-audiotestsrc }\n"
-              "context.objects = [ { factory = adapter args = { factory.name = audiotestsrc node.name = test-mic\n"
-              "  node.description = \"Test Microphone\" media.class = Audio/Source audio.rate = 48000\n"
-              "  audio.channels = 2 node.freewheel = false object.linger = true } } ]\n");
+    mic.write(QByteArray("context.spa-libs = { audiotestsrc = audiotestsrc/libspa-audiotestsrc }\n"
+                         "context.objects = [ { factory = adapter args = ") +
+              kPipeWireMicrophone + " } ]\n");
     mic.close();
     if (!bus_) {
         bus_ = std::make_unique<QProcess>();
@@ -233,6 +243,38 @@ void PrivateServer::kill()
         (*it)->waitForFinished(5000);
     }
     processes_.clear();
+}
+
+bool PrivateServer::unplugMicrophone()
+{
+    if (kind_ == Kind::pipewire) {
+        // pipewire-pulse numbers a source by its node's id.
+        const QString sources = testenv::pactl({"--server", address(), "list", "short", "sources"}).value_or("");
+        for (const QString& line : sources.split('\n'))
+            if (line.section('\t', 1, 1) == "test-mic")
+                return runTool("pw-cli", {"destroy", line.section('\t', 0, 0)});
+        return false;
+    }
+    const QString modules = testenv::pactl({"--server", address(), "list", "short", "modules"}).value_or("");
+    for (const QString& line : modules.split('\n'))
+        if (line.section('\t', 1, 1) == "module-sine-source")
+            return testenv::pactl({"--server", address(), "unload-module", line.section('\t', 0, 0)}).has_value();
+    return false;
+}
+
+bool PrivateServer::plugMicrophone()
+{
+    if (kind_ == Kind::pipewire)
+        return runTool("pw-cli", {"create-node", "adapter", kPipeWireMicrophone});
+    return testenv::pactl(QStringList{"--server", address()} + microphone().front().split(' ')).has_value();
+}
+
+bool PrivateServer::runTool(const QString& program, const QStringList& args) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(program, args);
+    return tool.waitForFinished(10'000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 QStringList PrivateServer::speakersAndMicrophone()

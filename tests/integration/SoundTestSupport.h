@@ -3,6 +3,7 @@
 #include "support/ScopedEnvironmentVariable.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -88,6 +89,11 @@ public:
     // Takes effect at the next start.
     void setModules(const QStringList& modules) { modules_ = modules; }
 
+    // Takes the running server's "test-mic" away, as an unplugged device, and
+    // adds it back under the same name. False when that failed.
+    bool unplugMicrophone();
+    bool plugMicrophone();
+
     // A null sink "speakers" (default) and a sine source "test-mic" at 660 Hz
     // (default), as in the session's server.
     static QStringList speakersAndMicrophone();
@@ -98,6 +104,9 @@ private:
     bool startPulseAudio();
     bool startPipeWire();
     bool answers() const;
+    QProcessEnvironment environment() const;
+    // Runs a tool of the server's (pw-cli) against it to its end.
+    bool runTool(const QString& program, const QStringList& args) const;
     QProcess& launch(const QString& program, const QStringList& args, const QString& log);
 
     QString dir_;

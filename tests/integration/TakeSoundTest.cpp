@@ -1,5 +1,6 @@
 // The sound of a take when the sound server goes away, comes back or is not
-// there at the start, and when a window does not say its process. Each test
+// there at the start, when the microphone or the application's playback goes
+// and comes back, and when a window does not say its process. Each test
 // runs a sound server of its own, so killing it leaves the session's server
 // to the tests running beside it, and no other test's playback is heard.
 
@@ -87,6 +88,32 @@ private:
     std::unique_ptr<CaptureSession> session_;
 };
 
+// A sound server of the test's own, a "Toner" window playing 440 Hz on it,
+// and a take of that window with its sound and the server's "test-mic".
+struct TonerTake {
+    explicit TonerTake(PrivateServer::Kind kind) : own(kind) {}
+
+    // Starts the server and the window, lets the sink settle and sets the take up.
+    testing::AssertionResult start(const QString& name)
+    {
+        if (!own.server.start())
+            return testing::AssertionFailure() << own.server.logText().toStdString();
+        app.emplace(QStringList{"--class", "Toner", "--tone", "440", "--animate", "--window", "320x240+300+200"});
+        if (!app->ready())
+            return testing::AssertionFailure() << "the window did not come up";
+        std::this_thread::sleep_for(kSinkSettle);
+        take.emplace(*app, "Toner", name);
+        take->config.audioProcessID = app->pid();
+        take->config.captureMicrophone = true;
+        take->config.microphoneCaptureDeviceID = "test-mic";
+        return testing::AssertionSuccess();
+    }
+
+    OwnServer own;
+    std::optional<FixtureProcess> app;
+    std::optional<WindowTake> take;
+};
+
 struct LossCase {
     const char* name;
     bool restarted; // the server is started again 3 s after it was killed
@@ -107,15 +134,11 @@ class SoundServerLossTest : public testing::TestWithParam<LossCase> {};
 TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
 {
     const LossCase c = GetParam();
-    OwnServer own(c.server);
-    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
-    FixtureProcess app({"--class", "Toner", "--tone", "440", "--animate", "--window", "320x240+300+200"});
-    ASSERT_TRUE(app.ready());
-    std::this_thread::sleep_for(kSinkSettle);
-    WindowTake take(app, "Toner", QString("loss-") + c.name);
-    take.config.audioProcessID = app.pid();
-    take.config.captureMicrophone = true;
-    take.config.microphoneCaptureDeviceID = "test-mic";
+    TonerTake toner(c.server);
+    ASSERT_TRUE(toner.start(QString("loss-") + c.name));
+    OwnServer& own = toner.own;
+    FixtureProcess& app = *toner.app;
+    WindowTake& take = *toner.take;
 
     take.record(15.0, [&](CaptureSession& session) {
         WindowTake::waitForVideo(session, 5.0);
@@ -173,6 +196,101 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundServerLossTest,
                                          LossCase{"restartedMicrophoneLate", true, PrivateServer::Kind::pulseaudio,
                                                   true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where sound begins after `fromSeconds`; -1 when it never does.
+double firstSoundAfter(const std::vector<float>& samples, double fromSeconds)
+{
+    constexpr float kAudible = 0.01f;
+    const auto from =
+        samples.begin() + std::min(ptrdiff_t(fromSeconds * movieprobe::kSampleRate), ptrdiff_t(samples.size()));
+    const double at = movieprobe::firstLoudTime(std::vector<float>(from, samples.end()), 1, kAudible);
+    return at < 0 ? -1 : fromSeconds + at;
+}
+
+// What goes away during the take while the sound server stays, and comes back.
+enum class Gone {
+    microphone,        // the microphone is unplugged and plugged back: the same source name
+    applicationStream, // the application ends its playback stream and later plays on a new one
+};
+
+struct ComebackCase {
+    const char* name;
+    Gone gone;
+    PrivateServer::Kind server = PrivateServer::Kind::pulseaudio;
+};
+
+void PrintTo(const ComebackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SoundComebackTest : public testing::TestWithParam<ComebackCase> {};
+
+TEST_P(SoundComebackTest, WhatComesBackIsHeardAgainAtItsTime)
+{
+    const ComebackCase c = GetParam();
+    TonerTake toner(c.server);
+    ASSERT_TRUE(toner.start(QString("comeback-") + c.name));
+    OwnServer& own = toner.own;
+    FixtureProcess& app = *toner.app;
+    WindowTake& take = *toner.take;
+
+    const bool microphone = c.gone == Gone::microphone;
+    double goneAt = 0;
+    double backAt = 0;
+    take.record(15.0, [&](CaptureSession& session) {
+        WindowTake::waitForVideo(session, 4.0);
+        goneAt = session.videoTimeNow().value_or(0);
+        ASSERT_TRUE(microphone ? own.server.unplugMicrophone() : app.command("tone stop"));
+        WindowTake::waitForVideo(session, 8.0);
+        backAt = session.videoTimeNow().value_or(0);
+        ASSERT_TRUE(microphone ? own.server.plugMicrophone() : app.command("tone restart"));
+    });
+
+    const double video = movieprobe::readableVideoSeconds(take.url());
+    EXPECT_GE(video, 14.0);
+    const auto system = movieprobe::audio(take.url(), 0);
+    const auto mic = movieprobe::audio(take.url(), 1);
+    EXPECT_NEAR(movieprobe::seconds(system), video, 0.5);
+    EXPECT_NEAR(movieprobe::seconds(mic), video, 0.5);
+    const double micHz = own.server.microphoneHz();
+    const auto& track = microphone ? mic : system;
+    const double hz = microphone ? micHz : 440;
+    const double level = microphone ? 0.05 : 0.2; // the microphone's sine is quieter
+    // (PulseAudio's sine source runs up to two seconds ahead of the clock, so
+    // its silence is looked for that much after it went.)
+    const double silentFrom = goneAt + 2.2;
+    const double silentUntil = backAt - 0.2;
+    // A PulseAudio sink that nothing reads at a small latency mixes a new
+    // stream's first block (up to 2 s) at once, often before the stream's
+    // monitor is open: the new stream may then be heard only that much later.
+    const double heardFrom = backAt + 1.5 + (microphone ? 0.0 : std::chrono::duration<double>(kSinkSettle).count());
+    EXPECT_GT(movieprobe::toneLevel(track, hz, 1.0, goneAt - 0.5), level) << "before it went";
+    EXPECT_LT(movieprobe::rms(track, silentFrom, silentUntil), kSilentRms)
+        << "silence while it is gone, and nothing of it placed early";
+    EXPECT_GT(movieprobe::toneLevel(track, hz, heardFrom, video - 0.5), level) << "heard again once it is back";
+    // The other track goes on all through.
+    const auto& other = microphone ? system : mic;
+    const double otherHz = microphone ? 440 : micHz;
+    EXPECT_GT(movieprobe::toneLevel(other, otherHz, heardFrom, video - 0.5), microphone ? 0.2 : 0.05);
+    EXPECT_EQ(logLines("\"test-mic\" stopped during the take; its track goes on as silence until it is back").size(),
+              microphone ? 1 : 0);
+    EXPECT_EQ(logLines("the missing source is there again").size(), microphone ? 1 : 0);
+    EXPECT_EQ(logLines("the sound server went away").size(), 0);
+    std::printf("%s: %.2f s of video, gone at %.2f s, back at %.2f s; %.0f Hz %.3f before, rms %.5f while gone "
+                "(%.1f to %.1f s), %.3f after, first heard again at %.2f s\n",
+                c.name, video, goneAt, backAt, hz, movieprobe::toneLevel(track, hz, 1.0, goneAt - 0.5),
+                movieprobe::rms(track, silentFrom, silentUntil), silentFrom, silentUntil,
+                movieprobe::toneLevel(track, hz, heardFrom, video - 0.5), firstSoundAfter(track, silentFrom));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundComebackTest,
+    testing::Values(ComebackCase{"microphone", Gone::microphone},
+                    ComebackCase{"applicationStream", Gone::applicationStream},
+                    ComebackCase{"microphonePipeWire", Gone::microphone, PrivateServer::Kind::pipewire},
+                    ComebackCase{"applicationStreamPipeWire", Gone::applicationStream, PrivateServer::Kind::pipewire}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With no server when the take begins, the take starts with silent tracks,
 // says so, and records the sound once a server appears.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -289,3 +290,56 @@ TEST_F(AppShellTest, QuitWhileRecordingStopsFirst)
 }
 
 } // namespace
+
+namespace {
+
+// Every text a person can read in a widget tree: titles, labels, button texts
+// and tooltips.
+QStringList shownTexts(const QWidget& root)
+{
+    QStringList texts{root.windowTitle(), root.toolTip()};
+    for (const QWidget* w : root.findChildren<QWidget*>()) {
+        texts << w->toolTip() << w->windowTitle();
+        const QVariant text = w->property("text");
+        if (text.canConvert<QString>())
+            texts << text.toString();
+        for (const QAction* a : w->actions())
+            texts << a->text() << a->toolTip();
+    }
+    return texts;
+}
+
+QStringList menuTexts(QMenu& menu)
+{
+    QStringList texts;
+    for (QAction* a : menu.actions()) {
+        texts << a->text() << a->toolTip() << a->shortcut().toString(QKeySequence::NativeText);
+        if (a->menu())
+            texts += menuTexts(*a->menu());
+    }
+    return texts;
+}
+
+} // namespace
+
+// The window, its menus and the tray menu speak of this desktop's keys and
+// programs, in every state a person sees them in.
+TEST_F(AppShellTest, NoTextNamesAnotherPlatformsKeysOrPrograms)
+{
+    launch();
+    const QRegularExpression foreign(R"(\bMac\b|⌘|QuickTime|Finder|System Settings)");
+    T::setLastFile(rec(), QString("/v/Mervane x.mp4"));
+    rec().setMessage("Saved Mervane x.mp4 (0:05)");
+    for (const State state : {State::idle, State::recording}) {
+        T::setState(rec(), state);
+        testenv::spin(20ms);
+        QStringList texts = shownTexts(*delegate.window());
+        for (QAction* top : delegate.window()->menuBar()->actions())
+            texts += menuTexts(*top->menu());
+        delegate.menuNeedsUpdate(delegate.statusMenu());
+        texts += menuTexts(*delegate.statusMenu());
+        texts << delegate.statusItem()->toolTip();
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(foreign)) << Recorder::stateName(state).toStdString() << ": " << text.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/PlatformError.h"
+#include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/ScreenService.h"
 
 #include <QMetaObject>
@@ -21,6 +22,8 @@ public:
     std::atomic<int> snapshots{0};
     float windowScale = 1; // pointPixelScale of window filters
     bool desktopPicks = false; // as on a Wayland desktop with its portal
+    // Why binding a source the desktop picks fails, as a portal would say.
+    std::optional<platform::ScreenAccessError::Reason> bindFailure;
 
     void setContent(platform::ShareableContent c)
     {
@@ -76,6 +79,12 @@ public:
         f.kind = platform::ContentFilter::Kind::window;
         f.chosenByDesktop = true;
         return f;
+    }
+    QSize bindSource(platform::ContentFilter& filter) override
+    {
+        if (bindFailure)
+            throw platform::ScreenAccessError(*bindFailure, "the portal said no");
+        return ScreenService::bindSource(filter);
     }
     QImage captureImage(const platform::ContentFilter&, const platform::StreamConfiguration&) override
     {

@@ -88,7 +88,7 @@ TEST_F(RecorderViewTest, IdleWithoutRecordingsThenRecordingThenBackWithAMessage)
     EXPECT_EQ(view.pill()->look().text, "REC 1:05");
     EXPECT_EQ(view.recordButton()->title(), "Stop · 1:05");
     EXPECT_EQ(view.recordButton()->symbol(), "stop.fill");
-    EXPECT_EQ(view.recordButton()->toolTip(), "Stop and save (⌘R)");
+    EXPECT_EQ(view.recordButton()->toolTip(), "Stop and save (Ctrl+R)");
     EXPECT_EQ(view.recordButton()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R)); // kept through title changes
     EXPECT_TRUE(view.recordButton()->isEnabled());
     EXPECT_FALSE(view.playButton()->isEnabled());
@@ -255,7 +255,7 @@ TEST_P(DataTextsInTheWindow, RowsMenusAndTooltipsShowThemAsGiven)
         EXPECT_EQ(shown::toolTip(button->toolTip()), value);
     }
     EXPECT_EQ(shown::toolTip(view.messageLabel()->toolTip()), *rec.message());
-    EXPECT_EQ(shown::toolTip(view.recordButton()->toolTip()), "Start recording " + rec.selectedSourceName() + " (⌘R)");
+    EXPECT_EQ(shown::toolTip(view.recordButton()->toolTip()), "Start recording " + rec.selectedSourceName() + " (Ctrl+R)");
 
     QMenu apps;
     RecorderView::fillAppMenu(&apps, &rec);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,12 +37,61 @@ TEST_F(StartStopTest, WithoutScreenAccessTheStartFailsWithTheScreenRecordingText
     Recorder rec({});
     rec.toggle();
     ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::idle && rec.message(); }, 5s));
-    EXPECT_EQ(*rec.message(), "Turn on Mervane in System Settings → Privacy & Security → Screen & System Audio "
-                              "Recording. Then quit and reopen Mervane.");
+    EXPECT_EQ(*rec.message(), "Mervane cannot read the screen (No screen-capture service). Start Mervane from your "
+                              "desktop session, where it can reach the display, then try again.");
     const QStringList lines = logLines();
     EXPECT_EQ(lines.filter("  start: source=ChatGPT mic=auto screenAccess=false micAccess=3").size(), 1);
     EXPECT_EQ(lines.filter("  screen capture access error: ").size(), 1);
 }
+
+// A screen that cannot be read is explained by what went wrong: no display,
+// no portal, or a desktop that would not share.
+struct AccessCase {
+    const char* what;
+    bool failSnapshot;
+    std::optional<platform::ScreenAccessError::Reason> bindFailure;
+    QString message;
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.what; }
+
+class ScreenAccessTexts : public StartStopTest, public testing::WithParamInterface<AccessCase> {};
+
+TEST_P(ScreenAccessTexts, SayWhatIsWrongAndWhatToDo)
+{
+    const AccessCase& c = GetParam();
+    auto screen = std::make_shared<FakeScreenService>();
+    screen->setContent({{fakeDisplay(1920, 1080, 1)}, {}});
+    screen->failSnapshot = c.failSnapshot;
+    screen->desktopPicks = true; // ChatGPT is then the desktop's to pick
+    screen->bindFailure = c.bindFailure;
+    platform::Services services;
+    services.screen = screen;
+    Recorder rec(services);
+    rec.toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::idle && rec.message(); }, 5s));
+    EXPECT_EQ(*rec.message(), c.message);
+    EXPECT_EQ(logLines().filter("  screen capture access error: ").size(), 1);
+}
+
+using Reason = platform::ScreenAccessError::Reason;
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScreenAccessTexts,
+    testing::Values(
+        AccessCase{"snapshot failed", true, std::nullopt,
+                   "Mervane cannot read the screen (snapshot failed). Start Mervane from your desktop session, where "
+                   "it can reach the display, then try again."},
+        AccessCase{"no portal", false, Reason::noPortal,
+                   "This desktop offers no screen sharing (the portal said no). Install xdg-desktop-portal and your "
+                   "desktop's portal (xdg-desktop-portal-gnome, -kde or -wlr), log in again, then try again."},
+        AccessCase{"refused", false, Reason::refused,
+                   "The desktop refused to share the screen (the portal said no). Click Record again and choose what "
+                   "to share in the desktop's dialog."}),
+    [](const testing::TestParamInfo<AccessCase>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 // Renders every text as a tenth of a second of sound on a thread of its own,
 // as the real engine does, so a start writes its announcement file; plays

@@ -103,12 +103,12 @@ TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
         kSep,
         {"Record", c.choicesEnabled},
         {"Microphone", c.choicesEnabled},
-        {"Set Mac Input to This Microphone", true, true},
+        {"Set System Input to This Microphone", true, true},
         {"Mute My Voice", true, false},
         {"Also Keep Separate Voice Tracks", true, false},
         kSep,
         {"Play Last Recording", c.lastFile},
-        {"Show Recordings in Finder"},
+        {"Show Recordings in the File Manager"},
         kSep,
         {"About Mervane"},
         {"Quit Mervane", true, false, "Ctrl+Q"},
@@ -205,7 +205,7 @@ TEST_F(StatusMenuTest, OptionItemsInvertTheValueTheyFindWhenChosen)
     EXPECT_FALSE(rec().keepTracks());
     find(menu, "Mute My Voice")->trigger();
     EXPECT_TRUE(rec().muteMyVoice());
-    find(menu, "Set Mac Input to This Microphone")->trigger();
+    find(menu, "Set System Input to This Microphone")->trigger();
     EXPECT_FALSE(rec().syncSystemInput());
     EXPECT_TRUE(find(open(), "Mute My Voice")->isChecked());
 }

@@ -60,7 +60,7 @@ TEST_P(ViewLookRules, FollowTheRecorder)
     EXPECT_EQ(v.play.title, "Play");
     EXPECT_EQ(v.play.symbol, "play.fill");
     EXPECT_EQ(v.play.enabled, c.playEnabled);
-    EXPECT_EQ(v.play.toolTip, "Play the last recording in QuickTime");
+    EXPECT_EQ(v.play.toolTip, "Play the last recording");
     EXPECT_EQ(v.sourceMenuEnabled, c.menusEnabled);
     EXPECT_EQ(v.micMenuEnabled, c.menusEnabled);
     EXPECT_EQ(v.recBadge, c.badge);
@@ -71,7 +71,7 @@ TEST_P(ViewLookRules, FollowTheRecorder)
     EXPECT_FALSE(v.placeholder.has_value()); // a preview is shown in every case here
 }
 
-const char* const kStartTip = "Start recording ChatGPT (⌘R)";
+const char* const kStartTip = "Start recording ChatGPT (Ctrl+R)";
 
 INSTANTIATE_TEST_SUITE_P(
     States, ViewLookRules,
@@ -84,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                              0.1, "Starting…", "record.circle", false, kStartTip, false, false, std::nullopt, 1,
                              std::nullopt},
                     LookCase{"recording at 65 s", state(State::recording, 65.4, true, QString("Recording ChatGPT")),
-                             "REC 1:05", Tone::red, 0.15, "Stop · 1:05", "stop.fill", true, "Stop and save (⌘R)", false,
+                             "REC 1:05", Tone::red, 0.15, "Stop · 1:05", "stop.fill", true, "Stop and save (Ctrl+R)", false,
                              false, QString("REC 1:05"), 2, std::nullopt},
                     LookCase{"recording past an hour", state(State::recording, 3725), "REC 1:02:05", Tone::red, 0.15,
-                             "Stop · 1:02:05", "stop.fill", true, "Stop and save (⌘R)", false, false,
+                             "Stop · 1:02:05", "stop.fill", true, "Stop and save (Ctrl+R)", false, false,
                              QString("REC 1:02:05"), 2, std::nullopt},
                     LookCase{"saving", state(State::saving, 65, true), "Saving…", Tone::orange, 0.1, "Saving…",
                              "record.circle", false, kStartTip, false, false, std::nullopt, 1, std::nullopt}));
@@ -149,3 +149,35 @@ INSTANTIATE_TEST_SUITE_P(
                         true}));
 
 } // namespace
+
+// Play and the folder button name the programs the desktop opens them with,
+// and say only what they do when it names none.
+struct NamesCase {
+    const char* name;
+    QString player;
+    QString fileManager;
+    QString playTip;
+    QString folderTip;
+};
+
+void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewLookDesktopNames : public testing::TestWithParam<NamesCase> {};
+
+TEST_P(ViewLookDesktopNames, NameTheDesktopsPrograms)
+{
+    const NamesCase& c = GetParam();
+    ViewState s;
+    s.videoPlayerName = c.player;
+    s.fileManagerName = c.fileManager;
+    const ViewLook v = viewLook(s);
+    EXPECT_EQ(v.play.toolTip, c.playTip);
+    EXPECT_EQ(v.folderToolTip, c.folderTip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ViewLookDesktopNames,
+    testing::Values(NamesCase{"named", "Videos", "Files", "Play the last recording in Videos",
+                              "Show recordings in Files"},
+                    NamesCase{"none", "", "", "Play the last recording", "Show recordings in the File Manager"}),
+    [](const testing::TestParamInfo<NamesCase>& info) { return std::string(info.param.name); });

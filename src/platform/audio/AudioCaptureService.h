@@ -29,9 +29,9 @@ public:
                                                                     SoundHandler onSound) = 0;
 
     // The microphone config.microphoneCaptureDeviceID, mono at the
-    // configuration's rate. If it goes away during the take, silence follows;
-    // after the sound server was away, the same microphone is opened again
-    // when it is there.
+    // configuration's rate. If it goes away during the take (unplugged, or
+    // with the sound server), silence follows until the same microphone is
+    // there again; then it is heard again at its time.
     virtual std::unique_ptr<AudioStream> makeMicrophoneStream(const StreamConfiguration& config,
                                                               SoundHandler onSound) = 0;
 };

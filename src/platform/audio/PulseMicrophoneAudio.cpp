@@ -23,6 +23,7 @@ void PulseMicrophoneAudio::openSources()
 {
     const QString source = configuration().microphoneCaptureDeviceID;
     ended_ = false;
+    watchForNewSources();
     PulseRecordStream::Callbacks callbacks;
     callbacks.onSound = [this](int64_t pts, const float* samples, int64_t frames) {
         addSound(pts, samples, frames, kMicrophoneChannels);
@@ -39,13 +40,29 @@ void PulseMicrophoneAudio::openSources()
     throw PlatformError("Could not record from the microphone \"" + source + "\": " + connection().lastError());
 }
 
+void PulseMicrophoneAudio::watchForNewSources()
+{
+    pa_context* context = connection().context();
+    pa_context_set_subscribe_callback(context, &PulseMicrophoneAudio::onEvent, this);
+    PulseConnection::detach(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SOURCE, nullptr, nullptr));
+}
+
+void PulseMicrophoneAudio::onEvent(pa_context*, pa_subscription_event_type_t type, uint32_t, void* self)
+{
+    // Any new source may be the one that went: the watcher tries it by name.
+    if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE &&
+        (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_NEW)
+        static_cast<PulseMicrophoneAudio*>(self)->retryMissingSourceNow();
+}
+
 void PulseMicrophoneAudio::tickSources()
 {
     if (!ended_ || !stream_ || serverLost()) // the watcher closes what the server took along
         return;
     Log::write("microphone: \"" + configuration().microphoneCaptureDeviceID +
-               "\" stopped during the take; its track goes on as silence");
+               "\" stopped during the take; its track goes on as silence until it is back");
     stream_.reset();
+    awaitMissingSource();
 }
 
 void PulseMicrophoneAudio::closeSources()

@@ -177,6 +177,18 @@ void PulseTimelineCapture::onServerState(pa_context_state_t state)
     watchWake_.notify_all();
 }
 
+void PulseTimelineCapture::awaitMissingSource()
+{
+    if (running_)
+        unopened_ = true;
+}
+
+void PulseTimelineCapture::retryMissingSourceNow()
+{
+    if (unopened_)
+        watchWake_.notify_all();
+}
+
 void PulseTimelineCapture::watchServer()
 {
     std::unique_lock lock(watchMutex_);

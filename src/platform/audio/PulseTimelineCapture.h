@@ -41,6 +41,12 @@ protected:
     void addSound(int64_t ptsNs, const float* samples, int64_t frames, int channels);
     // True from the moment the server went away until the sources are open again.
     bool serverLost() const { return lost_; }
+    // On the loop's thread: a source ended while the server stays (a device
+    // unplugged). The sources are opened again once it is back: on each of the
+    // watcher's rounds, and at once after retryMissingSourceNow().
+    void awaitMissingSource();
+    // On the loop's thread: a device appeared that may be the missing source.
+    void retryMissingSourceNow();
 
     PulseConnection& connection() { return *connection_; }
     const StreamConfiguration& configuration() const { return config_; }
@@ -64,8 +70,9 @@ private:
     pa_time_event* tick_ = nullptr;
     bool running_ = false;
     bool lost_ = false; // the server is gone (or was never there); the sources are closed
-    // The server came back without a source of the take (a device its session
-    // manager adds a moment later): tried again on each of the watcher's rounds.
+    // A source of the take is not there: the server came back without it (a
+    // device its session manager adds a moment later), or it was unplugged.
+    // Tried again on each of the watcher's rounds.
     bool unopened_ = false;
     int64_t handOnDelayNs_ = 0; // grows with the lag of the sources
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+
+#include <map>
 
 namespace platform {
 
@@ -23,6 +26,10 @@ public:
     // on X11, where capture is always permitted; the call stays for backends
     // that have such a pane.
     virtual void openPrivacy(const QString& anchor) = 0;
+
+    // The name the desktop shows for the user's default application for a
+    // MIME type ("Videos", "Files"); empty when there is none.
+    virtual QString defaultApplicationName(const QString& mimeType) = 0;
 };
 
 // The implementation for Linux desktops (xdg-open through Qt, FileManager1 on
@@ -32,6 +39,16 @@ public:
     bool open(const QString& path) override;
     void reveal(const QString& path) override;
     void openPrivacy(const QString& anchor) override;
+    QString defaultApplicationName(const QString& mimeType) override;
+
+private:
+    // Views ask on every redraw; the answer is read again once it is a few
+    // seconds old, so a default changed meanwhile shows soon.
+    struct KnownName {
+        QString name;
+        QElapsedTimer age;
+    };
+    std::map<QString, KnownName> names_;
 };
 
 } // namespace platform

@@ -1,15 +1,19 @@
 #include "platform/desktop/Desktop.h"
 
+#include "platform/desktop/DefaultApplications.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUrl>
 
 namespace platform {
 
 namespace {
 constexpr int kFileManagerReplyTimeoutMs = 2000;
+constexpr qint64 kDefaultApplicationNameLifetimeMs = 5000;
 }
 
 bool LinuxDesktop::open(const QString& path)
@@ -31,5 +35,16 @@ void LinuxDesktop::reveal(const QString& path)
 }
 
 void LinuxDesktop::openPrivacy(const QString& anchor) { Q_UNUSED(anchor); }
+
+QString LinuxDesktop::defaultApplicationName(const QString& mimeType)
+{
+    KnownName& known = names_[mimeType];
+    if (!known.age.isValid() || known.age.elapsed() > kDefaultApplicationNameLifetimeMs) {
+        known.name = DefaultApplications::nameFor(mimeType, XdgFolders::fromEnvironment(), QLocale::system().name())
+                         .value_or(QString());
+        known.age.start();
+    }
+    return known.name;
+}
 
 } // namespace platform

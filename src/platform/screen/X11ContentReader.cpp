@@ -17,8 +17,10 @@ namespace {
 constexpr double kBaseDpi = 96.0;
 constexpr uint32_t kAllDesktops = 0xFFFFFFFF;
 
-// Window levels in the numbering of the original platform, so a window that
-// floats above others is told apart from a normal one by its layer.
+// A window's layer from its EWMH type and state: only layer 0 (normal
+// windows) is offered for recording; the others rank the kinds that sit below
+// (the desktop) or float above it (toolbars, docks, menus and pop-ups), so a
+// rule can tell a floating window from a normal one by its number.
 constexpr int kDesktopLayer = -2147483623;
 constexpr int kNormalLayer = 0;
 constexpr int kFloatingLayer = 3;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/screen/FrameScaler.h"
+#include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/X11CaptureTarget.h"
 #include "platform/screen/X11ClientListWatcher.h"
 #include "platform/screen/X11ContentReader.h"
@@ -71,7 +72,7 @@ ShareableContent X11ScreenService::shareableContent(bool excludeDesktopWindows, 
     XcbConnection& conn = connection();
     ShareableContent content = X11ContentReader(conn).read(excludeDesktopWindows, onScreenWindowsOnly);
     if (conn.hasError())
-        throw PlatformError("The connection to the X display was lost");
+        throw ScreenAccessError(ScreenAccessError::Reason::noDisplay, "The connection to the X display was lost");
     return content;
 }
 

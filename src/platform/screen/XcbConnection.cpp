@@ -1,6 +1,7 @@
 #include "platform/screen/XcbConnection.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/XcbReply.h"
 
 #include <xcb/composite.h>
@@ -17,7 +18,8 @@ XcbConnection::XcbConnection()
     c_ = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c_)) {
         xcb_disconnect(c_);
-        throw PlatformError("Cannot open the X display " + qEnvironmentVariable("DISPLAY"));
+        throw ScreenAccessError(ScreenAccessError::Reason::noDisplay,
+                                "Cannot open the X display " + qEnvironmentVariable("DISPLAY"));
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
     for (int i = 0; i < screenNumber && it.rem; ++i)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/portal/PortalResponse.h"
 #include "platform/screen/portal/SessionClosedWatch.h"
 
@@ -59,6 +60,25 @@ QDBusConnection bus()
     return QDBusConnection::sessionBus();
 }
 
+// A portal call's error reply: the portal or its ScreenCast interface is not
+// there, the desktop said no, or another failure.
+[[noreturn]] void throwCallError(const QString& method, const QDBusMessage& reply)
+{
+    static const QStringList missing{"org.freedesktop.DBus.Error.ServiceUnknown",
+                                     "org.freedesktop.DBus.Error.NameHasNoOwner",
+                                     "org.freedesktop.DBus.Error.UnknownObject",
+                                     "org.freedesktop.DBus.Error.UnknownInterface",
+                                     "org.freedesktop.DBus.Error.UnknownMethod"};
+    static const QStringList denied{"org.freedesktop.DBus.Error.AccessDenied",
+                                    "org.freedesktop.portal.Error.NotAllowed"};
+    const QString text = "The screen-sharing portal refused " + method + ": " + reply.errorMessage();
+    if (missing.contains(reply.errorName()))
+        throw ScreenAccessError(ScreenAccessError::Reason::noPortal, text);
+    if (denied.contains(reply.errorName()))
+        throw ScreenAccessError(ScreenAccessError::Reason::refused, text);
+    throw PlatformError(text);
+}
+
 QString nextToken()
 {
     static std::atomic<unsigned> counter{0};
@@ -99,7 +119,8 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
                     Withdrawal withdrawal)
 {
     if (!bus().isConnected())
-        throw PlatformError("No session bus: screen sharing needs the desktop's portal");
+        throw ScreenAccessError(ScreenAccessError::Reason::noPortal,
+                                "No session bus: screen sharing needs the desktop's portal");
     const QString token = nextToken();
     const QString path = requestPath(token);
     PortalResponse response;
@@ -112,7 +133,7 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
     const QDBusMessage reply = bus().call(call, QDBus::Block, kQuickAnswerTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         bus().disconnect(kService, path, kRequest, "Response", &response, SLOT(answer(uint, QVariantMap)));
-        throw PlatformError("The screen-sharing portal refused " + method + ": " + reply.errorMessage());
+        throwCallError(method, reply);
     }
     const bool answered = response.wait(timeoutMs);
     bus().disconnect(kService, path, kRequest, "Response", &response, SLOT(answer(uint, QVariantMap)));
@@ -124,7 +145,7 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
     if (*response.code == kResponseCancelled)
         throw PlatformError(kCancelledMessage);
     if (*response.code != 0)
-        throw PlatformError("The screen-sharing portal could not " + method);
+        throw ScreenAccessError(ScreenAccessError::Reason::refused, "The screen-sharing portal could not " + method);
     return response.results;
 }
 
