@@ -161,6 +161,8 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
     // The raw is ours from now until the session goes (after its save): the
     // recovery of another launch leaves a locked raw alone.
     rawLock_ = std::make_unique<platform::FileLock>(url_, platform::FileLock::Mode::shared);
+    if (const std::optional<QString> tracks = tracksFile())
+        tracksLock_ = std::make_unique<platform::FileLock>(*tracks, platform::FileLock::Mode::shared);
     // The stream, with its outputs for the screen, the sound and (when
     // asked) the microphone, all delivering on q_.
     auto stream = std::make_shared<Stream>();
@@ -202,8 +204,9 @@ void CaptureSession::didOutput(platform::media::MediaSample sample, OutputType t
     auto& buffer = std::get<platform::AudioBuffer>(sample);
     if (!buffer.isValid() || !started_)
         return;
+    const bool toTracks = !tracksDropped_;
     if (type == OutputType::microphone) {
-        const bool toTrack = micIn_ && micIn_->isReadyForMoreMediaData();
+        const bool toTrack = toTracks && micIn_ && micIn_->isReadyForMoreMediaData();
         if (!toTrack && !liveMix_)
             return;
         if (micMuted_) // silenced, not left out: the track keeps its length
@@ -216,7 +219,7 @@ void CaptureSession::didOutput(platform::media::MediaSample sample, OutputType t
     } else if (type == OutputType::audio) {
         if (liveMix_)
             liveMix_->addApplicationSound(buffer);
-        if (sysIn_ && sysIn_->isReadyForMoreMediaData())
+        if (toTracks && sysIn_ && sysIn_->isReadyForMoreMediaData())
             sysIn_->append(std::move(sample));
     }
     handOnLiveMix();
@@ -268,6 +271,22 @@ QCoro::Task<bool> CaptureSession::addAnnouncement(QString url, double atSeconds)
     };
     auto placing = platform::inBackground(place);
     co_return co_await placing;
+}
+
+void CaptureSession::dropTracks()
+{
+    if (!tracksFile())
+        return;
+    tracksDropped_ = true;
+    tracksLock_.reset();
+    writer_->dropFile(kTracksFile);
+}
+
+std::optional<QString> CaptureSession::tracksFile() const
+{
+    if (!output_.liveMix || tracksDropped_)
+        return std::nullopt;
+    return output_.tracksUrl;
 }
 
 std::set<QString> CaptureSession::placedAnnouncements() const

@@ -70,6 +70,13 @@ public:
     // The announcement files placed in the live sum; read after stop.
     std::set<QString> placedAnnouncements() const;
 
+    // Stops writing the raw tracks beside the movie and deletes their file,
+    // to make room on the disk; the movie goes on. Main thread.
+    void dropTracks();
+    // The raw tracks file written beside the movie: none for a raw take, or
+    // once dropped. Main thread.
+    std::optional<QString> tracksFile() const;
+
     void setMicMuted(bool muted) { micMuted_ = muted; }
     bool micMuted() const { return micMuted_; }
     // Microphone buffers handed to the writer; read after stop.
@@ -120,12 +127,14 @@ private:
     bool stopping_ = false;          // on q_
     std::atomic<qint64> micSamples_{0};
     std::atomic<bool> micMuted_{false};
-    std::optional<int64_t> firstFrameDate_;       // on q_; platform::monotonicNs of the first complete frame
-    std::unique_ptr<LiveMix> liveMix_;            // on q_; made at the first complete frame
-    bool withApplicationSound_ = false;           // set by start, before any sample
-    bool withMicrophone_ = false;                 // set by start, before any sample
-    int64_t videoEndNs_ = 0;                      // on q_; the end of the latest picture written
-    std::set<QString> placedAnnouncements_;       // on q_
-    int64_t droppedSumFrames_ = 0;                // on q_
-    std::unique_ptr<platform::FileLock> rawLock_; // main thread; held from start on
+    std::optional<int64_t> firstFrameDate_;          // on q_; platform::monotonicNs of the first complete frame
+    std::unique_ptr<LiveMix> liveMix_;               // on q_; made at the first complete frame
+    bool withApplicationSound_ = false;              // set by start, before any sample
+    bool withMicrophone_ = false;                    // set by start, before any sample
+    int64_t videoEndNs_ = 0;                         // on q_; the end of the latest picture written
+    std::set<QString> placedAnnouncements_;          // on q_
+    int64_t droppedSumFrames_ = 0;                   // on q_
+    std::atomic<bool> tracksDropped_{false};         // written on the main thread, read on q_
+    std::unique_ptr<platform::FileLock> rawLock_;    // main thread; held from start on
+    std::unique_ptr<platform::FileLock> tracksLock_; // main thread; held from start on until dropped
 };

@@ -224,14 +224,17 @@ private:
     void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText, const QString& shortName,
                           const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
-    void watchDiskSpace(const CaptureSession& session);
+    void watchDiskSpace(const std::shared_ptr<CaptureSession>& session);
     void followMovieIndexes(const CaptureSession& session);
     static void postUnaskedStop(QPointer<Recorder> self, QString note);
     void saveFailed(const QString& description, const std::optional<QString>& keptRaw = std::nullopt);
-    QCoro::Task<> saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras,
-                            std::shared_ptr<platform::media::MovieIndex> index);
-    QCoro::Task<> keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out,
+    // Give the name the movie was saved under: `out`, or the next free one.
+    QCoro::Task<QString> saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras,
                                    std::shared_ptr<platform::media::MovieIndex> index);
+    static QCoro::Task<QString> mixInto(QString raw, QString out, QList<Mixer::Extra> extras);
+    // Gives a line for the message when the tracks asked for are missing.
+    QCoro::Task<std::optional<QString>> keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out,
+                                                         std::shared_ptr<platform::media::MovieIndex> index);
 
     platform::Services services_;
     std::unique_ptr<Settings> settings_;

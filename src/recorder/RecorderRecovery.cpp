@@ -38,15 +38,21 @@ void Recorder::recoverInterruptedTakes()
     if (leftovers.isEmpty())
         return;
     TakeRecovery::removeAnnouncements(leftovers);
-    if (leftovers.raws.isEmpty())
+    if (leftovers.raws.isEmpty() && leftovers.tracks.isEmpty())
         return;
-    Log::write("recovery: " + QString::number(leftovers.raws.size()) + " unsaved take(s) found");
+    if (!leftovers.raws.isEmpty())
+        Log::write("recovery: " + QString::number(leftovers.raws.size()) + " unsaved take(s) found");
 
-    [](QPointer<Recorder> self, QStringList raws, QString folder, bool keepTracks,
+    [](QPointer<Recorder> self, TakeRecovery::Leftovers leftovers, QString folder, bool keepTracks,
        std::optional<QString> lastAtLaunch) -> QCoro::Task<> {
+        // Their movies were saved: they only join them.
+        for (const QString& tracks : leftovers.tracks) {
+            auto recovering = TakeRecovery::recoverTracks(tracks, folder, keepTracks);
+            co_await recovering;
+        }
         QStringList movies;
         std::optional<QString> newest;
-        for (const QString& raw : raws) {
+        for (const QString& raw : leftovers.raws) {
             auto recovering = TakeRecovery::recover(raw, folder, keepTracks);
             const TakeRecovery::Outcome outcome = co_await recovering;
             if (outcome.kind != TakeRecovery::Outcome::Kind::recovered)
@@ -69,5 +75,5 @@ void Recorder::recoverInterruptedTakes()
             self->setLastFile(newest);
         const QString text = recoveredText(movies);
         self->setMessage(waited && self->message_ ? *self->message_ + "\n" + text : text);
-    }(QPointer<Recorder>(this), leftovers.raws, folder_, keepTracks(), lastFile_);
+    }(QPointer<Recorder>(this), leftovers, folder_, keepTracks(), lastFile_);
 }

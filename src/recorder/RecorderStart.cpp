@@ -207,12 +207,12 @@ QCoro::Task<> Recorder::start()
         // The capture session; a stop it did not ask for saves the take like
         // the user's own. Written live, the movie takes the raw take's place in
         // the temporary folder until it is saved; the raw tracks go beside it
-        // only when they are to be kept.
+        // whatever keepTracks says now, since it is read when the take is
+        // saved (they are dropped there, or earlier when the disk runs low).
         CaptureSession::Output output;
         if (savePath_ == SavePath::live) {
             output.liveMix = true;
-            if (keepTracks())
-                output.tracksUrl = RecordingNames::tracksPath(rawURL);
+            output.tracksUrl = RecordingNames::tracksPath(rawURL);
         }
         auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height, output);
         QPointer<Recorder> self(this);
@@ -246,7 +246,7 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
             setElapsed(startClock_.elapsed() / 1000.0);
     });
     timer_->start();
-    watchDiskSpace(*session);
+    watchDiskSpace(session);
     followMovieIndexes(*session);
     setState(State::recording);
     recordingName_ = selectedSourceName();
@@ -254,13 +254,17 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
     setMessage("Recording " + recordingName_ + (mic ? " · mic: " + mic->name : QString(" · no mic")));
 }
 
-void Recorder::watchDiskSpace(const CaptureSession& session)
+void Recorder::watchDiskSpace(const std::shared_ptr<CaptureSession>& session)
 {
     // Posted: the stop ends the watch, which is still in its check then.
     QPointer<Recorder> self(this);
-    diskWatch_ = std::make_unique<DiskSpaceWatch>(session.url(), folder_,
-                                                  DiskSpaceWatch::takeBytesPerSecond(session.width(), session.height()),
-                                                  [self](const QString& note) { postUnaskedStop(self, note); });
+    DiskSpaceWatch::Actions actions;
+    actions.tracksWanted = [self] { return self && self->keepTracks(); };
+    actions.onNearlyFull = [self](const QString& note) { postUnaskedStop(self, note); };
+    const bool mixedAfterStop = !session->output().liveMix;
+    diskWatch_ = std::make_unique<DiskSpaceWatch>(session, folder_, mixedAfterStop, std::move(actions));
+    // The tracks may go: their index is no longer followed.
+    connect(diskWatch_.get(), &DiskSpaceWatch::tracksDropped, this, [this] { tracksFollower_.reset(); });
 }
 
 void Recorder::followMovieIndexes(const CaptureSession& session)
@@ -268,7 +272,7 @@ void Recorder::followMovieIndexes(const CaptureSession& session)
     if (!session.output().liveMix)
         return;
     movieFollower_ = std::make_unique<MovieIndexFollower>(session.url());
-    if (const std::optional<QString> tracks = session.output().tracksUrl)
+    if (const std::optional<QString> tracks = session.tracksFile())
         tracksFollower_ = std::make_unique<MovieIndexFollower>(*tracks);
 }
 

@@ -7,11 +7,15 @@
 #include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/media/FragmentedMp4.h"
+#include "platform/media/MovieAsset.h"
 #include "platform/media/MovieIndex.h"
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/MovieIndexFollower.h"
 #include "recorder/MovieSave.h"
+#include "recorder/RecordingMoves.h"
 #include "recorder/RecordingNames.h"
+#include "recorder/TakeRecovery.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,32 +31,69 @@
 namespace {
 
 using namespace std::chrono_literals;
+using platform::media::FragmentedMp4;
 
 constexpr auto kAfterClosingSpeech = 300ms;
+// A loss shorter than this at the end of a take is not a loss worth a number.
+constexpr double kLostSecondsShown = 0.1;
 
-// After a failed save only the raw movie is kept: the next launch saves it
-// again, without announcements, so their files would only be left behind.
-// Gives the raw movie's path when there is one to keep.
+// Off the main thread: after a failed save only the raw movie is kept, when
+// it holds a picture: the next launch saves it again, without announcements,
+// so their files would only be left behind. One without a picture is removed
+// now, as the next launch would. Gives the raw movie's path when it is kept.
 std::optional<QString> keepOnlyRaw(const QString& raw, const QList<Mixer::Extra>& extras)
 {
     for (const auto& extra : extras)
         QFile::remove(extra.url);
     if (!QFileInfo::exists(raw))
         return std::nullopt;
+    if (FragmentedMp4::inspect(raw).content == FragmentedMp4::Content::noMedia) {
+        QFile::remove(raw);
+        QFile::remove(RecordingNames::tracksPath(raw));
+        Log::write("nothing of the take reached " + raw + "; removed");
+        return std::nullopt;
+    }
     Log::write("kept unsaved take: " + raw);
     return raw;
 }
 
-// Moves a finished file; never over an existing one. Throws PlatformError.
-void moveFile(const QString& from, const QString& to)
+// Off the main thread, after a writer that failed at its end: its files are
+// cut back to their last complete fragment, which every reader opens. True
+// when the movie holds a picture to save.
+bool cutToLastFragment(const QStringList& files)
 {
-    QFile file(from);
-    if (file.rename(to))
-        return;
-    // Across file systems the rename is a copy, which a full disk cuts short;
-    // the name was free, so what is there is the cut copy.
-    QFile::remove(to);
-    throw platform::PlatformError(file.errorString());
+    bool pictured = false;
+    for (const QString& file : files) {
+        const FragmentedMp4 layout = TakeRecovery::inspectAndTrim(file, "stop: ");
+        if (file == files.first())
+            pictured = layout.content == FragmentedMp4::Content::fragments;
+    }
+    return pictured;
+}
+
+// What the message adds when the end of a take could not be written: how
+// much of it the movie holds.
+QString lostEndText(const QString& error, std::optional<double> keptSeconds, double recordedSeconds)
+{
+    const QString lost = "The end of the recording could not be written (" + error + ")";
+    if (!keptSeconds)
+        return lost + ".";
+    const double lostSeconds = recordedSeconds - *keptSeconds;
+    if (lostSeconds < kLostSecondsShown)
+        return "The recording's file could not be finished (" + error + "), but the movie holds all of it.";
+    return lost + ": the movie stops at " + Recorder::format(*keptSeconds) +
+           QString::asprintf(", %.1f s before the recording did.", lostSeconds);
+}
+
+// Off the main thread: the length of a saved movie, none when it cannot be read.
+std::optional<double> movieSeconds(const QString& movie)
+{
+    try {
+        return platform::media::MovieAsset(movie).duration().seconds();
+    } catch (const std::exception& e) {
+        Log::write("could not read the length of " + movie + ": " + errorDescription(e));
+        return std::nullopt;
+    }
 }
 
 // Off the main thread: reads the fragments the follower has not read yet and
@@ -103,7 +144,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
     session_.reset();
     const std::shared_ptr<platform::media::MovieIndex> movieIndex = takeIndex(movieFollower_, session->url());
     const std::shared_ptr<platform::media::MovieIndex> tracksIndex =
-        takeIndex(tracksFollower_, session->output().tracksUrl.value_or(QString()));
+        takeIndex(tracksFollower_, session->tracksFile().value_or(QString()));
 
     // The opening announcement, when one was rendered, goes into the mix.
     QList<Mixer::Extra> extras;
@@ -136,30 +177,48 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         }
     }
 
+    // The end of the take, in the movie's time, for what a failed writer lost.
+    const double recorded = session->videoTimeNow().value_or(0);
+    QElapsedTimer saveClock;
+    saveClock.start();
+    std::optional<QString> failure;  // the save failed: why
+    std::optional<QString> writeEnd; // the writer failed, mid-take or at its end: why
     try {
-        // A file that appeared under our name during the take is never replaced.
-        QElapsedTimer saveClock;
-        saveClock.start();
         auto stopping = session->stop();
-        try {
-            co_await stopping;
-        } catch (const std::exception& e) {
-            // A raw movie whose writing failed mid-take (a full disk) still
-            // plays up to its last complete fragment: that much is saved.
-            if (QFileInfo(session->url()).size() <= 0)
-                throw;
-            Log::write("stop: " + errorDescription(e) + "; saving what reached the raw movie");
-        }
-        Log::write(QString::asprintf("capture ended and its files closed in %.2f s", saveClock.elapsed() / 1000.0));
-        saveClock.restart();
-        out = RecordingNames::freeMoviePath(out);
-        outURL_ = out;
-        auto saving = saveMovie(session, out, extras, movieIndex);
-        co_await saving;
-        Log::write(QString::asprintf("movie saved in %.2f s", saveClock.elapsed() / 1000.0));
+        co_await stopping;
     } catch (const std::exception& e) {
+        writeEnd = errorDescription(e);
+    }
+    if (writeEnd) {
+        // The files still play up to their last complete fragment: that much
+        // is saved, and the message says what was lost.
+        QStringList files{session->url()};
+        if (const std::optional<QString> tracks = session->tracksFile())
+            files.append(*tracks);
+        auto cutting = [files] { return cutToLastFragment(files); };
+        auto cut = platform::inBackground(cutting);
+        if (co_await cut)
+            Log::write("stop: " + *writeEnd + "; saving what reached the movie");
+        else
+            failure = std::exchange(writeEnd, std::nullopt);
+    }
+    Log::write(QString::asprintf("capture ended and its files closed in %.2f s", saveClock.elapsed() / 1000.0));
+    if (!failure) {
+        try {
+            saveClock.restart();
+            auto saving = saveMovie(session, RecordingNames::freeMoviePath(out), extras, movieIndex);
+            out = co_await saving;
+            outURL_ = out;
+            Log::write(QString::asprintf("movie saved in %.2f s", saveClock.elapsed() / 1000.0));
+        } catch (const std::exception& e) {
+            failure = errorDescription(e);
+        }
+    }
+    if (failure) {
         announcement_.reset();
-        saveFailed(errorDescription(e), keepOnlyRaw(session->url(), extras));
+        auto keeping = [raw = session->url(), extras] { return keepOnlyRaw(raw, extras); };
+        auto kept = platform::inBackground(keeping);
+        saveFailed(*failure, co_await kept);
         co_return;
     }
 
@@ -168,42 +227,58 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         QFile::remove(extra.url);
     announcement_.reset();
 
-    // The raw take, with its separate tracks, stays beside the movie when asked.
-    if (session->output().liveMix) {
-        try {
+    // The raw take, or the separate tracks written beside the movie, stays
+    // beside it when asked now.
+    std::optional<QString> tracksNote;
+    try {
+        if (session->output().liveMix) {
             auto keeping = keepOrDropTracks(session, out, tracksIndex);
-            co_await keeping;
-        } catch (const std::exception& e) {
-            saveFailed(errorDescription(e));
-            co_return;
+            tracksNote = co_await keeping;
+        } else if (keepTracks()) {
+            auto moving = [raw = session->url(), out] { return RecordingMoves::moveTracks(raw, out); };
+            auto move = platform::inBackground(moving);
+            co_await move;
+        } else {
+            QFile::remove(session->url());
         }
-    } else if (keepTracks()) {
-        const QString tracks = RecordingNames::tracksPath(out);
-        QFile::remove(tracks);
-        QFile raw(session->url());
-        if (!raw.rename(tracks)) {
-            saveFailed(raw.errorString());
-            co_return;
-        }
-    } else {
-        QFile::remove(session->url());
+    } catch (const std::exception& e) {
+        failure = errorDescription(e);
+    }
+    if (failure) {
+        saveFailed(*failure);
+        co_return;
     }
 
-    // Saved: the closing words are spoken now when they could not be during the take.
+    // Saved; what the movie lacks is said with it.
+    QString text = (note ? *note + "\n" : QString()) + "Saved " + QFileInfo(out).fileName() + " (" + format(dur) + ")";
+    bool endLost = false;
+    if (writeEnd) {
+        auto measuring = [out] { return movieSeconds(out); };
+        auto measure = platform::inBackground(measuring);
+        const std::optional<double> kept = co_await measure;
+        Log::write(
+            QString::asprintf("stop: the movie holds %.2f s of the %.2f s recorded", kept.value_or(-1), recorded));
+        text += "\n" + lostEndText(*writeEnd, kept, recorded);
+        endLost = !kept || recorded - *kept >= kLostSecondsShown;
+    }
+    if (tracksNote)
+        text += "\n" + *tracksNote;
     setLastFile(out);
-    setMessage((note ? *note + "\n" : QString()) + "Saved " + QFileInfo(out).fileName() + " (" + format(dur) + ")");
+    setMessage(text);
+    // The closing words are spoken now when they could not be during the take.
     if (!spokeClosing)
         speaker_->announce(closingText);
+    if (endLost)
+        speaker_->announce("The end of the recording was lost.");
     setState(State::idle);
 }
 
-QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras,
-                                  std::shared_ptr<platform::media::MovieIndex> index)
+QCoro::Task<QString> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QString out,
+                                         QList<Mixer::Extra> extras, std::shared_ptr<platform::media::MovieIndex> index)
 {
     if (!session->output().liveMix) {
-        auto mixing = Mixer::mix(session->url(), out, extras);
-        co_await mixing;
-        co_return;
+        auto mixing = mixInto(session->url(), out, extras);
+        co_return co_await mixing;
     }
     // The movie is complete already: saving it is giving it a whole-movie
     // index where it lies, and a rename. Announcements the live sound could
@@ -224,40 +299,65 @@ QCoro::Task<> Recorder::saveMovie(std::shared_ptr<CaptureSession> session, QStri
         Log::write("announcements mixed after the take: " + QString::number(missing.size()));
     }
     if (!indexed) {
-        auto mixing = Mixer::mix(session->url(), out, missing);
-        co_await mixing;
+        auto mixing = mixInto(session->url(), out, missing);
+        const QString mixed = co_await mixing;
         QFile::remove(session->url());
-        co_return;
+        co_return mixed;
     }
     if (*indexed == MovieSave::Where::atDestination)
-        co_return;
+        co_return out;
     // Across file systems the rename becomes a copy: off the main thread.
-    auto moving = [from = session->url(), out] { moveFile(from, out); };
+    auto moving = [from = session->url(), out] { return RecordingMoves::moveMovie(from, out); };
     auto renaming = platform::inBackground(moving);
-    co_await renaming;
+    co_return co_await renaming;
 }
 
-QCoro::Task<> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out,
-                                         std::shared_ptr<platform::media::MovieIndex> index)
+QCoro::Task<QString> Recorder::mixInto(QString raw, QString out, QList<Mixer::Extra> extras)
 {
-    const std::optional<QString> written = session->output().tracksUrl;
+    // The mixer replaces what is at its path: a name claimed first is our own.
+    auto claiming = [out] { return RecordingMoves::claimMovie(out); };
+    auto claim = platform::inBackground(claiming);
+    const QString movie = co_await claim;
+    std::optional<QString> failure;
+    try {
+        auto mixing = Mixer::mix(raw, movie, extras);
+        co_await mixing;
+    } catch (const std::exception& e) {
+        failure = errorDescription(e);
+    }
+    if (!failure)
+        co_return movie;
+    QFile::remove(movie);
+    throw platform::PlatformError(*failure);
+}
+
+QCoro::Task<std::optional<QString>> Recorder::keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out,
+                                                               std::shared_ptr<platform::media::MovieIndex> index)
+{
+    const std::optional<QString> written = session->tracksFile();
     if (!written) {
-        if (keepTracks())
-            Log::write("no tracks file: keepTracks was off when the take started");
-        co_return;
+        // Written from the start of every such take, they are missing only
+        // when they were dropped to make room.
+        if (!keepTracks())
+            co_return std::nullopt;
+        Log::write("no tracks file: it was dropped during the take to make room on the disk");
+        co_return QString("The separate voice tracks could not be kept: they were dropped during the recording "
+                          "to make room on the disk.");
     }
     if (!keepTracks()) {
         QFile::remove(*written);
-        co_return;
+        co_return std::nullopt;
     }
-    auto moving = [index, from = *written, to = RecordingNames::tracksPath(out)] {
+    auto moving = [index, from = *written, out] {
         // Unindexed, the tracks file still plays, fragment by fragment.
-        QFile::remove(to);
-        if (writePlainIndex(*index, from, to) != MovieSave::Where::atDestination)
-            moveFile(from, to);
+        const QString beside = RecordingNames::tracksPath(out);
+        if (writePlainIndex(*index, from, beside) == MovieSave::Where::atDestination)
+            return beside;
+        return RecordingMoves::moveTracks(from, out);
     };
     auto renaming = platform::inBackground(moving);
     co_await renaming;
+    co_return std::nullopt;
 }
 
 void Recorder::saveFailed(const QString& description, const std::optional<QString>& keptRaw)

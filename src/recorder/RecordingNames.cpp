@@ -89,4 +89,12 @@ std::optional<QString> stampOfRawName(const QString& fileName)
     return base.mid(stampStart, stampSize);
 }
 
+QString rawOfTracksName(const QString& fileName)
+{
+    if (!fileName.endsWith(kTracksExtension))
+        return {};
+    const QString raw = fileName.chopped(QString(kTracksExtension).size()) + kExtension;
+    return stampOfRawName(raw) ? raw : QString();
+}
+
 } // namespace RecordingNames

@@ -29,4 +29,9 @@ QString freeRawName(const QString& folder, const QString& stamp);
 // a name that is not a raw take's.
 std::optional<QString> stampOfRawName(const QString& fileName);
 
+// The raw take's file name that a tracks file written during the take goes
+// with ("Mervane-<stamp>-raw[ <n>].tracks.mp4" gives "Mervane-<stamp>-raw[ <n>].mp4");
+// empty for a name that is not one.
+QString rawOfTracksName(const QString& fileName);
+
 } // namespace RecordingNames

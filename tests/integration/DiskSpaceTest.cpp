@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
+#include "recorder/RecordingNames.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
@@ -34,6 +35,12 @@ constexpr qint64 kMB = 1000 * 1000;
 constexpr qint64 kRoomyMB = 64;
 constexpr qint64 kTightMB = 16;
 constexpr qint64 kLeftWhenFilledMB = 3;
+// The room left on a disk holding both folders: the margin and a little
+// more, which the fixture's take (some 30 kB a second) fills in under a
+// minute. A reserve of the movie's size would stop the take after about
+// half of what is beyond the margin.
+constexpr qint64 kMarginBytes = 540 * 1000 * 10;
+constexpr qint64 kBeyondTheMarginBytes = 1200 * 1000;
 // A filled folder may keep this much free: less than one fragment of the take.
 constexpr qint64 kFillSlackBytes = 16 * 1024;
 constexpr int kFillAttempts = 20;
@@ -101,6 +108,37 @@ private:
     QString reason_;
 };
 
+// Both folders on one small disk, as usual: a tmpfs on the temporary folder,
+// and the recordings folder a link to a folder on it, so that saving is a
+// rename there.
+class SharedDisk {
+public:
+    explicit SharedDisk(qint64 megabytes) : mount(platform::Paths::temporaryFolder(), megabytes)
+    {
+        if (!mount.mounted())
+            return;
+        const QString onDisk = platform::Paths::temporaryFolder() + "/recordings";
+        QDir().mkpath(onDisk);
+        QDir(platform::Paths::recordingsFolder()).removeRecursively();
+        linked_ = QFile::link(onDisk, platform::Paths::recordingsFolder());
+    }
+    ~SharedDisk()
+    {
+        if (!linked_)
+            return;
+        QFile::remove(platform::Paths::recordingsFolder());
+        QDir().mkpath(platform::Paths::recordingsFolder());
+    }
+    SharedDisk(const SharedDisk&) = delete;
+    SharedDisk& operator=(const SharedDisk&) = delete;
+    bool ready() const { return mount.mounted() && linked_; }
+
+    TmpfsMount mount;
+
+private:
+    bool linked_ = false;
+};
+
 QStringList filesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -145,15 +183,16 @@ protected:
         filledAt = rec->elapsed();
     }
 
-    // The take stops by itself and is saved: the two lines of its message.
-    void waitForTheTakeToEndByItself(QStringList& message)
+    // The take stops by itself and is saved: the note and the saved line
+    // begin its message.
+    void waitForTheTakeToEndByItself(QStringList& message, std::chrono::milliseconds within = 10s)
     {
-        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, 10s))
+        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() != Recorder::State::recording; }, within))
             << "the take went on";
         ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
         ASSERT_TRUE(rec->message());
         message = rec->message()->split('\n');
-        ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+        ASSERT_GE(message.size(), 2) << rec->message()->toStdString();
         EXPECT_TRUE(message[1].startsWith("Saved Mervane ")) << message[1].toStdString();
         ASSERT_TRUE(rec->lastFile());
     }
@@ -175,8 +214,7 @@ TEST_F(DiskSpaceTest, ATakeStopsByItselfBeforeTheTemporaryFolderRunsOutAndIsSave
     ASSERT_NO_FATAL_FAILURE(fillDuringATake(temporary, 10, kLeftWhenFilledMB * kMB, filledAt));
 
     QStringList message;
-    ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message))
-        << "with " << kLeftWhenFilledMB << " MB left";
+    ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message)) << "with " << kLeftWhenFilledMB << " MB left";
     EXPECT_LT(rec->elapsed(), filledAt + 3);
     EXPECT_TRUE(message[0].startsWith("Recording stopped: the disk is almost full (")) << message[0].toStdString();
     EXPECT_TRUE(message[0].contains(" free in " + platform::Paths::temporaryFolder())) << message[0].toStdString();
@@ -186,6 +224,71 @@ TEST_F(DiskSpaceTest, ATakeStopsByItselfBeforeTheTemporaryFolderRunsOutAndIsSave
                 rec->elapsed(), video);
     EXPECT_GE(video, 9.0);
     EXPECT_GE(video, filledAt - 1.0);
+    EXPECT_TRUE(filesIn(platform::Paths::temporaryFolder()).isEmpty())
+        << filesIn(platform::Paths::temporaryFolder()).join(", ").toStdString();
+}
+
+// On one disk the movie is saved by a rename, so nothing is reserved for a
+// copy of it: the take goes on until the margin is all that is left, and
+// the separate tracks, not asked for, make room first.
+TEST_F(DiskSpaceTest, OnOneDiskATakeGoesOnUntilOnlyTheMarginIsLeftAndIsSaved)
+{
+    SharedDisk disk(kRoomyMB);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.mount.reason().toStdString();
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    double filledAt = 0;
+    ASSERT_NO_FATAL_FAILURE(fillDuringATake(disk.mount, 3, kMarginBytes + kBeyondTheMarginBytes, filledAt));
+    const qint64 freeAtFill = QStorageInfo(platform::Paths::temporaryFolder()).bytesAvailable();
+    const QStringList raws = QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*-raw.mp4"});
+    ASSERT_EQ(raws.size(), 1);
+    const qint64 movieAtFill = QFileInfo(platform::Paths::temporaryFolder() + "/" + raws[0]).size();
+
+    QStringList message;
+    ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message, 300s));
+    EXPECT_TRUE(message[0].startsWith("Recording stopped: the disk is almost full (")) << message[0].toStdString();
+    const qint64 grown = QFileInfo(*rec->lastFile()).size() - movieAtFill;
+    const QStringList watch = testenv::logLines().filter("disk almost full: ");
+    std::printf("%.1f MB free at %.1f s; the movie grew by %.1f MB more until %.1f s\n%s\n", freeAtFill / 1e6, filledAt,
+                grown / 1e6, rec->elapsed(), qPrintable(watch.join('\n')));
+    // Past half of the room beyond the margin, which a reserve for a copy
+    // would have allowed at most.
+    EXPECT_GT(grown, (freeAtFill - kMarginBytes) * 7 / 10);
+    EXPECT_EQ(watch.filter("the separate tracks, not to be kept, are dropped").size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(*rec->lastFile()));
+    EXPECT_GE(movieprobe::readableVideoSeconds(*rec->lastFile()), rec->elapsed() - 1.0);
+    EXPECT_TRUE(filesIn(platform::Paths::temporaryFolder()).isEmpty())
+        << filesIn(platform::Paths::temporaryFolder()).join(", ").toStdString();
+}
+
+// The disk fills just as the user stops: the end of the take cannot be
+// written, what reached the file is saved, and the message says so.
+TEST_F(DiskSpaceTest, ADiskThatFillsAtTheStopSavesWhatWasWrittenAndSaysWhatWasLost)
+{
+    TmpfsMount temporary(platform::Paths::temporaryFolder(), kRoomyMB);
+    MOUNT_OR_SKIP(temporary);
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    makeRecorder();
+    ASSERT_NO_FATAL_FAILURE(startRecording());
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 5; }, 60s));
+    ASSERT_TRUE(temporary.fillLeaving(0));
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+
+    ASSERT_TRUE(rec->message());
+    const QStringList message = rec->message()->split('\n');
+    std::printf("%s\n", qPrintable(message.join(" | ")));
+    ASSERT_EQ(message.size(), 2) << rec->message()->toStdString();
+    EXPECT_TRUE(message[0].startsWith("Saved Mervane ")) << message[0].toStdString();
+    EXPECT_TRUE(message[1].startsWith("The end of the recording could not be written (") ||
+                message[1].startsWith("The recording's file could not be finished ("))
+        << message[1].toStdString();
+    EXPECT_TRUE(message[1].contains("No space left on device")) << message[1].toStdString();
+    ASSERT_TRUE(rec->lastFile());
+    EXPECT_GE(movieprobe::readableVideoSeconds(*rec->lastFile()), 4.0);
+    EXPECT_EQ(testenv::logLines().filter("stop: the movie holds ").size(), 1);
     EXPECT_TRUE(filesIn(platform::Paths::temporaryFolder()).isEmpty())
         << filesIn(platform::Paths::temporaryFolder()).join(", ").toStdString();
 }
@@ -205,6 +308,11 @@ TEST_F(DiskSpaceTest, ATemporaryFolderFilledToTheLastByteStopsTheTakeAndSavesWha
     QStringList message;
     ASSERT_NO_FATAL_FAILURE(waitForTheTakeToEndByItself(message));
     EXPECT_TRUE(message[0].startsWith("Recording stopped: ")) << message[0].toStdString();
+    // The writes that failed were the take's last: the message says what that cost.
+    ASSERT_EQ(message.size(), 3) << rec->message()->toStdString();
+    EXPECT_TRUE(message[2].startsWith("The end of the recording could not be written (") ||
+                message[2].startsWith("The recording's file could not be finished ("))
+        << message[2].toStdString();
     const double video = movieprobe::readableVideoSeconds(*rec->lastFile());
     std::printf("%s\nfilled %.1f s into the take; the movie holds %.2f s of video\n", qPrintable(message[0]), filledAt,
                 video);
@@ -267,8 +375,11 @@ TEST_F(DiskSpaceTest, AFullRecordingsFolderAtStopKeepsThePlayableRawAndSaysWhere
     ASSERT_EQ(raws.size(), 1);
     const QString raw = platform::Paths::temporaryFolder() + "/" + raws[0];
     EXPECT_EQ(message[1], "The recording is kept in " + raw + "; Mervane tries to save it again when it next starts.");
-    // Only the raw take is kept: no announcement file, no half-written movie.
-    EXPECT_EQ(filesIn(platform::Paths::temporaryFolder()), QStringList{raws[0]});
+    // Only the raw take is kept, with the tracks written beside it (the next
+    // launch keeps or drops them with it): no announcement file, no
+    // half-written movie.
+    EXPECT_EQ(filesIn(platform::Paths::temporaryFolder()),
+              QStringList({raws[0], QFileInfo(RecordingNames::tracksPath(raw)).fileName()}));
     EXPECT_TRUE(filesIn(platform::Paths::recordingsFolder()).isEmpty());
     EXPECT_EQ(rec->lastFile(), std::nullopt);
     EXPECT_GE(movieprobe::readableVideoSeconds(raw), 3.5);

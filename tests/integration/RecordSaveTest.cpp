@@ -183,6 +183,56 @@ TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTrac
     }
 }
 
+// "Also Keep Separate Voice Tracks" is read when the take is saved: switched
+// during a take, the setting at the stop decides.
+struct TracksSwitch {
+    const char* name;
+    bool atStart;
+    bool atStop;
+};
+
+void PrintTo(const TracksSwitch& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeepTracksSwitchTest : public RecordSaveTest, public testing::WithParamInterface<TracksSwitch> {};
+
+TEST_P(KeepTracksSwitchTest, TheSettingAtTheStopDecides)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    rec->setSavePath(Recorder::SavePath::live);
+    rec->setSourceID("ChatGPT");
+    rec->setKeepTracks(GetParam().atStart);
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s))
+        << rec->message().value_or("").toStdString();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 5; }, 60s));
+    rec->setKeepTracks(GetParam().atStop);
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 7; }, 60s));
+    rec->toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+
+    ASSERT_TRUE(rec->lastFile());
+    const QString movie = *rec->lastFile();
+    EXPECT_EQ(rec->message(), "Saved " + QFileInfo(movie).fileName() + " (0:07)");
+    const QString tracks = RecordingNames::tracksPath(movie);
+    EXPECT_EQ(QFileInfo::exists(tracks), GetParam().atStop);
+    if (GetParam().atStop) {
+        // The whole take, from its first picture on, with its two sound tracks.
+        EXPECT_EQ(movieprobe::streams(tracks).size(), 3);
+        EXPECT_EQ(movieprobe::videoPacketChecksums(tracks), movieprobe::videoPacketChecksums(movie));
+    }
+    EXPECT_EQ(QDir(platform::Paths::recordingsFolder()).entryList(QDir::Files).size(), GetParam().atStop ? 2 : 1);
+    EXPECT_TRUE(QDir(platform::Paths::temporaryFolder()).entryList({"Mervane-*"}, QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, KeepTracksSwitchTest,
+                         testing::Values(TracksSwitch{"onMidTake", false, true},
+                                         TracksSwitch{"offMidTake", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RecordSaveTest, ATakeWhoseStampRepeatsKeepsTheEarlierFiles)
 {
     FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});

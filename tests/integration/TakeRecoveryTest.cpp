@@ -201,4 +201,41 @@ TEST(TakeRecoveryOfASaveTest, ARawWhoseSaveDiedAfterRoomWasInsertedIsSaved)
     EXPECT_NEAR(outcome.seconds, 3.0, 0.1);
 }
 
+// A crash between the save's two moves leaves the tracks file in the
+// temporary folder, its raw gone: it joins the movie of its stamp, or takes a
+// free name of that stamp, and a file of anyone else's is never replaced.
+TEST_F(TakeRecoveryTest, TracksLeftBetweenTheTwoMovesOfASaveJoinTheirMovie)
+{
+    {
+        Recorder settings({});
+        settings.setKeepTracks(true);
+    }
+    QDir().mkpath(platform::Paths::recordingsFolder());
+    const QString saved = recording("Mervane 2026-01-01 at 12.00.00.mp4");
+    ASSERT_TRUE(QFile::copy(raw_, saved));
+    const QString left = leftover("Mervane-2026-01-01 at 12.00.00-raw.tracks.mp4");
+    ASSERT_TRUE(QFile::copy(raw_, left));
+    // No movie of this stamp, and a file of someone else's at its tracks name.
+    const QString alone = leftover("Mervane-2026-01-01 at 12.00.01-raw 2.tracks.mp4");
+    ASSERT_TRUE(QFile::copy(raw_, alone));
+    const QString theirs = recording("Mervane 2026-01-01 at 12.00.01.tracks.mp4");
+    ASSERT_TRUE(testenv::writeFile(theirs, "someone else's"));
+
+    Recorder rec({});
+    const QString joined = recording("Mervane 2026-01-01 at 12.00.00.tracks.mp4");
+    const QString apart = recording("Mervane 2026-01-01 at 12.00.01 2.tracks.mp4");
+    ASSERT_TRUE(testenv::waitUntil([&] { return QFile::exists(joined) && QFile::exists(apart); }, kRecoveryTimeout))
+        << QDir(platform::Paths::recordingsFolder()).entryList(QDir::Files).join(", ").toStdString();
+
+    for (const QString& tracks : {joined, apart}) {
+        EXPECT_EQ(movieprobe::streams(tracks).size(), 3) << tracks.toStdString();
+        EXPECT_NEAR(movieprobe::readableVideoSeconds(tracks), rawSeconds_, 0.1) << tracks.toStdString();
+    }
+    EXPECT_EQ(testenv::readBytes(theirs), "someone else's");
+    EXPECT_EQ(testenv::readBytes(saved), testenv::readBytes(raw_));
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_FALSE(QFile::exists(alone));
+    EXPECT_EQ(logLines().filter("  recovery: kept the tracks file " + left + " as " + joined).size(), 1);
+}
+
 } // namespace

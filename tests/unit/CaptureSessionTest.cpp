@@ -4,16 +4,22 @@
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/CafWriter.h"
+#include "platform/media/FragmentedMp4.h"
 #include "platform/screen/ScreenService.h"
 #include "support/MovieProbe.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <mutex>
@@ -395,6 +401,57 @@ TEST_F(CaptureSessionTest, AStreamThatStopsByItselfIsReportedAndTheTakeStillFini
     EXPECT_EQ(said, "The window was closed");
     testenv::run(session.stop());
     EXPECT_TRUE(QFile::exists(session.url()));
+}
+
+// Every later write of this process to `path` fails as on a full disk: each
+// descriptor open on it now leads to /dev/full.
+void fillTheDiskUnder(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const QDir descriptors("/proc/self/fd");
+    for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(descriptors.filePath(fd)).symLinkTarget() == target)
+            ::dup2(full, fd.toInt());
+    ::close(full);
+}
+
+// The disk fills just as the take stops: its last fragments and the file's
+// end cannot be written. The stop says why, and what came before plays.
+TEST_F(CaptureSessionTest, AWriterThatFailsAtItsEndSaysWhyAndKeepsWhatCameBefore)
+{
+    const QString tracks = path("full-at-end-tracks.mp4");
+    CaptureSession session(services, path("full-at-end.mp4"), kWidth, kHeight, CaptureSession::Output{true, tracks});
+    std::atomic<int> reports = 0;
+    session.onUnexpectedStop = [&](const QString&) { ++reports; };
+    start(session);
+    const int64_t t0 = platform::monotonicNs();
+    feed->frame(t0);
+    play(session, t0, 0, 3);
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return platform::media::FragmentedMp4::inspect(session.url()).fragments >= 2; }, 20s));
+    for (const QString& file : {session.url(), tracks})
+        ASSERT_NO_FATAL_FAILURE(fillTheDiskUnder(file));
+    play(session, t0, 3, 4);
+
+    QString error;
+    try {
+        testenv::run(session.stop());
+    } catch (const std::exception& e) {
+        error = errorDescription(e);
+    }
+    EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
+    EXPECT_GE(reports, 1);
+    for (const QString& file : {session.url(), tracks}) {
+        const auto layout = platform::media::FragmentedMp4::inspect(file);
+        EXPECT_EQ(layout.content, platform::media::FragmentedMp4::Content::fragments) << file.toStdString();
+        if (layout.isCut())
+            layout.trim(file);
+        const double seconds = movieprobe::readableVideoSeconds(file);
+        EXPECT_GT(seconds, 0.2) << file.toStdString();
+        EXPECT_LT(seconds, 3.5) << file.toStdString();
+    }
 }
 
 TEST_F(CaptureSessionTest, StartFailsWithTheWritersOrThePlatformsError)

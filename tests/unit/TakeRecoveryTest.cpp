@@ -132,14 +132,21 @@ TEST(TakeRecoveryFind, ListsRawsByStampAndAnnouncementsAndNothingElse)
     const QString folder = testenv::home() + "/leftovers";
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    for (const char* name : {"Mervane-2025-02-01 at 09.00.00-raw.mp4", "Mervane-2025-01-31 at 14.05.09-raw 2.mp4",
-                             "Mervane-say-0a1b.caf", "Mervane 2025-01-31 at 14.05.09.mp4", "notes.txt"}) {
+    // Tracks beside their raw go with it; tracks without one were left
+    // between the save's two moves.
+    for (const char* name :
+         {"Mervane-2025-02-01 at 09.00.00-raw.mp4", "Mervane-2025-01-31 at 14.05.09-raw 2.mp4",
+          "Mervane-2025-02-01 at 09.00.00-raw.tracks.mp4", "Mervane-2025-01-31 at 14.05.09-raw.tracks.mp4",
+          "Mervane-2025-01-31 at 14.05.09-raw 3.tracks.mp4", "Mervane-say-0a1b.caf",
+          "Mervane 2025-01-31 at 14.05.09.mp4", "Mervane 2025-01-31 at 14.05.09.tracks.mp4", "notes.txt"}) {
         QFile f(folder + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     const TakeRecovery::Leftovers found = TakeRecovery::find(folder);
     EXPECT_EQ(found.raws, QStringList({folder + "/Mervane-2025-01-31 at 14.05.09-raw 2.mp4",
                                        folder + "/Mervane-2025-02-01 at 09.00.00-raw.mp4"}));
+    EXPECT_EQ(found.tracks, QStringList({folder + "/Mervane-2025-01-31 at 14.05.09-raw 3.tracks.mp4",
+                                         folder + "/Mervane-2025-01-31 at 14.05.09-raw.tracks.mp4"}));
     EXPECT_EQ(found.announcements, QStringList({folder + "/Mervane-say-0a1b.caf"}));
     EXPECT_TRUE(TakeRecovery::find(folder + "/missing").isEmpty());
 }

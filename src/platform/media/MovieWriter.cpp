@@ -26,6 +26,7 @@ MovieWriter::MovieWriter(const QStringList& paths) : path_(paths.value(0))
 {
     for (const QString& path : paths)
         muxers_.push_back(std::make_unique<MovieMuxer>(path));
+    dropped_.assign(muxers_.size(), false);
 }
 
 MovieWriter::~MovieWriter()
@@ -136,8 +137,9 @@ void MovieWriter::completeIfDrained()
 bool MovieWriter::finishFiles()
 {
     bool finished = true;
-    for (const auto& muxer : muxers_) {
-        if (muxer->finish())
+    for (size_t file = 0; file < muxers_.size(); ++file) {
+        MovieMuxer* muxer = muxers_[file].get();
+        if (dropped_[file] || muxer->finish())
             continue;
         if (finished)
             error_ = muxer->error();
@@ -158,6 +160,18 @@ void MovieWriter::cancelWriting()
         input->cancel();
     for (const auto& muxer : muxers_)
         muxer->discard();
+}
+
+void MovieWriter::dropFile(size_t file)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (file >= muxers_.size() || dropped_[file] || finalized_)
+            return;
+        dropped_[file] = true;
+    }
+    // The encoders' packets for it are refused from now on, silently.
+    muxers_[file]->discard();
 }
 
 std::optional<QString> MovieWriter::error() const

@@ -61,6 +61,10 @@ public:
     // Stops at once and deletes the files.
     void cancelWriting();
 
+    // Stops writing the file at this place in the list of paths and deletes
+    // it; the others go on, and finishing leaves it out.
+    void dropFile(size_t file);
+
     Status status() const { return status_.load(); }
     // The x264 preset of every picture track (a tuning constant).
     static const char* videoPreset();
@@ -76,6 +80,7 @@ private:
 
     const QString path_;
     std::vector<std::unique_ptr<MovieMuxer>> muxers_;
+    std::vector<bool> dropped_; // by place in muxers_, with mutex_ held
     std::vector<std::shared_ptr<MovieWriterInput>> inputs_;
     std::vector<std::vector<MovieMuxer*>> inputFiles_; // the files of each input
     std::atomic<Status> status_{Status::unknown};
