@@ -7,6 +7,9 @@
 # defines mervane_version_files(). Run as a script it either prints the
 # version and its date (-DPRINT=ON, for scripts/package) or writes the files
 # that carry them (-DTEMPLATES=... -DOUTPUT_DIR=..., at every build).
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
 set(MERVANE_PROJECT_VERSION 0.1.0)
 
 # The version and the date of the commit it names (YYYY-MM-DD). Outside a git
