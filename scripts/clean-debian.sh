@@ -108,6 +108,7 @@ clean_debian_remove() {
   done
   clean_debian_unmount
   rm -rf --one-file-system "$clean_debian_root"
+  rm -f "$clean_debian_root.install.log"
   clean_debian_root=""
 }
 
