@@ -90,7 +90,8 @@ clean_debian_base() {
 # sets clean_debian_root. clean_debian_remove takes it away again.
 clean_debian_new_system() {
   local base
-  base=$(clean_debian_base)
+  base=$(clean_debian_base) || exit 1
+  [ -n "$base" ] && [ -e "$base/.complete" ] || clean_debian_fail "no clean system to copy"
   clean_debian_root=$(mktemp -d /var/tmp/mervane-clean-debian-XXXXXX)
   cp -a "$base/." "$clean_debian_root/"
   rm -f "$clean_debian_root/.complete"
