@@ -44,6 +44,11 @@ clean_debian_mount() { # clean_debian_mount ROOT
   local root=$1
   mount -t proc proc "$root/proc" && clean_debian_mounts+=("$root/proc")
   mount -t tmpfs -o mode=1777 shm "$root/dev/shm" && clean_debian_mounts+=("$root/dev/shm")
+  # Terminals of its own, apart from the host's.
+  mkdir -p "$root/dev/pts"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts" && clean_debian_mounts+=("$root/dev/pts")
+  rm -f "$root/dev/ptmx"
+  ln -s pts/ptmx "$root/dev/ptmx"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
