@@ -11,7 +11,6 @@ clean_debian_suite=bookworm
 clean_debian_base_max_age_days=30
 
 clean_debian_root=""
-clean_debian_mounts=()
 
 clean_debian_fail() {
   echo "${0##*/}: $*" >&2
@@ -42,22 +41,22 @@ clean_debian_chroot() { # clean_debian_chroot ROOT COMMAND...
 
 clean_debian_mount() { # clean_debian_mount ROOT
   local root=$1
-  mount -t proc proc "$root/proc" && clean_debian_mounts+=("$root/proc")
-  mount -t tmpfs -o mode=1777 shm "$root/dev/shm" && clean_debian_mounts+=("$root/dev/shm")
+  mount -t proc proc "$root/proc"
+  mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
   # Terminals of its own, apart from the host's.
   mkdir -p "$root/dev/pts"
-  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts" && clean_debian_mounts+=("$root/dev/pts")
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
   rm -f "$root/dev/ptmx"
   ln -s pts/ptmx "$root/dev/ptmx"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
-clean_debian_unmount() {
-  local i
-  for ((i = ${#clean_debian_mounts[@]} - 1; i >= 0; i--)); do
-    umount "${clean_debian_mounts[i]}" 2>/dev/null || umount -l "${clean_debian_mounts[i]}" || true
+# Unmounts whatever is mounted inside ROOT, the deepest first.
+clean_debian_unmount() { # clean_debian_unmount ROOT
+  local point
+  awk -v root="$1/" 'index($2, root) == 1 { print $2 }' /proc/mounts | sort -r | while read -r point; do
+    umount "$point" 2>/dev/null || umount -l "$point" || true
   done
-  clean_debian_mounts=()
 }
 
 # The pristine system: made once (a few minutes), then kept and reused.
@@ -83,8 +82,8 @@ clean_debian_base() {
   # Its updates, as a fresh installation gets them, and no downloads kept.
   clean_debian_mount "$base.new"
   clean_debian_chroot "$base.new" sh -c 'apt-get update -qq && apt-get upgrade -y -qq && apt-get clean' \
-    >>"$clean_debian_cache/debootstrap.log" 2>&1 || { clean_debian_unmount; clean_debian_fail "updating the system failed"; }
-  clean_debian_unmount
+    >>"$clean_debian_cache/debootstrap.log" 2>&1 || { clean_debian_unmount "$base.new"; clean_debian_fail "updating the system failed"; }
+  clean_debian_unmount "$base.new"
   touch "$base.new/.complete"
   mv "$base.new" "$base"
   exec {lock}>&-
@@ -108,13 +107,17 @@ clean_debian_new_system() {
 # Ends every process still running inside the system, then removes it.
 clean_debian_remove() {
   [ -n "$clean_debian_root" ] || return 0
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$clean_debian_root" ] && kill -9 "${p#/proc/}" 2>/dev/null
+  local p round
+  for round in 1 2 3; do
+    for p in /proc/[0-9]*; do
+      if [ "$(readlink "$p/root" 2>/dev/null)" = "$clean_debian_root" ]; then
+        kill -9 "${p#/proc/}" 2>/dev/null || true
+      fi
+    done
+    sleep 0.5
   done
-  clean_debian_unmount
-  rm -rf --one-file-system "$clean_debian_root"
-  rm -f "$clean_debian_root.install.log"
+  clean_debian_unmount "$clean_debian_root"
+  rm -rf --one-file-system "$clean_debian_root" "$clean_debian_root.install.log" || true
   clean_debian_root=""
 }
 
