@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/core/Version.h"
 #include "platform/desktop/Paths.h"
 #include "platform/desktop/QuitSignals.h"
 #include "platform/desktop/SingleInstance.h"
@@ -9,20 +10,49 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 using namespace std::chrono_literals;
 
 namespace {
 // How long a second launch waits for the running one to answer.
 constexpr auto kForwardTimeout = 5s;
+
+constexpr char kUsage[] = "Usage: mervane [OPTION]\n"
+                          "Records an application's window or the entire screen with its sound and your voice.\n"
+                          "Launched while it runs, it brings its window forward; while it records, it stops\n"
+                          "and saves the recording.\n"
+                          "\n"
+                          "  -h, --help     print this help and exit\n"
+                          "      --version  print the version and exit\n";
+
+// Answers --help and --version, which need no desktop: true when one was
+// asked and answered, and the program is to end.
+bool answeredInformationOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("mervane %s\n", platform::version());
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (answeredInformationOption(argc, argv))
+        return 0;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Mervane");
     QApplication::setApplicationName("Mervane");
-    QApplication::setApplicationVersion(MERVANE_VERSION);
+    QApplication::setApplicationVersion(platform::version());
     QApplication::setDesktopFileName(MERVANE_APP_ID);
     // Closing the window leaves the program running in the tray.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -3,6 +3,7 @@
 #include "audio/Speaker.h"
 #include "capture/CaptureSession.h"
 #include "platform/core/Log.h"
+#include "platform/core/Version.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/MovieIndexFollower.h"
@@ -34,7 +35,7 @@ Recorder::Recorder(platform::Services services, QObject* parent)
     // The newest finished recording.
     lastFile_ = newestRecording(folder_);
 
-    Log::write(QString("launch ") + MERVANE_APP_ID + " " + MERVANE_VERSION);
+    Log::write(QString("launch ") + MERVANE_APP_ID + " " + platform::version());
 
     // Takes an earlier run left unsaved are saved now, in the background.
     recoverInterruptedTakes();

@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/core/Version.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "support/TestEnvironment.h"
@@ -64,7 +65,7 @@ TEST_F(RecorderModelTest, ConstructionCreatesTheFolderFindsTheNewestAndLogsLaunc
     EXPECT_EQ(second.lastFile(), movie.fileName());
     const QStringList lines = logLines();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.first().endsWith(QString("  launch ") + MERVANE_APP_ID + " " + MERVANE_VERSION));
+    EXPECT_TRUE(lines.first().endsWith(QString("  launch ") + MERVANE_APP_ID + " " + platform::version()));
 }
 
 TEST_F(RecorderModelTest, SettingsPersistIntoANewRecorder)
