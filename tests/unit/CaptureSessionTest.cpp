@@ -421,6 +421,7 @@ void fillTheDiskUnder(const QString& path)
 // end cannot be written. The stop says why, and what came before plays.
 TEST_F(CaptureSessionTest, AWriterThatFailsAtItsEndSaysWhyAndKeepsWhatCameBefore)
 {
+    constexpr double kMaxPlaySeconds = 30;
     const QString tracks = path("full-at-end-tracks.mp4");
     CaptureSession session(services, path("full-at-end.mp4"), kWidth, kHeight, CaptureSession::Output{true, tracks});
     std::atomic<int> reports = 0;
@@ -428,12 +429,17 @@ TEST_F(CaptureSessionTest, AWriterThatFailsAtItsEndSaysWhyAndKeepsWhatCameBefore
     start(session);
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
-    play(session, t0, 0, 3);
-    ASSERT_TRUE(
-        testenv::waitUntil([&] { return platform::media::FragmentedMp4::inspect(session.url()).fragments >= 2; }, 20s));
+    // Played until two fragments are on the disk: a busy machine drops
+    // pictures, and the encoder holds the first ones in its look-ahead.
+    double played = 0;
+    while (platform::media::FragmentedMp4::inspect(session.url()).fragments < 2 && played < kMaxPlaySeconds) {
+        play(session, t0, played, played + 1);
+        played += 1;
+    }
+    ASSERT_LT(played, kMaxPlaySeconds) << "no two fragments were written";
     for (const QString& file : {session.url(), tracks})
         ASSERT_NO_FATAL_FAILURE(fillTheDiskUnder(file));
-    play(session, t0, 3, 4);
+    play(session, t0, played, played + 1);
 
     QString error;
     try {
@@ -450,7 +456,7 @@ TEST_F(CaptureSessionTest, AWriterThatFailsAtItsEndSaysWhyAndKeepsWhatCameBefore
             layout.trim(file);
         const double seconds = movieprobe::readableVideoSeconds(file);
         EXPECT_GT(seconds, 0.2) << file.toStdString();
-        EXPECT_LT(seconds, 3.5) << file.toStdString();
+        EXPECT_LT(seconds, played + 0.5) << file.toStdString();
     }
 }
 
