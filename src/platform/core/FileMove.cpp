@@ -1,5 +1,6 @@
 #include "platform/core/FileMove.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/PlatformError.h"
 
 #include <QFile>
@@ -30,30 +31,6 @@ QString systemError(int error)
     throw PlatformError(QString("Could not %1 %2 to %3: %4").arg(what, from, to, systemError(error)));
 }
 
-// A file descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now, so that a failed close (a write the disk refused late) is seen.
-    int close()
-    {
-        const int status = ::close(fd_);
-        fd_ = -1;
-        return status;
-    }
-
-private:
-    int fd_;
-};
-
 // Copies every byte of `source` into `target`; false with errno set on failure.
 bool copyAll(int source, int target)
 {
@@ -81,12 +58,12 @@ MoveOutcome copyThenRemove(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    Descriptor in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         fail("move", from, to, errno);
     struct stat info {};
     const mode_t mode = ::fstat(in.get(), &info) == 0 ? (info.st_mode & 0777) : 0644;
-    Descriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    FileDescriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (out.get() < 0) {
         if (errno == EEXIST)
             return MoveOutcome::destinationTaken;
@@ -136,7 +113,7 @@ MoveOutcome moveWithoutReplacing(const QString& from, const QString& to)
 
 bool createNewFile(const QString& path)
 {
-    Descriptor file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    FileDescriptor file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (file.get() >= 0)
         return true;
     if (errno == EEXIST)

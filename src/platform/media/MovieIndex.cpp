@@ -1,5 +1,6 @@
 #include "platform/media/MovieIndex.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/Mp4Boxes.h"
 
@@ -612,23 +613,6 @@ qint64 blockBytes(QFile& file)
     return ::fstat(file.handle(), &info) == 0 && info.st_blksize >= 512 ? qint64(info.st_blksize)
                                                                          : kDefaultBlockBytes;
 }
-
-// A file descriptor, closed with its owner.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 void writeAll(int fd, const QString& name, const QByteArray& bytes, qint64 offset)
 {
