@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cctype>
+
 namespace testenv {
 
 QString home()
@@ -79,6 +81,15 @@ QStringList logLines()
 {
     Log::flush();
     return readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
+}
+
+std::string caseName(const char* words)
+{
+    std::string name = words;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
 }
 
 } // namespace testenv

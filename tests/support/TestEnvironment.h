@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace testenv {
 
@@ -40,5 +41,9 @@ void clearLog();
 
 // The lines of the diagnostics log, once every line written so far is in it.
 QStringList logLines();
+
+// A table case's words as a test name: every character that is not a letter
+// or a digit becomes '_'.
+std::string caseName(const char* words);
 
 } // namespace testenv

@@ -1,4 +1,5 @@
 #include "platform/desktop/DefaultApplications.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,12 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "en_US",
                     "Dragon Player"},
         DefaultCase{"nothing opens the type", {{kTotemPath, kTotem}}, "en_US", std::nullopt}),
-    [](const testing::TestParamInfo<DefaultCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<DefaultCase>& info) { return testenv::caseName(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "recorder/DiskSpaceWatch.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
         WatchCase{"two disks, a full temporary folder", take(4, false, 2000), Verdict::dropTracks, true, kMargin},
         WatchCase{"folders that cannot be looked at", with(take(0, false), [](Look& l) { l.temporaryFree.reset(); }),
                   Verdict::enough}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return testenv::caseName(info.param.name); });
 
 } // namespace
