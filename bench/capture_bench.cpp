@@ -15,7 +15,7 @@
 #include "capture/MakeFilter.h"
 #include "platform/audio/PulseAudioCapture.h"
 #include "platform/media/MovieWriter.h"
-#include "platform/screen/X11ScreenService.h"
+#include "platform/screen/x11/X11ScreenService.h"
 #include "platform/screen/portal/PortalScreenService.h"
 
 #include <QCommandLineParser>

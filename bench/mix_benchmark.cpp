@@ -5,7 +5,7 @@
 //   mix_benchmark RAW OUT [ANNOUNCEMENT AT_SECONDS]...
 
 #include "audio/Mixer.h"
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/TaskOutcome.h"
 

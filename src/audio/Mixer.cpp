@@ -1,6 +1,6 @@
 #include "audio/Mixer.h"
 
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/Background.h"
 #include "platform/core/DispatchGroup.h"
 #include "platform/core/PlatformError.h"

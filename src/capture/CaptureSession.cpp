@@ -1,7 +1,7 @@
 #include "capture/CaptureSession.h"
 
 #include "capture/LiveMix.h"
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"

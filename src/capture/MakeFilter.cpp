@@ -1,6 +1,6 @@
 #include "capture/MakeFilter.h"
 
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 
 #include <QList>
 

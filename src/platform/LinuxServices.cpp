@@ -6,7 +6,7 @@
 #include "platform/audio/PulseAudioDevices.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/screen/ScreenService.h"
-#include "platform/screen/X11ScreenService.h"
+#include "platform/screen/x11/X11ScreenService.h"
 #include "platform/screen/portal/PortalScreenService.h"
 #include "platform/speech/EspeakEngine.h"
 

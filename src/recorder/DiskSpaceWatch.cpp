@@ -1,7 +1,7 @@
 #include "recorder/DiskSpaceWatch.h"
 
 #include "capture/CaptureSession.h"
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/FreeSpace.h"
 

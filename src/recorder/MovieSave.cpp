@@ -1,6 +1,6 @@
 #include "recorder/MovieSave.h"
 
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/FreeSpace.h"
 

@@ -3,7 +3,7 @@
 #include "audio/Mixer.h"
 #include "audio/Speaker.h"
 #include "capture/CaptureSession.h"
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/Background.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"

@@ -1,7 +1,7 @@
 #include "recorder/TakeRecovery.h"
 
 #include "audio/Mixer.h"
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/Background.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/Log.h"

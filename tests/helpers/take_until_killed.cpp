@@ -9,7 +9,7 @@
 #include "capture/CaptureSession.h"
 #include "capture/MakeFilter.h"
 #include "platform/audio/PulseAudioCapture.h"
-#include "platform/screen/X11ScreenService.h"
+#include "platform/screen/x11/X11ScreenService.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -4,7 +4,7 @@
 #include "integration/ScreenTestSupport.h"
 #include "integration/SoundTestSupport.h"
 #include "platform/audio/PulseAudioCapture.h"
-#include "platform/screen/X11ScreenService.h"
+#include "platform/screen/x11/X11ScreenService.h"
 #include "support/MovieProbe.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"

@@ -1,5 +1,5 @@
 #include "audio/Mixer.h"
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/PlatformError.h"
 #include "support/MovieProbe.h"
 #include "support/TaskRunner.h"

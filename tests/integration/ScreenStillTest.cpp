@@ -1,7 +1,7 @@
 #include "integration/FixtureProcess.h"
 #include "integration/ScreenTestSupport.h"
 #include "platform/core/PlatformError.h"
-#include "platform/screen/X11ScreenService.h"
+#include "platform/screen/x11/X11ScreenService.h"
 #include "recorder/Recorder.h"
 #include "support/TestEnvironment.h"
 

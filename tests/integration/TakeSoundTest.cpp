@@ -12,7 +12,7 @@
 #include "platform/audio/PulseAudioCapture.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
-#include "platform/screen/X11ScreenService.h"
+#include "platform/screen/x11/X11ScreenService.h"
 #include "recorder/Recorder.h"
 #include "support/MovieProbe.h"
 #include "support/Pactl.h"

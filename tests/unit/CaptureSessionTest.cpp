@@ -1,5 +1,5 @@
 #include "capture/CaptureSession.h"
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"

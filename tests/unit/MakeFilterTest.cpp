@@ -1,4 +1,4 @@
-#include "capture/RecError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/PlatformError.h"
 #include "recorder/Recorder.h"
 #include "unit/FakeScreenService.h"

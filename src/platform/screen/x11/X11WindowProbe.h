@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/screen/X11WindowFacts.h"
-#include "platform/screen/XcbConnection.h"
+#include "platform/screen/x11/X11WindowFacts.h"
+#include "platform/screen/x11/XcbConnection.h"
 
 namespace platform {
 

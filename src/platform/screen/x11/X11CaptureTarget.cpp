@@ -1,8 +1,8 @@
-#include "platform/screen/X11CaptureTarget.h"
+#include "platform/screen/x11/X11CaptureTarget.h"
 
 #include "platform/core/PlatformError.h"
-#include "platform/screen/X11WindowProbe.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/X11WindowProbe.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>

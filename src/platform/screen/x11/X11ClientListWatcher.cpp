@@ -1,7 +1,7 @@
-#include "platform/screen/X11ClientListWatcher.h"
+#include "platform/screen/x11/X11ClientListWatcher.h"
 
-#include "platform/screen/XcbConnection.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/XcbConnection.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <poll.h>
 

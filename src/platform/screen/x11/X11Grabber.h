@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/screen/BgrxImage.h"
-#include "platform/screen/ShmSegment.h"
-#include "platform/screen/XcbConnection.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/ShmSegment.h"
+#include "platform/screen/x11/XcbConnection.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <QRect>
 

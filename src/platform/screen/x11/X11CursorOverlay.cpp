@@ -1,6 +1,6 @@
-#include "platform/screen/X11CursorOverlay.h"
+#include "platform/screen/x11/X11CursorOverlay.h"
 
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <xcb/xfixes.h>
 

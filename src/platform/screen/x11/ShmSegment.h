@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/XcbResource.h"
+#include "platform/screen/x11/XcbResource.h"
 
 #include <xcb/xcb.h>
 

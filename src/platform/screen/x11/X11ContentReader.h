@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/screen/ShareableContent.h"
-#include "platform/screen/X11WindowFacts.h"
-#include "platform/screen/XcbConnection.h"
+#include "platform/screen/x11/X11WindowFacts.h"
+#include "platform/screen/x11/XcbConnection.h"
 
 #include <QHash>
 #include <QList>

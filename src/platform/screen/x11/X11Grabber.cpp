@@ -1,4 +1,4 @@
-#include "platform/screen/X11Grabber.h"
+#include "platform/screen/x11/X11Grabber.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"

@@ -1,13 +1,13 @@
-#include "platform/screen/X11FrameStream.h"
+#include "platform/screen/x11/X11FrameStream.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
 #include "platform/screen/FramePool.h"
-#include "platform/screen/X11CaptureTarget.h"
-#include "platform/screen/X11CursorOverlay.h"
-#include "platform/screen/X11Grabber.h"
-#include "platform/screen/XcbConnection.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/X11CaptureTarget.h"
+#include "platform/screen/x11/X11CursorOverlay.h"
+#include "platform/screen/x11/X11Grabber.h"
+#include "platform/screen/x11/XcbConnection.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <xcb/xfixes.h>
 

@@ -1,6 +1,6 @@
-#include "platform/screen/X11Atoms.h"
+#include "platform/screen/x11/X11Atoms.h"
 
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <cstring>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/EventFd.h"
+#include "platform/screen/x11/EventFd.h"
 #include "platform/screen/FrameScaler.h"
 #include "platform/screen/FrameStream.h"
 #include "platform/screen/ShareableContent.h"

@@ -1,7 +1,7 @@
-#include "platform/screen/ShmSegment.h"
+#include "platform/screen/x11/ShmSegment.h"
 
 #include "platform/core/PlatformError.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <xcb/shm.h>
 

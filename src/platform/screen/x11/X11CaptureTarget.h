@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/screen/ShareableContent.h"
-#include "platform/screen/X11WindowFacts.h"
-#include "platform/screen/XcbConnection.h"
-#include "platform/screen/XcbResource.h"
+#include "platform/screen/x11/X11WindowFacts.h"
+#include "platform/screen/x11/XcbConnection.h"
+#include "platform/screen/x11/XcbResource.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,17 +1,17 @@
-#include "platform/screen/X11ScreenService.h"
+#include "platform/screen/x11/X11ScreenService.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/screen/FrameScaler.h"
 #include "platform/screen/ScreenAccessError.h"
-#include "platform/screen/X11CaptureTarget.h"
-#include "platform/screen/X11ClientListWatcher.h"
-#include "platform/screen/X11ContentReader.h"
-#include "platform/screen/X11CursorOverlay.h"
-#include "platform/screen/X11FrameStream.h"
-#include "platform/screen/X11Grabber.h"
-#include "platform/screen/XcbConnection.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/X11CaptureTarget.h"
+#include "platform/screen/x11/X11ClientListWatcher.h"
+#include "platform/screen/x11/X11ContentReader.h"
+#include "platform/screen/x11/X11CursorOverlay.h"
+#include "platform/screen/x11/X11FrameStream.h"
+#include "platform/screen/x11/X11Grabber.h"
+#include "platform/screen/x11/XcbConnection.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <xcb/composite.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/screen/X11Atoms.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/X11Atoms.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <QByteArray>
 #include <QString>

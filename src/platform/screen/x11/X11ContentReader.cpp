@@ -1,7 +1,7 @@
-#include "platform/screen/X11ContentReader.h"
+#include "platform/screen/x11/X11ContentReader.h"
 
-#include "platform/screen/X11Property.h"
-#include "platform/screen/X11WindowProbe.h"
+#include "platform/screen/x11/X11Property.h"
+#include "platform/screen/x11/X11WindowProbe.h"
 
 #include <xcb/randr.h>
 

@@ -1,6 +1,6 @@
-#include "platform/screen/X11WindowProbe.h"
+#include "platform/screen/x11/X11WindowProbe.h"
 
-#include "platform/screen/X11Property.h"
+#include "platform/screen/x11/X11Property.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/screen/XcbConnection.h"
+#include "platform/screen/x11/XcbConnection.h"
 
 #include "platform/core/PlatformError.h"
 #include "platform/screen/ScreenAccessError.h"
-#include "platform/screen/XcbReply.h"
+#include "platform/screen/x11/XcbReply.h"
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>

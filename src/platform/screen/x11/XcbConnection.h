@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/X11Atoms.h"
+#include "platform/screen/x11/X11Atoms.h"
 
 #include <xcb/xcb.h>
 

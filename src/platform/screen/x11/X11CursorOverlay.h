@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/screen/BgrxImage.h"
-#include "platform/screen/XcbConnection.h"
+#include "platform/screen/x11/XcbConnection.h"
 
 #include <QPoint>
 #include <QRect>
