@@ -1,53 +1,95 @@
 #include "platform/core/Log.h"
 #include "platform/core/Version.h"
+#include "platform/desktop/LaunchOptions.h"
 #include "platform/desktop/Paths.h"
 #include "platform/desktop/QuitSignals.h"
 #include "platform/desktop/SingleInstance.h"
 #include "ui/AppDelegate.h"
+#include "ui/CommandAnswers.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 using namespace std::chrono_literals;
+using platform::LaunchOptions;
 
 namespace {
 // How long a second launch waits for the running one to answer.
 constexpr auto kForwardTimeout = 5s;
+constexpr int kNoInstanceExitCode = 1;
 
-constexpr char kUsage[] = "Usage: mervane [OPTION]\n"
-                          "Records an application's window or the entire screen with its sound and your voice.\n"
-                          "Launched while it runs, it brings its window forward; while it records, it stops\n"
-                          "and saves the recording.\n"
-                          "\n"
-                          "  -h, --help     print this help and exit\n"
-                          "      --version  print the version and exit\n";
-
-// Answers --help and --version, which need no desktop: true when one was
-// asked and answered, and the program is to end.
-bool answeredInformationOption(int argc, char** argv)
+QStringList argumentsOf(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("mervane %s\n", platform::version());
-            return true;
-        }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Answers the options that need no desktop (--help, --version, a mistake):
+// the exit code when one was answered and the program is to end.
+std::optional<int> answeredInformationOption(const LaunchOptions& options)
+{
+    switch (options.action) {
+    case LaunchOptions::Action::help:
+        std::fputs(LaunchOptions::usage(), stdout);
+        return 0;
+    case LaunchOptions::Action::version:
+        std::printf("mervane %s\n", platform::version());
+        return 0;
+    case LaunchOptions::Action::usageError:
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(options.error), LaunchOptions::usage());
+        return LaunchOptions::kUsageExitCode;
+    case LaunchOptions::Action::run:
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
+}
+
+// Prints the running program's answer to a command: the exit code.
+int printed(const platform::InstanceAnswer& answer)
+{
+    if (!answer.text.isEmpty())
+        std::fprintf(answer.done ? stdout : stderr, answer.done ? "%s\n" : "mervane: %s\n", qPrintable(answer.text));
+    return answer.done ? 0 : 1;
+}
+
+// Hands a command to the running instance: the exit code.
+int sendToRunningInstance(platform::SingleInstance& instance, platform::InstanceCommand command)
+{
+    if (const std::optional<platform::InstanceAnswer> answer = instance.send(command, kForwardTimeout))
+        return printed(*answer);
+    std::fprintf(stderr, "mervane: another instance holds the lock but does not answer\n");
+    return 1;
+}
+
+// A command that needs the program running, sent without a desktop of our
+// own (a terminal, a desktop's custom shortcut): the exit code.
+int sendWithoutLaunching(int argc, char** argv, platform::InstanceCommand command)
+{
+    QCoreApplication core(argc, argv);
+    platform::SingleInstance instance(platform::SingleInstance::defaultPath());
+    if (!instance.anotherRuns()) {
+        std::fprintf(stderr, "mervane: not running (--%s needs the running program)\n",
+                     platform::commandWord(command).constData());
+        return kNoInstanceExitCode;
+    }
+    return sendToRunningInstance(instance, command);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (answeredInformationOption(argc, argv))
-        return 0;
+    const LaunchOptions options = LaunchOptions::parse(argumentsOf(argc, argv));
+    if (const std::optional<int> exitCode = answeredInformationOption(options))
+        return *exitCode;
+    if (options.command && !LaunchOptions::launchesProgram(*options.command))
+        return sendWithoutLaunching(argc, argv, *options.command);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Mervane");
@@ -58,9 +100,11 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // One program per user and display: a later launch asks the running one to
-    // reopen (as a click on a dock icon would) and ends.
+    // reopen (as a click on a dock icon would), or hands it its command, and ends.
     platform::SingleInstance instance(platform::SingleInstance::defaultPath());
     if (!instance.claim()) {
+        if (options.command)
+            return sendToRunningInstance(instance, *options.command);
         if (instance.forwardReopen(kForwardTimeout, platform::SingleInstance::launchActivationToken()))
             return 0;
         std::fprintf(stderr, "mervane: another instance holds the lock but does not answer\n");
@@ -80,6 +124,8 @@ int main(int argc, char** argv)
                              qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
                          delegate.applicationShouldHandleReopen();
                      });
+    instance.setCommandHandler(
+        [&delegate](platform::InstanceCommand command) { return CommandAnswers::answer(delegate.recorder(), command); });
     platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &platform::QuitSignals::received, &delegate, [&delegate](int signalNumber) {
         delegate.applicationShouldTerminate("signal " + platform::QuitSignals::name(signalNumber));
@@ -89,9 +135,13 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
                      [](QSessionManager&) { Log::write("session manager asked to save"); });
 
-    // Launch once the event loop runs.
-    QTimer::singleShot(0, &delegate,
-                       [&delegate] { delegate.applicationDidFinishLaunching(platform::linuxServices()); });
+    // Launch once the event loop runs; a command this launch was given
+    // (--start, --toggle) is carried out once the program is up.
+    QTimer::singleShot(0, &delegate, [&delegate, command = options.command] {
+        delegate.applicationDidFinishLaunching(platform::linuxServices());
+        if (command)
+            printed(CommandAnswers::answer(delegate.recorder(), *command));
+    });
     const int status = QApplication::exec();
     Log::write("exit");
     Log::flush();

@@ -48,12 +48,11 @@ QString MervaneProcess::program()
     return MERVANE_BINARY_DIR "/src/mervane";
 }
 
-MervaneProcess::MervaneProcess()
+MervaneProcess::MervaneProcess(const QStringList& arguments)
 {
-    QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    process_.setProcessEnvironment(environment());
+    process_.setProcessEnvironment(environment(runtime_.path()));
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.start(program(), {});
+    process_.start(program(), arguments);
     process_.waitForStarted();
 }
 
@@ -68,10 +67,11 @@ MervaneProcess::~MervaneProcess()
     }
 }
 
-QProcessEnvironment MervaneProcess::environment() const
+QProcessEnvironment MervaneProcess::environment(const QString& runtimeFolder)
 {
+    QFile::setPermissions(runtimeFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime_.path());
+    env.insert("XDG_RUNTIME_DIR", runtimeFolder);
     return env;
 }
 
@@ -83,7 +83,7 @@ bool MervaneProcess::waitForExit(std::chrono::milliseconds timeout)
 std::optional<int> MervaneProcess::launchAgain(std::chrono::milliseconds timeout)
 {
     QProcess again;
-    again.setProcessEnvironment(environment());
+    again.setProcessEnvironment(environment(runtime_.path()));
     again.setProcessChannelMode(QProcess::ForwardedChannels);
     again.start(program(), {});
     // The first instance answers on this thread's event loop only if it is
@@ -94,6 +94,40 @@ std::optional<int> MervaneProcess::launchAgain(std::chrono::milliseconds timeout
         return std::nullopt;
     }
     return again.exitCode();
+}
+
+namespace {
+std::optional<MervaneProcess::Launch> runToEnd(QProcess& process, std::chrono::milliseconds timeout)
+{
+    // The running instance answers only if it is another process, which it
+    // is; wait while letting our own loop run.
+    if (!testenv::waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeout)) {
+        process.kill();
+        process.waitForFinished(3000);
+        return std::nullopt;
+    }
+    return MervaneProcess::Launch{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                                  QString::fromUtf8(process.readAllStandardError())};
+}
+} // namespace
+
+std::optional<MervaneProcess::Launch> MervaneProcess::launchWith(const QStringList& arguments,
+                                                                 std::chrono::milliseconds timeout) const
+{
+    QProcess again;
+    again.setProcessEnvironment(environment(runtime_.path()));
+    again.start(program(), arguments);
+    return runToEnd(again, timeout);
+}
+
+std::optional<MervaneProcess::Launch> MervaneProcess::launchAlone(const QStringList& arguments,
+                                                                  std::chrono::milliseconds timeout)
+{
+    QTemporaryDir runtime;
+    QProcess alone;
+    alone.setProcessEnvironment(environment(runtime.path()));
+    alone.start(program(), arguments);
+    return runToEnd(alone, timeout);
 }
 
 std::optional<QString> MervaneProcess::mainWindow(std::chrono::milliseconds timeout)

@@ -13,7 +13,8 @@
 // Stopped with the object if it is still running. Main thread of a test.
 class MervaneProcess {
 public:
-    MervaneProcess();
+    // `arguments` are the launch's command line (none: as from the menu).
+    explicit MervaneProcess(const QStringList& arguments = {});
     ~MervaneProcess();
     MervaneProcess(const MervaneProcess&) = delete;
     MervaneProcess& operator=(const MervaneProcess&) = delete;
@@ -29,6 +30,18 @@ public:
     // none when it did not end within `timeout`.
     std::optional<int> launchAgain(std::chrono::milliseconds timeout);
 
+    // What a launch of the program with `arguments` printed, and its exit code.
+    struct Launch {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    // Another launch with `arguments`, in the same environment; none when
+    // it did not end within `timeout`.
+    std::optional<Launch> launchWith(const QStringList& arguments, std::chrono::milliseconds timeout) const;
+    // A launch in an environment of its own, where no instance runs.
+    static std::optional<Launch> launchAlone(const QStringList& arguments, std::chrono::milliseconds timeout);
+
     // The main window's X id, once it is mapped.
     std::optional<QString> mainWindow(std::chrono::milliseconds timeout);
 
@@ -42,7 +55,7 @@ public:
     static bool waitForLogCount(const QString& text, int times, std::chrono::milliseconds timeout);
 
 private:
-    QProcessEnvironment environment() const;
+    static QProcessEnvironment environment(const QString& runtimeFolder);
 
     QTemporaryDir runtime_;
     QProcess process_;

@@ -20,6 +20,8 @@ constexpr qsizetype kMaxTokenLength = 512;
 // "reopen" alone, or "reopen TOKEN".
 const QByteArray kReopen = "reopen";
 const QByteArray kAnswer = "ok\n";
+// A command that comes before the program has finished launching.
+const QString kTooEarly = "Mervane is still launching; try again in a moment";
 
 // A token goes through as one word of printable ASCII, or not at all.
 bool isPlainToken(const QByteArray& token)
@@ -96,21 +98,39 @@ bool SingleInstance::claim()
     return true;
 }
 
+bool SingleInstance::anotherRuns()
+{
+    if (!lock_.tryLock(0))
+        return true;
+    lock_.unlock();
+    return false;
+}
+
 void SingleInstance::serve()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const std::optional<QString> token = reopenToken(socket->readLine());
-                if (!token)
-                    continue;
-                socket->write(kAnswer);
-                socket->flush();
-                emit reopenRequested(*token);
-            }
+            while (socket->canReadLine())
+                answer(*socket, socket->readLine());
         });
     }
+}
+
+void SingleInstance::answer(QLocalSocket& socket, const QByteArray& line)
+{
+    if (const std::optional<QString> token = reopenToken(line)) {
+        socket.write(kAnswer);
+        socket.flush();
+        emit reopenRequested(*token);
+        return;
+    }
+    const std::optional<InstanceCommand> command = commandNamed(line.trimmed());
+    if (!command)
+        return; // not ours: no answer, as to a reopen it cannot read
+    const InstanceAnswer answer = handler_ ? handler_(*command) : InstanceAnswer{false, kTooEarly};
+    socket.write(answerLine(answer));
+    socket.flush();
 }
 
 QString SingleInstance::launchActivationToken()
@@ -121,6 +141,18 @@ QString SingleInstance::launchActivationToken()
 
 bool SingleInstance::forwardReopen(std::chrono::milliseconds timeout, const QString& activationToken)
 {
+    const QByteArray token = activationToken.toLatin1();
+    return exchange(isPlainToken(token) ? kReopen + ' ' + token + '\n' : kReopen + '\n', timeout) == kAnswer;
+}
+
+std::optional<InstanceAnswer> SingleInstance::send(InstanceCommand command, std::chrono::milliseconds timeout)
+{
+    const std::optional<QByteArray> line = exchange(commandWord(command) + '\n', timeout);
+    return line ? answerFromLine(*line) : std::nullopt;
+}
+
+std::optional<QByteArray> SingleInstance::exchange(const QByteArray& line, std::chrono::milliseconds timeout)
+{
     // The first instance may hold the lock a moment before it listens: retry
     // the connection until the deadline.
     QDeadlineTimer deadline(timeout);
@@ -130,17 +162,16 @@ bool SingleInstance::forwardReopen(std::chrono::milliseconds timeout, const QStr
         if (socket.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 0))))
             break;
         if (deadline.hasExpired())
-            return false;
+            return std::nullopt;
         QThread::msleep(kConnectRetryMs);
     }
-    const QByteArray token = activationToken.toLatin1();
-    socket.write(isPlainToken(token) ? kReopen + ' ' + token + '\n' : kReopen + '\n');
+    socket.write(line);
     if (!socket.waitForBytesWritten(int(std::max<qint64>(deadline.remainingTime(), 0))))
-        return false;
+        return std::nullopt;
     while (!socket.canReadLine())
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
-            return false;
-    return socket.readLine() == kAnswer;
+            return std::nullopt;
+    return socket.readLine();
 }
 
 } // namespace platform

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/desktop/InstanceCommand.h"
+
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -14,7 +19,9 @@ namespace platform {
 // and listens on a local socket beside it; a later launch finds the lock taken,
 // sends "reopen" and exits, and the first one hears it as reopenRequested. The
 // later launch hands on the activation token its launcher gave it, with which
-// a Wayland desktop lets the running program raise its window.
+// a Wayland desktop lets the running program raise its window. A later launch
+// may instead send a command (the command line's --start, --status, ...); the
+// first one answers it through its command handler, in one line.
 // Main thread only.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -31,10 +38,23 @@ public:
     // later launches. False when another instance runs.
     bool claim();
 
+    // True when another instance holds the lock; takes the lock for no longer
+    // than the look (for a launch that only sends a command).
+    bool anotherRuns();
+
     // Asks the running instance to reopen, handing on `activationToken` (""
     // for none; one that is not a plain token goes as none); true once it
     // answered.
     bool forwardReopen(std::chrono::milliseconds timeout, const QString& activationToken = {});
+
+    // Sends `command` to the running instance; its answer, or none when no
+    // instance answered within `timeout`.
+    std::optional<InstanceAnswer> send(InstanceCommand command, std::chrono::milliseconds timeout);
+
+    // Who answers the commands later launches send (main thread). Until one
+    // is set, commands are refused as arriving too early.
+    using CommandHandler = std::function<InstanceAnswer(InstanceCommand)>;
+    void setCommandHandler(CommandHandler handler) { handler_ = std::move(handler); }
 
     // The activation token this launch was given (XDG_ACTIVATION_TOKEN, or
     // DESKTOP_STARTUP_ID on X11), "" for none.
@@ -46,10 +66,14 @@ signals:
 
 private:
     void serve();
+    void answer(QLocalSocket& socket, const QByteArray& line);
+    // Writes `line` to the running instance and gives its one-line answer.
+    std::optional<QByteArray> exchange(const QByteArray& line, std::chrono::milliseconds timeout);
 
     QString path_;
     QLockFile lock_;
     std::unique_ptr<QLocalServer> server_;
+    CommandHandler handler_;
 };
 
 } // namespace platform

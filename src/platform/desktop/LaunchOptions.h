@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/desktop/InstanceCommand.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// What the command line asks of this launch. Options of two dashes are the
+// program's own, and so is -h; every other argument (Qt's single-dash options
+// such as -platform or -display, and their values) is left to Qt.
+struct LaunchOptions {
+    enum class Action {
+        run,        // launch, or hand `command` (or a reopen) to the running program
+        help,       // print the usage and end
+        version,    // print the version and end
+        usageError, // print `error` and the usage, and end with kUsageExitCode
+    };
+    static constexpr int kUsageExitCode = 2;
+
+    Action action = Action::run;
+    std::optional<InstanceCommand> command;
+    QString error;
+
+    // `arguments` without the program's name (pure).
+    static LaunchOptions parse(const QStringList& arguments);
+    static const char* usage();
+
+    // Whether a command launches the program when none runs (the others need
+    // one that runs).
+    static bool launchesProgram(InstanceCommand command);
+};
+
+} // namespace platform
