@@ -7,7 +7,9 @@ namespace platform {
 class AudioCaptureService;
 class AudioDevices;
 class Desktop;
+class GlobalShortcuts;
 class LidReader;
+class Notifications;
 class ScreenService;
 class SpeechEngine;
 
@@ -20,6 +22,8 @@ struct Services {
     std::shared_ptr<LidReader> lid;
     std::shared_ptr<SpeechEngine> speech;
     std::shared_ptr<AudioCaptureService> audioCapture; // the sound of a take
+    std::shared_ptr<Notifications> notifications;
+    std::shared_ptr<GlobalShortcuts> shortcuts; // none when the display cannot be opened
 };
 
 // The real services of a Linux desktop (X11, or Wayland through its portal) with

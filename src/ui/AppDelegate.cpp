@@ -3,9 +3,11 @@
 #include "platform/core/Log.h"
 #include "recorder/Settings.h"
 #include "ui/ClosureMenuItem.h"
+#include "ui/GlobalShortcutKeys.h"
 #include "ui/LiteralText.h"
 #include "ui/MainWindow.h"
 #include "ui/RecorderView.h"
+#include "ui/SaveNotifier.h"
 #include "ui/Style.h"
 #include "ui/Symbols.h"
 #include "ui/TrayIcon.h"
@@ -39,7 +41,10 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching(platform::Services services)
 {
-    rec_ = std::make_unique<Recorder>(std::move(services));
+    rec_ = std::make_unique<Recorder>(services);
+    notifier_ = std::make_unique<SaveNotifier>(*rec_, services.notifications);
+    shortcutKeys_ = std::make_unique<GlobalShortcutKeys>(*rec_, services.shortcuts);
+    shortcutKeys_->bindFromSettings();
     // The menu bar lives on the main window, which takes it when it is made.
     pendingMainMenu_ = mainMenu();
     showWindow();

@@ -14,6 +14,8 @@
 #include <memory>
 
 class MainWindow;
+class GlobalShortcutKeys;
+class SaveNotifier;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -85,6 +87,8 @@ private:
 
     // Destroyed in reverse: the window and the tray go before the recorder they show.
     std::unique_ptr<Recorder> rec_;
+    std::unique_ptr<SaveNotifier> notifier_;
+    std::unique_ptr<GlobalShortcutKeys> shortcutKeys_;
     std::unique_ptr<QMenu> statusMenu_;
     std::unique_ptr<QMenu> builtMenu_; // owns the items now shown in statusMenu_
     std::unique_ptr<QSystemTrayIcon> item_;

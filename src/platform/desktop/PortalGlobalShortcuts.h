@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/desktop/GlobalShortcuts.h"
+
+#include <optional>
+
+namespace platform {
+
+// Global shortcuts on a Wayland desktop, which hands them out through its
+// portal (org.freedesktop.portal.GlobalShortcuts) when it has one: KDE Plasma
+// 5.27 and later, GNOME 48 and later. Binding through it is not done yet: the
+// outcome says whether the desktop offers them at all, so that where it does
+// not, the user can be told how to bind the command line instead.
+class PortalGlobalShortcuts : public GlobalShortcuts {
+    Q_OBJECT
+
+public:
+    QCoro::Task<Outcome> bind(QString id, QKeySequence keys) override;
+
+private:
+    // Asked of the portal once; none until then.
+    std::optional<bool> offered_;
+};
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "ui/GlobalShortcutKeys.h"
+
+#include "platform/core/Log.h"
+#include "recorder/Recorder.h"
+#include "recorder/Settings.h"
+#include "ui/CommandAnswers.h"
+
+#include <QPointer>
+
+using Outcome = platform::GlobalShortcuts::Outcome;
+using platform::InstanceCommand;
+
+namespace {
+
+const QString kToggleID = "toggle";
+const QString kPauseID = "pause";
+
+const QString kDesktopHasNone = "This desktop offers programs no global shortcuts. To start and stop recordings from "
+                                "any program, bind the command \"mervane --toggle\" to keys in the desktop's "
+                                "keyboard settings.";
+
+struct Binding {
+    QString id;
+    QString setting;
+    QString fallback;
+};
+
+} // namespace
+
+GlobalShortcutKeys::GlobalShortcutKeys(Recorder& recorder, std::shared_ptr<platform::GlobalShortcuts> shortcuts,
+                                       QObject* parent)
+    : QObject(parent), recorder_(recorder), shortcuts_(std::move(shortcuts))
+{
+    if (shortcuts_)
+        connect(shortcuts_.get(), &platform::GlobalShortcuts::activated, this, &GlobalShortcutKeys::pressed);
+}
+
+void GlobalShortcutKeys::bindFromSettings()
+{
+    if (shortcuts_)
+        bindAll();
+}
+
+QCoro::Task<> GlobalShortcutKeys::bindAll()
+{
+    QPointer<GlobalShortcutKeys> self(this);
+    const std::shared_ptr<platform::GlobalShortcuts> shortcuts = shortcuts_; // outlives this coroutine
+    const Binding bindings[] = {{kToggleID, kToggleSetting, kToggleDefault}, {kPauseID, kPauseSetting, kPauseDefault}};
+    QStringList notes;
+    for (const Binding& b : bindings) {
+        // An empty value leaves the action without keys.
+        const QString keys = Settings().string(b.setting, b.fallback).trimmed();
+        if (keys.isEmpty())
+            continue;
+        auto binding = shortcuts->bind(b.id, QKeySequence::fromString(keys, QKeySequence::PortableText));
+        const Outcome outcome = co_await binding;
+        if (!self)
+            co_return;
+        Log::write("global shortcut " + b.id + " " + keys + ": " +
+                   (outcome == Outcome::bound ? QString("bound") : QString("not bound")));
+        if (outcome == Outcome::desktopHasNone) {
+            // Said once ever: the way round it is the user's to set up, once.
+            Settings settings;
+            if (!settings.boolean(kNoneNoticeSetting, false)) {
+                settings.setBoolean(kNoneNoticeSetting, true);
+                notes << kDesktopHasNone;
+            }
+            break;
+        }
+        if (const QString note = noteFor(outcome, keys, b.setting); !note.isEmpty())
+            notes << note;
+    }
+    if (!notes.isEmpty())
+        recorder_.setMessage(notes.join('\n'));
+}
+
+QString GlobalShortcutKeys::noteFor(Outcome outcome, const QString& keys, const QString& setting)
+{
+    switch (outcome) {
+    case Outcome::takenByAnother:
+        return keys + " is held by another program, so it does not reach Mervane. Choose other keys for " + setting +
+               " in the settings file.";
+    case Outcome::invalid:
+        return "\"" + keys + "\" (" + setting + " in the settings file) is no key combination Mervane can use.";
+    case Outcome::bound:
+    case Outcome::desktopHasNone:
+    case Outcome::notBoundHere:
+        return {};
+    }
+    return {};
+}
+
+void GlobalShortcutKeys::pressed(const QString& id)
+{
+    const InstanceCommand command = id == kPauseID ? InstanceCommand::pause : InstanceCommand::toggle;
+    Log::write("global shortcut " + id + " pressed");
+    const platform::InstanceAnswer answer = CommandAnswers::answer(&recorder_, command);
+    if (!answer.done)
+        Log::write("global shortcut " + id + ": " + answer.text);
+}

@@ -1,0 +1,109 @@
+#include "platform/desktop/GlobalShortcuts.h"
+#include "recorder/Recorder.h"
+#include "recorder/Settings.h"
+#include "support/TestEnvironment.h"
+#include "ui/GlobalShortcutKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace std::chrono_literals;
+using Outcome = platform::GlobalShortcuts::Outcome;
+
+namespace {
+
+// Answers each binding with the outcome set for its keys, and keeps what was asked.
+class FakeShortcuts : public platform::GlobalShortcuts {
+public:
+    QCoro::Task<Outcome> bind(QString id, QKeySequence keys) override
+    {
+        asked << id + " " + keys.toString(QKeySequence::PortableText);
+        const auto found = outcomes.find(keys.toString(QKeySequence::PortableText));
+        co_return found == outcomes.end() ? Outcome::bound : found->second;
+    }
+    void press(const QString& id) { emit activated(id); }
+    std::map<QString, Outcome> outcomes;
+    QStringList asked;
+};
+
+class GlobalShortcutKeysTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testenv::clearSettings();
+        testenv::clearLog();
+    }
+    // Launches with the settings as they are; gives the message after the binding.
+    std::optional<QString> launch()
+    {
+        rec = std::make_unique<Recorder>(platform::Services{});
+        keys = std::make_unique<GlobalShortcutKeys>(*rec, shortcuts);
+        keys->bindFromSettings();
+        testenv::spin(50ms);
+        return rec->message();
+    }
+
+    std::shared_ptr<FakeShortcuts> shortcuts = std::make_shared<FakeShortcuts>();
+    std::unique_ptr<Recorder> rec;
+    std::unique_ptr<GlobalShortcutKeys> keys;
+};
+
+TEST_F(GlobalShortcutKeysTest, BindTheDefaultsOrTheKeysOfTheSettingsFile)
+{
+    EXPECT_EQ(launch(), std::nullopt);
+    EXPECT_EQ(shortcuts->asked, (QStringList{"toggle Ctrl+Alt+R", "pause Ctrl+Alt+P"}));
+
+    shortcuts->asked.clear();
+    Settings().setString(GlobalShortcutKeys::kToggleSetting, "Meta+F9");
+    Settings().setString(GlobalShortcutKeys::kPauseSetting, ""); // no keys for pausing
+    launch();
+    EXPECT_EQ(shortcuts->asked, (QStringList{"toggle Meta+F9"}));
+}
+
+TEST_F(GlobalShortcutKeysTest, SayOnceWhatKeepsThemFromWorking)
+{
+    const struct {
+        const char* what;
+        std::map<QString, Outcome> outcomes;
+        std::optional<QString> message;
+    } cases[] = {
+        {"taken",
+         {{"Ctrl+Alt+R", Outcome::takenByAnother}},
+         "Ctrl+Alt+R is held by another program, so it does not reach Mervane. Choose other keys for "
+         "toggleShortcut in the settings file."},
+        {"both taken",
+         {{"Ctrl+Alt+R", Outcome::takenByAnother}, {"Ctrl+Alt+P", Outcome::invalid}},
+         "Ctrl+Alt+R is held by another program, so it does not reach Mervane. Choose other keys for "
+         "toggleShortcut in the settings file.\n\"Ctrl+Alt+P\" (pauseShortcut in the settings file) is no key "
+         "combination Mervane can use."},
+        {"offered by the desktop in a way not used yet", {{"Ctrl+Alt+R", Outcome::notBoundHere}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        shortcuts->outcomes = c.outcomes;
+        EXPECT_EQ(launch(), c.message) << c.what;
+    }
+}
+
+TEST_F(GlobalShortcutKeysTest, ADesktopWithoutThemIsExplainedOnceEver)
+{
+    shortcuts->outcomes = {{"Ctrl+Alt+R", Outcome::desktopHasNone}, {"Ctrl+Alt+P", Outcome::desktopHasNone}};
+    EXPECT_EQ(launch(), "This desktop offers programs no global shortcuts. To start and stop recordings from any "
+                        "program, bind the command \"mervane --toggle\" to keys in the desktop's keyboard settings.");
+    EXPECT_EQ(shortcuts->asked.size(), 1); // the desktop's answer holds for every key
+    EXPECT_EQ(launch(), std::nullopt);
+}
+
+TEST_F(GlobalShortcutKeysTest, APressDoesWhatTheCommandLineDoes)
+{
+    launch();
+    // Toggle starts a take (which fails here, with no screen, as from the window).
+    shortcuts->press("toggle");
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->message().has_value(); }, 5s));
+    EXPECT_TRUE(rec->message()->startsWith("Mervane cannot read the screen"));
+    // Pause answers as the command line's --pause does.
+    shortcuts->press("pause");
+    EXPECT_EQ(testenv::logLines().filter("  global shortcut pause: pause and resume are not available yet").size(), 1);
+}
+
+} // namespace
