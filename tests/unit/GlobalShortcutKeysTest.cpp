@@ -1,4 +1,5 @@
 #include "platform/desktop/GlobalShortcuts.h"
+#include "platform/desktop/PortalGlobalShortcuts.h"
 #include "recorder/Recorder.h"
 #include "recorder/Settings.h"
 #include "support/TestEnvironment.h"
@@ -104,6 +105,34 @@ TEST_F(GlobalShortcutKeysTest, APressDoesWhatTheCommandLineDoes)
     // Pause answers as the command line's --pause does.
     shortcuts->press("pause");
     EXPECT_EQ(testenv::logLines().filter("  global shortcut pause: pause and resume are not available yet").size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PortalGlobalShortcuts, CountOnlyABackendOfTheDesktopItself)
+{
+    const QByteArray kde = "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.kde\n"
+                           "Interfaces=org.freedesktop.impl.portal.ScreenCast;org.freedesktop.impl.portal.GlobalShortcuts\n"
+                           "UseIn=KDE\n";
+    const QByteArray gnome43 = "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.gnome\n"
+                               "Interfaces=org.freedesktop.impl.portal.ScreenCast;\nUseIn=gnome\n";
+    const QByteArray gnome48 = "[portal]\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=gnome\n";
+    const struct {
+        const char* what;
+        QList<QByteArray> files;
+        QStringList desktops;
+        bool offered;
+    } cases[] = {
+        {"KDE", {kde, gnome43}, {"KDE"}, true},
+        {"GNOME 43 with KDE's backend installed", {kde, gnome43}, {"GNOME"}, false},
+        {"GNOME 48, named in capitals by its session", {gnome48}, {"ubuntu", "GNOME"}, true},
+        {"no desktop named", {kde}, {}, false},
+        {"no backends", {}, {"KDE"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::PortalGlobalShortcuts::desktopBackendOffers(c.files, c.desktops), c.offered) << c.what;
 }
 
 } // namespace

@@ -373,22 +373,26 @@ TEST_F(WaylandCaptureTest, AsANativeClientWithoutATrayTheNextLaunchBringsTheWind
     EXPECT_TRUE(app_->running());
 }
 
-// GNOME 43 and sway's portal offer programs no global shortcuts: the window
-// says how to bind the command line in the desktop's keyboard settings, once.
+// GNOME 43 and sway's portal backends offer programs no global shortcuts (the
+// portal may still lend KDE's, installed here, which cannot reach their
+// keyboard): the window says how to bind the command line in the desktop's
+// keyboard settings, once.
 TEST_F(WaylandCaptureTest, ADesktopWithoutGlobalShortcutsSaysHowToBindTheCommandLine)
 {
     const QString notice = "  message: This desktop offers programs no global shortcuts. To start and stop "
                            "recordings from any program, bind the command \"mervane --toggle\" to keys in the "
                            "desktop's keyboard settings.";
     openDesktop("wayland", "ChatGPT");
-    ASSERT_TRUE(MervaneProcess::waitForLog(notice, kLaunchTimeout));
-    EXPECT_EQ(MervaneProcess::logCount("  global shortcuts: the desktop has no portal for them"), 1);
+    ASSERT_TRUE(MervaneProcess::waitForLog(notice, kLaunchTimeout))
+        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+    // The desktop's portal was asked once (here it may offer another desktop's backend).
+    const QString probed = "  global shortcuts: ";
+    EXPECT_EQ(MervaneProcess::logCount(probed), 1);
 
     // The next run of the program does not say it again.
     app_.reset();
     app_ = std::make_unique<MervaneProcess>();
-    ASSERT_TRUE(MervaneProcess::waitForLogCount("  global shortcuts: the desktop has no portal for them", 2,
-                                                kLaunchTimeout));
+    ASSERT_TRUE(MervaneProcess::waitForLogCount(probed, 2, kLaunchTimeout));
     testenv::spin(1s);
     EXPECT_EQ(MervaneProcess::logCount(notice), 1);
 }

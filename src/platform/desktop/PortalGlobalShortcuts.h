@@ -2,6 +2,10 @@
 
 #include "platform/desktop/GlobalShortcuts.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
 #include <optional>
 
 namespace platform {
@@ -16,6 +20,14 @@ class PortalGlobalShortcuts : public GlobalShortcuts {
 
 public:
     QCoro::Task<Outcome> bind(QString id, QKeySequence keys) override;
+
+    // Whether a portal backend of the desktop itself implements global
+    // shortcuts: among the backends' descriptions (the *.portal files), one
+    // that names the interface and is for one of `desktops`
+    // (XDG_CURRENT_DESKTOP's names). The portal falls back to any backend
+    // that has the interface, and another desktop's cannot reach this
+    // desktop's keyboard (pure).
+    static bool desktopBackendOffers(const QList<QByteArray>& portalFiles, const QStringList& desktops);
 
 private:
     // Asked of the portal once; none until then.
