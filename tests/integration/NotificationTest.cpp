@@ -172,6 +172,23 @@ TEST_F(NotificationTest, ASavedTakeIsNotifiedAndItsButtonsPlayAndShowTheMovie)
     EXPECT_EQ(testenv::readFile(MarkerApplications::marker("player")).count('\n'), 1);
 }
 
+TEST_F(NotificationTest, ATakeThatStoppedByItselfIsNotifiedWithTheWindowsMessage)
+{
+    NotificationServer server;
+    ASSERT_TRUE(server.ready());
+    ASSERT_EQ(app->launchWith({"--start"}, kStartTimeout).value_or(MervaneProcess::Launch{}).exitCode, 0);
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+    testenv::spin(kTakeLength);
+    ASSERT_TRUE(chatgpt->command("close 1")); // the recorded window goes away
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording stopped: ", kSaveTimeout));
+    ASSERT_EQ(savedMovies().size(), 1);
+    const QStringList fields = server.nextNotification(kNotifyTimeout).split('\t');
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_TRUE(fields[1].startsWith("Recording stopped: ")) << fields[1].toStdString();
+    EXPECT_TRUE(fields[2].startsWith("Saved " + savedMovies().first() + " (")) << fields[2].toStdString();
+    EXPECT_EQ(fields[3], "play,Play,show,Show in Folder");
+}
+
 TEST_F(NotificationTest, NoServiceOrOneWithoutButtonsChangesNothingElse)
 {
     // No notification service at all: the take is saved as always, and the
