@@ -128,8 +128,8 @@ void SingleInstance::answer(QLocalSocket& socket, const QByteArray& line)
     const std::optional<InstanceCommand> command = commandNamed(line.trimmed());
     if (!command)
         return; // not ours: no answer, as to a reopen it cannot read
-    const InstanceAnswer answer = handler_ ? handler_(*command) : InstanceAnswer{false, kTooEarly};
-    socket.write(answerLine(answer));
+    const InstanceAnswer reply = handler_ ? handler_(*command) : InstanceAnswer{false, kTooEarly};
+    socket.write(answerLine(reply));
     socket.flush();
 }
 
