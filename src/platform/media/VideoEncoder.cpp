@@ -2,6 +2,7 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/media/BgrxToYuv.h"
+#include "platform/media/EncoderDrain.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -185,14 +186,13 @@ void VideoEncoder::runEncoder()
     send(nullptr); // drain what x264 still holds
 }
 
-void VideoEncoder::send(AVFrame* frame)
+void VideoEncoder::send(const AVFrame* frame)
 {
-    if (avcodec_send_frame(context_.get(), frame) < 0)
-        return;
-    while (avcodec_receive_packet(context_.get(), packet_.get()) == 0) {
-        targets_.write(packet_.get(), context_->time_base);
-        av_packet_unref(packet_.get());
-    }
+    // A picture x264 refuses is left out; the track goes on with the next.
+    encodeAndDrain(context_.get(), frame, packet_.get(), [this](AVPacket* packet) {
+        targets_.write(packet, context_->time_base);
+        return 0; // a file that failed says so itself; the others go on
+    });
 }
 
 void VideoEncoder::finish()

@@ -43,7 +43,7 @@ private:
     bool convert(const VideoFrame& frame, AVFrame* picture);
     FramePtr takeSpare();
     void runEncoder(); // on the encoder's thread
-    void send(AVFrame* frame);
+    void send(const AVFrame* frame);
 
     PacketTargets targets_;
     const std::atomic<int64_t>& sessionStartNs_;
