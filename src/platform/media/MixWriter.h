@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+struct AVPacket;
+
 namespace platform {
 class SerialQueue;
 }
@@ -45,7 +47,7 @@ private:
     MixWriterInput(MixWriter& writer, std::unique_ptr<State> state);
     bool appendPacket(const SampleBuffer& buffer);
     bool appendAudio(const SampleBuffer& buffer);
-    bool encode(int samples); // 0 flushes the encoder
+    int writeEncoded(AVPacket* packet);
 
     MixWriter& writer_;
     std::unique_ptr<State> state_;
@@ -72,7 +74,7 @@ public:
     MixWriterInput* addPassThroughInput(std::shared_ptr<const TrackFormat> hint);
 
     // Planar float audio at `sampleRate`, encoded to AAC; throws PlatformError
-    // when FFmpeg has no AAC encoder.
+    // when the AAC encoder cannot be opened.
     MixWriterInput* addAacInput(int sampleRate, int channels, int bitRate);
 
     // Opens the encoders and the file and writes the header; false on failure.
