@@ -205,57 +205,53 @@ MixWriterInput* MixWriter::addAacInput(int sampleRate, int channels, int bitRate
     return input;
 }
 
-bool MixWriter::startWriting()
+void MixWriter::startWriting()
 {
     State& w = *state_;
     for (const auto& input : inputs_) {
         MixWriterInput::State& s = *input->state_;
         s.stream->disposition = AV_DISPOSITION_DEFAULT;
         if (s.video) {
-            if (!s.hint || avcodec_parameters_copy(s.stream->codecpar, s.hint->parameters.get()) < 0) {
-                setFailed({});
-                return false;
-            }
+            if (!s.hint)
+                failWith(QFileInfo(w.path).fileName() + ": no format for the picture track");
+            if (const int rc = avcodec_parameters_copy(s.stream->codecpar, s.hint->parameters.get()); rc < 0)
+                failWith(w.describe(rc));
             s.stream->codecpar->codec_tag = 0; // the MP4 muxer picks its own
             s.stream->time_base = s.hint->timeBase;
             continue;
         }
         const int rc = avcodec_parameters_from_context(s.stream->codecpar, s.encoder->context());
         s.stream->time_base = s.encoder->context()->time_base;
-        if (rc < 0) {
-            setFailed(w.describe(rc));
-            return false;
-        }
+        if (rc < 0)
+            failWith(w.describe(rc));
     }
     int rc = avio_open(&w.format->pb, w.path.toUtf8().constData(), AVIO_FLAG_WRITE);
-    if (rc < 0) {
-        setFailed(w.describe(rc));
-        return false;
-    }
+    if (rc < 0)
+        failWith(w.describe(rc));
     w.fileOpen = true;
     AVDictionary* options = nullptr;
     if (w.indexFirst)
         av_dict_set(&options, "movflags", "+faststart", 0);
     rc = avformat_write_header(w.format.get(), &options);
     av_dict_free(&options);
-    if (rc < 0) {
-        setFailed(w.describe(rc));
-        return false;
-    }
+    if (rc < 0)
+        failWith(w.describe(rc));
     {
         std::lock_guard lock(w.scheduleMutex);
         w.status = Status::writing;
     }
-    return true;
 }
 
-bool MixWriter::finishWriting()
+void MixWriter::finishWriting()
 {
     for (const auto& input : inputs_)
         input->markAsFinished();
     State& w = *state_;
-    if (status() != Status::writing)
-        return false;
+    if (status() != Status::writing) {
+        // A failure while the inputs were fed left its reason.
+        const QString reason = error();
+        throw PlatformError(reason.isEmpty() ? QFileInfo(w.path).fileName() + ": the movie is not being written" : reason);
+    }
     int rc = 0;
     {
         std::lock_guard lock(w.muxMutex);
@@ -267,13 +263,10 @@ bool MixWriter::finishWriting()
         if (rc >= 0)
             rc = closed;
     }
-    if (rc < 0) {
-        setFailed(w.describe(rc));
-        return false;
-    }
+    if (rc < 0)
+        failWith(w.describe(rc));
     std::lock_guard lock(w.scheduleMutex);
     w.status = Status::completed;
-    return true;
 }
 
 void MixWriter::cancelWriting()
@@ -327,6 +320,12 @@ bool MixWriter::readyLocked(const MixWriterInput& input) const
             return false;
     }
     return true;
+}
+
+void MixWriter::failWith(const QString& error)
+{
+    setFailed(error);
+    throw PlatformError(error);
 }
 
 void MixWriter::setFailed(const QString& error)
