@@ -1,9 +1,9 @@
 #include "audio/Mixer.h"
 
-#include "platform/core/RecError.h"
 #include "platform/core/Background.h"
 #include "platform/core/DispatchGroup.h"
 #include "platform/core/PlatformError.h"
+#include "platform/core/RecError.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/media/Composition.h"
 #include "platform/media/CompositionReader.h"

@@ -1,8 +1,8 @@
 #include "capture/CaptureSession.h"
-#include "platform/core/RecError.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
+#include "platform/core/RecError.h"
 #include "platform/media/CafWriter.h"
 #include "platform/media/FragmentedMp4.h"
 #include "platform/screen/ScreenService.h"
@@ -24,8 +24,8 @@
 
 #include <cmath>
 #include <mutex>
-#include <set>
 #include <numbers>
+#include <set>
 #include <thread>
 
 using namespace std::chrono_literals;

@@ -22,7 +22,7 @@ public:
     std::atomic<bool> permitted{true};
     std::atomic<bool> failSnapshot{false};
     std::atomic<int> snapshots{0};
-    float windowScale = 1; // pointPixelScale of window filters
+    float windowScale = 1;     // pointPixelScale of window filters
     bool desktopPicks = false; // as on a Wayland desktop with its portal
     // Why binding a source the desktop picks fails, as a portal would say.
     std::optional<platform::ScreenAccessError::Reason> bindFailure;

@@ -1,5 +1,5 @@
-#include "platform/core/PlatformError.h"
 #include "platform/media/MovieWriter.h"
+#include "platform/core/PlatformError.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 

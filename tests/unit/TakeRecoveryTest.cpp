@@ -1,6 +1,6 @@
-#include "recorder/RecordingNames.h"
 #include "recorder/TakeRecovery.h"
 #include "platform/media/FragmentedMp4.h"
+#include "recorder/RecordingNames.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "platform/core/SerialQueue.h"
 #include "platform/core/Worker.h"
+#include "platform/core/SerialQueue.h"
 
 #include <gtest/gtest.h>
 

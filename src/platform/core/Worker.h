@@ -19,8 +19,7 @@ namespace platform {
 // wait drops it) or wait for room (backpressure). The owner starts the thread,
 // ends it with finish() or stop() and joins it. Every public method is
 // thread-safe.
-template <typename Item>
-class Worker {
+template <typename Item> class Worker {
 public:
     enum class WhenFull { refuse, wait };
     static constexpr size_t kUnbounded = std::numeric_limits<size_t>::max();

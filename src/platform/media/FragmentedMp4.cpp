@@ -55,7 +55,7 @@ void countFragments(FragmentedMp4& layout, const std::vector<mp4::FileBox>& boxe
         }
     }
     layout.content = sawIndex && (layout.fragments > 0 || sawPlainMedia) ? FragmentedMp4::Content::fragments
-                                                                          : FragmentedMp4::Content::noMedia;
+                                                                         : FragmentedMp4::Content::noMedia;
 }
 
 } // namespace

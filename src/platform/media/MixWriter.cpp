@@ -24,7 +24,7 @@ struct MixWriterInput::State {
     bool video = true;
     AVStream* stream = nullptr;
     std::shared_ptr<const TrackFormat> hint; // pass-through only
-    std::unique_ptr<AacEncoder> encoder; // audio only
+    std::unique_ptr<AacEncoder> encoder;     // audio only
     int64_t samplesIn = 0;
     PacketPtr packet = makePacket(); // pass-through only
     // Scheduling; guarded by the writer's scheduleMutex.
@@ -250,7 +250,8 @@ void MixWriter::finishWriting()
     if (status() != Status::writing) {
         // A failure while the inputs were fed left its reason.
         const QString reason = error();
-        throw PlatformError(reason.isEmpty() ? QFileInfo(w.path).fileName() + ": the movie is not being written" : reason);
+        throw PlatformError(reason.isEmpty() ? QFileInfo(w.path).fileName() + ": the movie is not being written"
+                                             : reason);
     }
     int rc = 0;
     {

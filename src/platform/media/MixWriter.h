@@ -97,7 +97,7 @@ private:
 
     bool isReady(const MixWriterInput& input) const;
     bool readyLocked(const MixWriterInput& input) const; // with the schedule lock held
-    [[noreturn]] void failWith(const QString& error); // setFailed, then throws
+    [[noreturn]] void failWith(const QString& error);    // setFailed, then throws
     void setFailed(const QString& error);
     void advance(MixWriterInput& input, double seconds, bool finished);
     void wake();

@@ -180,8 +180,7 @@ qint64 leadingRoomBytes(QFile& file)
     if (room == 0 || !file.seek(room))
         return 0;
     const QByteArray header = file.read(kHeaderBytes);
-    return header.size() == kHeaderBytes && header.mid(4, 4) == "ftyp" && readU32(header, 0) >= kHeaderBytes ? room
-                                                                                                              : 0;
+    return header.size() == kHeaderBytes && header.mid(4, 4) == "ftyp" && readU32(header, 0) >= kHeaderBytes ? room : 0;
 }
 
 } // namespace platform::media::mp4

@@ -53,7 +53,7 @@ private:
     int64_t lastKeyPts_ = INT64_MIN;
 
     std::mutex spareMutex_;
-    std::vector<FramePtr> spare_; // pictures x264 is done with, for reuse
+    std::vector<FramePtr> spare_;       // pictures x264 is done with, for reuse
     platform::Worker<FramePtr> worker_; // converted pictures waiting for x264
 };
 
