@@ -4,6 +4,7 @@
 #include "audio/VoiceChoice.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/media/CafWriter.h"
 
@@ -50,8 +51,14 @@ struct RenderCall {
             ended.finish();
             return;
         }
-        if (!file) // a failed creation is tried again with the next buffer
-            file = platform::media::CafWriter::create(url, buffer.sampleRate, buffer.channels);
+        if (!file) {
+            try {
+                file = platform::media::CafWriter::create(url, buffer.sampleRate, buffer.channels);
+            } catch (const platform::PlatformError&) {
+                // Tried again with the next buffer; a file that never opens
+                // counts no frames, so it never passes for a complete one.
+            }
+        }
         // Only frames that reached the file count, so a file that could not be
         // written never passes for a complete one.
         if (file && file->write(buffer.samples.data(), buffer.frameCount()))

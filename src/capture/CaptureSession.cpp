@@ -1,13 +1,13 @@
 #include "capture/CaptureSession.h"
 
 #include "capture/LiveMix.h"
-#include "platform/core/RecError.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/core/RecError.h"
 #include "platform/media/AudioFileReader.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/ScreenService.h"
@@ -153,11 +153,7 @@ CaptureSession::~CaptureSession()
 
 QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::StreamConfiguration config, bool withMic)
 {
-    if (!writer_->startWriting()) {
-        if (const auto error = writer_->error())
-            throw platform::PlatformError(*error);
-        throw RecError("Could not start the file writer");
-    }
+    writer_->startWriting();
     // The raw is ours from now until the session goes (after its save): the
     // recovery of another launch leaves a locked raw alone.
     rawLock_ = std::make_unique<platform::FileLock>(url_, platform::FileLock::Mode::shared);

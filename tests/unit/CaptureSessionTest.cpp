@@ -1,14 +1,15 @@
 #include "capture/CaptureSession.h"
-#include "platform/core/RecError.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
+#include "platform/core/RecError.h"
 #include "platform/media/CafWriter.h"
 #include "platform/media/FragmentedMp4.h"
 #include "platform/screen/ScreenService.h"
 #include "support/MovieProbe.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
+#include "unit/FakeScreenService.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,8 @@
 
 #include <cmath>
 #include <mutex>
-#include <set>
 #include <numbers>
+#include <set>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -97,28 +98,6 @@ public:
     void stop() override {}
 };
 
-class FakeScreen : public platform::ScreenService {
-public:
-    explicit FakeScreen(std::shared_ptr<Feed> feed) : feed_(std::move(feed)) {}
-    bool preflightAccess() override { return true; }
-    platform::ShareableContent shareableContent(bool, bool) override { return {}; }
-    platform::ContentFilter filterForDisplay(const platform::DisplayInfo&) override { return {}; }
-    platform::ContentFilter filterForWindow(const platform::WindowInfo&) override { return {}; }
-    QImage captureImage(const platform::ContentFilter&, const platform::StreamConfiguration&) override { return {}; }
-    std::unique_ptr<platform::FrameStream> makeFrameStream(const platform::ContentFilter&,
-                                                           const platform::StreamConfiguration& config,
-                                                           platform::FrameStreamCallbacks callbacks) override
-    {
-        feed_->frames = std::move(callbacks);
-        feed_->lastConfig = config;
-        return std::make_unique<FakeFrameStream>(feed_);
-    }
-    void onApplicationsChanged(QObject*, std::function<void()>) override {}
-
-private:
-    std::shared_ptr<Feed> feed_;
-};
-
 class FakeAudioCapture : public platform::AudioCaptureService {
 public:
     explicit FakeAudioCapture(std::shared_ptr<Feed> feed) : feed_(std::move(feed)) {}
@@ -144,7 +123,14 @@ class CaptureSessionTest : public testing::Test {
 protected:
     CaptureSessionTest()
     {
-        services.screen = std::make_shared<FakeScreen>(feed);
+        auto screen = std::make_shared<FakeScreenService>();
+        screen->makeStream = [feed = feed](const platform::StreamConfiguration& config,
+                                           platform::FrameStreamCallbacks callbacks) {
+            feed->frames = std::move(callbacks);
+            feed->lastConfig = config;
+            return std::unique_ptr<platform::FrameStream>(std::make_unique<FakeFrameStream>(feed));
+        };
+        services.screen = std::move(screen);
         services.audioCapture = std::make_shared<FakeAudioCapture>(feed);
     }
 

@@ -8,6 +8,8 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -20,10 +22,15 @@ public:
     std::atomic<bool> permitted{true};
     std::atomic<bool> failSnapshot{false};
     std::atomic<int> snapshots{0};
-    float windowScale = 1; // pointPixelScale of window filters
+    float windowScale = 1;     // pointPixelScale of window filters
     bool desktopPicks = false; // as on a Wayland desktop with its portal
     // Why binding a source the desktop picks fails, as a portal would say.
     std::optional<platform::ScreenAccessError::Reason> bindFailure;
+    // Makes the frame streams, for a test that plays the stream's part; unset,
+    // making one fails. Set before the first stream is asked for.
+    std::function<std::unique_ptr<platform::FrameStream>(const platform::StreamConfiguration&,
+                                                         platform::FrameStreamCallbacks)>
+        makeStream;
 
     void setContent(platform::ShareableContent c)
     {
@@ -91,10 +98,12 @@ public:
         throw platform::PlatformError("no stills here");
     }
     std::unique_ptr<platform::FrameStream> makeFrameStream(const platform::ContentFilter&,
-                                                           const platform::StreamConfiguration&,
-                                                           platform::FrameStreamCallbacks) override
+                                                           const platform::StreamConfiguration& config,
+                                                           platform::FrameStreamCallbacks callbacks) override
     {
-        throw platform::PlatformError("no streams here");
+        if (!makeStream)
+            throw platform::PlatformError("no streams here");
+        return makeStream(config, std::move(callbacks));
     }
     void onApplicationsChanged(QObject* context, std::function<void()> handler) override
     {

@@ -1,4 +1,5 @@
 #include "platform/media/MovieWriter.h"
+#include "platform/core/PlatformError.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
@@ -98,7 +99,7 @@ struct Take {
 TEST(MovieWriterTest, WritesH264HighAndTwoNamedAacTracksInTheOrderAdded)
 {
     Take take("tracks.mp4");
-    ASSERT_TRUE(take.writer.startWriting()) << take.writer.error().value_or("").toStdString();
+    ASSERT_NO_THROW(take.writer.startWriting());
     take.writer.startSession(kT0);
     take.pictures(0, 3);
     take.sound(*take.system, 440, 2, 0, 3);
@@ -134,7 +135,7 @@ TEST(MovieWriterTest, WritesH264HighAndTwoNamedAacTracksInTheOrderAdded)
 TEST(MovieWriterTest, SoundBeforeTheSessionIsCutAndAHoleStaysInPlaceAsSilence)
 {
     Take take("holes.mp4");
-    ASSERT_TRUE(take.writer.startWriting());
+    ASSERT_NO_THROW(take.writer.startWriting());
     take.writer.startSession(kT0);
     take.pictures(0, 3);
     take.sound(*take.system, 1000, 2, -0.5, 0); // before the session: left out
@@ -156,7 +157,7 @@ TEST(MovieWriterTest, SoundBeforeTheSessionIsCutAndAHoleStaysInPlaceAsSilence)
 TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTrack)
 {
     Take take("unfinished.mp4");
-    ASSERT_TRUE(take.writer.startWriting());
+    ASSERT_NO_THROW(take.writer.startWriting());
     take.writer.startSession(kT0);
     for (int second = 0; second < 5; ++second) { // the microphone track stays empty
         take.pictures(second, second + 1);
@@ -189,7 +190,7 @@ TEST(MovieWriterTest, InputsTakeSamplesOnlyWhileWriting)
     Take take("ready.mp4");
     EXPECT_FALSE(take.video->isReadyForMoreMediaData());
     EXPECT_FALSE(take.video->append(picture(640, 360, kT0, 0)));
-    ASSERT_TRUE(take.writer.startWriting());
+    ASSERT_NO_THROW(take.writer.startWriting());
     EXPECT_TRUE(take.video->isReadyForMoreMediaData());
     take.video->markAsFinished();
     EXPECT_FALSE(take.video->isReadyForMoreMediaData());
@@ -200,7 +201,7 @@ TEST(MovieWriterTest, ARealTimeInputDropsWhatDoesNotFitInsteadOfWaiting)
 {
     Take take("realtime.mp4");
     take.video->setExpectsMediaDataInRealTime(true);
-    ASSERT_TRUE(take.writer.startWriting());
+    ASSERT_NO_THROW(take.writer.startWriting());
     take.writer.startSession(kT0);
     int accepted = 0;
     const auto begin = std::chrono::steady_clock::now();
@@ -217,7 +218,7 @@ TEST(MovieWriterTest, ARealTimeInputDropsWhatDoesNotFitInsteadOfWaiting)
 TEST(MovieWriterTest, CancelDeletesTheFile)
 {
     Take take("cancel.mp4");
-    ASSERT_TRUE(take.writer.startWriting());
+    ASSERT_NO_THROW(take.writer.startWriting());
     take.writer.startSession(kT0);
     take.pictures(0, 1);
     EXPECT_TRUE(QFile::exists(take.path));
@@ -231,10 +232,15 @@ TEST(MovieWriterTest, AFileThatCannotBeCreatedFailsTheStartWithAReadableError)
     const QString path = testenv::home() + "/no/such/folder/x.mp4";
     MovieWriter writer(path);
     writer.add(std::make_shared<MovieWriterInput>(VideoSettings{640, 360, 4'000'000}));
-    EXPECT_FALSE(writer.startWriting());
+    QString thrown;
+    try {
+        writer.startWriting();
+    } catch (const platform::PlatformError& e) {
+        thrown = e.message();
+    }
+    EXPECT_TRUE(thrown.contains(path)) << thrown.toStdString();
     EXPECT_EQ(writer.status(), MovieWriter::Status::failed);
-    ASSERT_TRUE(writer.error().has_value());
-    EXPECT_TRUE(writer.error()->contains(path)) << writer.error()->toStdString();
+    EXPECT_EQ(writer.error(), std::optional<QString>(thrown)) << "the reason is kept for later readers too";
 }
 
 TEST(MovieWriterTest, AWriteErrorMidTakeIsToldAtOnceAndFailsTheFinish)
@@ -250,7 +256,7 @@ TEST(MovieWriterTest, AWriteErrorMidTakeIsToldAtOnceAndFailsTheFinish)
         if (told++ == 0)
             failure.set_value(text);
     });
-    ASSERT_TRUE(writer.startWriting()) << writer.error().value_or("").toStdString();
+    ASSERT_NO_THROW(writer.startWriting());
     writer.startSession(kT0);
     auto failed = failure.get_future();
     const auto isTold = [&] { return failed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };

@@ -1,6 +1,6 @@
-#include "recorder/RecordingNames.h"
 #include "recorder/TakeRecovery.h"
 #include "platform/media/FragmentedMp4.h"
+#include "recorder/RecordingNames.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                    FragmentedMp4::Content::unknown, 0, 0},
         LayoutCase{"not a movie", QByteArray("just some text, long enough to be read"), FragmentedMp4::Content::unknown,
                    0, 0},
+        LayoutCase{"cut inside a first box that is no ftyp", box("wide", 4000).left(200),
+                   FragmentedMp4::Content::unknown, 0, 0},
         LayoutCase{"damaged between fragments", kFtyp + kMoov + kFragment + QByteArray(40, '\xff') + kFragment,
                    FragmentedMp4::Content::unknown, 0, 0}));
 

@@ -1,35 +1,23 @@
 #include "platform/core/SerialQueue.h"
 
-#include <pthread.h>
-
 #include <future>
 
 namespace platform {
 
-namespace {
-// Linux limits thread names to 15 characters plus the terminator.
-constexpr std::size_t kThreadNameMaxChars = 15;
-} // namespace
-
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)), thread_([this] { run(); }) {}
+SerialQueue::SerialQueue(std::string label) : worker_(std::move(label))
+{
+    worker_.start([](std::function<void()> task) { task(); });
+}
 
 SerialQueue::~SerialQueue()
 {
-    {
-        std::lock_guard lock(mutex_);
-        quitting_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
+    worker_.finish();
+    worker_.join();
 }
 
 void SerialQueue::async(std::function<void()> task)
 {
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    wake_.notify_one();
+    worker_.push(std::move(task));
 }
 
 void SerialQueue::sync(const std::function<void()>& task)
@@ -47,23 +35,9 @@ void SerialQueue::sync(const std::function<void()>& task)
     finished.get();
 }
 
-bool SerialQueue::isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
-
-void SerialQueue::run()
+bool SerialQueue::isCurrent() const
 {
-    pthread_setname_np(pthread_self(), label_.substr(0, kThreadNameMaxChars).c_str());
-    for (;;) {
-        std::function<void()> task;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quitting_ || !tasks_.empty(); });
-            if (tasks_.empty())
-                return; // quitting and drained
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
-        }
-        task();
-    }
+    return worker_.isCurrent();
 }
 
 } // namespace platform

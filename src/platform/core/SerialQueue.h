@@ -1,11 +1,9 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include "platform/core/Worker.h"
+
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace platform {
 
@@ -20,7 +18,7 @@ public:
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
-    const std::string& label() const { return label_; }
+    const std::string& label() const { return worker_.name(); }
 
     // Queues a task and returns at once.
     void async(std::function<void()> task);
@@ -33,14 +31,7 @@ public:
     bool isCurrent() const;
 
 private:
-    void run();
-
-    std::string label_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
-    bool quitting_ = false;
-    std::thread thread_;
+    Worker<std::function<void()>> worker_;
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/media/AacEncoder.h"
 #include "platform/media/AudioSettings.h"
-#include "platform/media/FfmpegHandles.h"
 #include "platform/media/PacketTargets.h"
 #include "platform/media/SampleEncoder.h"
 
@@ -15,12 +15,11 @@ namespace platform::media {
 
 class MovieMuxer;
 
-// AAC (FFmpeg's own encoder) for runs of float sound. The track's time line
-// starts at the writer's session start: sound before it is cut off, a hole
-// between runs is filled with silence, an overlap is cut, so each sample keeps
-// its place in time. The encoder takes exactly 1024 samples a frame, so the
-// sound goes through a FIFO. Made on the writer's caller thread; encode() and
-// finish() run on the audio input's worker thread.
+// AAC for runs of interleaved float sound. The track's time line starts at
+// the writer's session start: sound before it is cut off, a hole between runs
+// is filled with silence, an overlap is cut, so each sample keeps its place in
+// time. Made on the writer's caller thread; encode() and finish() run on the
+// audio input's worker thread.
 class AudioEncoder : public SampleEncoder {
 public:
     using Settings = AudioSettings;
@@ -36,17 +35,11 @@ private:
     void place(const AudioBuffer& buffer);
     void pushSilence(int64_t frames);
     void pushInterleaved(const float* samples, int64_t frames, int sourceChannels);
-    void encodeFullFrames(bool includingLast);
-    void send(AVFrame* frame);
 
     PacketTargets targets_;
     const std::atomic<int64_t>& sessionStartNs_;
-    CodecContextPtr context_;
-    AudioFifoPtr fifo_;
-    FramePtr frame_;
-    PacketPtr packet_;
+    AacEncoder aac_;
     int64_t nextPosition_ = 0; // the next sample's place on the track, in samples
-    int64_t encodedFrames_ = 0;
     std::vector<std::vector<float>> planes_;
 };
 

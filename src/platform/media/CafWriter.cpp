@@ -1,5 +1,6 @@
 #include "platform/media/CafWriter.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/media/FfmpegHandles.h"
 
 #include <QFileInfo>
@@ -19,37 +20,29 @@ struct CafWriter::State {
 
 namespace {
 
-bool fail(QString* error, const QString& path, int code)
+[[noreturn]] void fail(const QString& path, int code)
 {
-    if (error)
-        *error = QFileInfo(path).fileName() + ": " + errorText(code);
-    return false;
+    throw PlatformError(QFileInfo(path).fileName() + ": " + errorText(code));
 }
 
 } // namespace
 
-std::unique_ptr<CafWriter> CafWriter::create(const QString& path, int sampleRate, int channels, QString* error)
+std::unique_ptr<CafWriter> CafWriter::create(const QString& path, int sampleRate, int channels)
 {
     auto s = std::make_unique<State>();
     s->sampleRate = sampleRate;
     s->channels = channels;
-    if (sampleRate <= 0 || channels <= 0) {
-        fail(error, path, AVERROR(EINVAL));
-        return nullptr;
-    }
+    if (sampleRate <= 0 || channels <= 0)
+        fail(path, AVERROR(EINVAL));
     AVFormatContext* raw = nullptr;
     const QByteArray file = path.toUtf8();
     int rc = avformat_alloc_output_context2(&raw, nullptr, "caf", file.constData());
-    if (rc < 0 || !raw) {
-        fail(error, path, rc < 0 ? rc : AVERROR_MUXER_NOT_FOUND);
-        return nullptr;
-    }
+    if (rc < 0 || !raw)
+        fail(path, rc < 0 ? rc : AVERROR_MUXER_NOT_FOUND);
     s->format.reset(raw);
     s->stream = avformat_new_stream(raw, nullptr);
-    if (!s->stream) {
-        fail(error, path, AVERROR(ENOMEM));
-        return nullptr;
-    }
+    if (!s->stream)
+        fail(path, AVERROR(ENOMEM));
     AVCodecParameters* par = s->stream->codecpar;
     par->codec_type = AVMEDIA_TYPE_AUDIO;
     par->codec_id = AV_CODEC_ID_PCM_S16LE;
@@ -58,14 +51,10 @@ std::unique_ptr<CafWriter> CafWriter::create(const QString& path, int sampleRate
     par->bits_per_coded_sample = 16;
     par->block_align = 2 * channels;
     s->stream->time_base = AVRational{1, sampleRate};
-    if ((rc = avio_open(&raw->pb, file.constData(), AVIO_FLAG_WRITE)) < 0) {
-        fail(error, path, rc);
-        return nullptr;
-    }
-    if ((rc = avformat_write_header(raw, nullptr)) < 0) {
-        fail(error, path, rc);
-        return nullptr;
-    }
+    if ((rc = avio_open(&raw->pb, file.constData(), AVIO_FLAG_WRITE)) < 0)
+        fail(path, rc);
+    if ((rc = avformat_write_header(raw, nullptr)) < 0)
+        fail(path, rc);
     return std::unique_ptr<CafWriter>(new CafWriter(std::move(s)));
 }
 

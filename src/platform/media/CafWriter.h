@@ -11,9 +11,8 @@ namespace platform::media {
 // through libavformat, unconverted. Used by one thread at a time.
 class CafWriter {
 public:
-    // Creates the file; none when it cannot be created (`error` says why).
-    static std::unique_ptr<CafWriter> create(const QString& path, int sampleRate, int channels,
-                                             QString* error = nullptr);
+    // Creates the file; throws PlatformError.
+    static std::unique_ptr<CafWriter> create(const QString& path, int sampleRate, int channels);
     ~CafWriter(); // closes the file when close() was not called
 
     CafWriter(const CafWriter&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/media/CompositionReader.h"
 
+#include "platform/core/PlatformError.h"
 #include "platform/media/AudioSegmentSource.h"
 #include "platform/media/SampleBufferContent.h"
 
@@ -272,18 +273,17 @@ SampleOutput* CompositionReader::addAudioMixOutput(const std::vector<const Compo
     return outputs_.back().get();
 }
 
-bool CompositionReader::startReading()
+void CompositionReader::startReading()
 {
     for (const auto& output : outputs_) {
         QString error;
         if (!output->open(error)) {
             fail(error);
-            return false;
+            throw PlatformError(error);
         }
     }
     std::lock_guard lock(mutex_);
     status_ = Status::reading;
-    return true;
 }
 
 CompositionReader::Status CompositionReader::status() const

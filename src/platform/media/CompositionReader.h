@@ -32,10 +32,11 @@ public:
     // `sampleRate` in stereo; silence where no track has sound.
     SampleOutput* addAudioMixOutput(const std::vector<const CompositionTrack*>& tracks, int sampleRate);
 
-    // Opens every file and decoder. False when that fails (error() says why).
-    bool startReading();
+    // Opens every file and decoder; throws PlatformError.
+    void startReading();
 
     Status status() const;
+    // Why reading failed, also where no call could throw: while outputs were read.
     QString error() const;
 
     // For the outputs: a failure while reading, and the end of one output.

@@ -5,14 +5,12 @@
 
 #include <QFile>
 
-#include <cstdint>
+#include <vector>
 
 namespace platform::media {
 
 namespace {
 
-constexpr qint64 kBoxHeaderBytes = 8;
-constexpr qint64 kLargeBoxHeaderBytes = 16;
 constexpr qint64 kZeroScanChunkBytes = 1 << 20;
 
 // A file system that lost power can leave the end of a file as zeros: its
@@ -31,6 +29,35 @@ bool onlyZerosFrom(QFile& file, qint64 offset)
     return true;
 }
 
+// A moof counts once its mdat is complete; what follows a moof without one
+// is not part of a complete fragment.
+void countFragments(FragmentedMp4& layout, const std::vector<mp4::FileBox>& boxes)
+{
+    bool sawIndex = false;      // moov
+    bool sawPlainMedia = false; // an mdat of an unfragmented file
+    bool fragmentOpen = false;  // a moof still waiting for its mdat
+    for (const mp4::FileBox& box : boxes) {
+        const qint64 end = box.offset + box.size;
+        if (box.type == "moof") {
+            fragmentOpen = true;
+        } else if (box.type == "mdat") {
+            if (fragmentOpen)
+                ++layout.fragments;
+            else
+                sawPlainMedia = true;
+            fragmentOpen = false;
+            layout.completeBytes = end;
+        } else {
+            if (box.type == "moov")
+                sawIndex = true;
+            if (!fragmentOpen)
+                layout.completeBytes = end;
+        }
+    }
+    layout.content = sawIndex && (layout.fragments > 0 || sawPlainMedia) ? FragmentedMp4::Content::fragments
+                                                                         : FragmentedMp4::Content::noMedia;
+}
+
 } // namespace
 
 FragmentedMp4 FragmentedMp4::inspect(const QString& path)
@@ -44,56 +71,18 @@ FragmentedMp4 FragmentedMp4::inspect(const QString& path)
     const qint64 size = file.size();
     layout.fileBytes = size;
 
-    bool sawIndex = false;      // moov
-    bool sawPlainMedia = false; // an mdat of an unfragmented file
-    qint64 openFragment = -1;   // offset of a moof still waiting for its mdat
     layout.roomBytes = mp4::leadingRoomBytes(file);
-    qint64 pos = layout.roomBytes;
-    while (pos + kBoxHeaderBytes <= size) {
-        file.seek(pos);
-        QByteArray header = file.read(kBoxHeaderBytes);
-        const QByteArray type = header.mid(4, 4);
-        qint64 length = mp4::readU32(header, 0);
-        qint64 headerBytes = kBoxHeaderBytes;
-        if (length == 1) { // a 64-bit length follows the type
-            if (pos + kLargeBoxHeaderBytes > size)
-                break;
-            length = qint64(mp4::readU64(file.read(8), 0));
-            headerBytes = kLargeBoxHeaderBytes;
-        } else if (length == 0) { // the box runs to the end of the file
-            length = size - pos;
-        }
-        if (!mp4::isBoxType(type) || length < headerBytes) {
-            if (onlyZerosFrom(file, pos))
-                break;
-            layout.problem = QString("damaged at byte %1 of %2").arg(pos).arg(size);
-            return layout;
-        }
-        if (pos == layout.roomBytes && type != "ftyp") {
-            layout.problem = "not an MP4 movie: it does not begin with an ftyp box";
-            return layout;
-        }
-        const qint64 end = pos + length;
-        if (end > size)
-            break; // cut short
-        if (type == "moof") {
-            openFragment = pos;
-        } else if (type == "mdat") {
-            if (openFragment >= 0)
-                ++layout.fragments;
-            else
-                sawPlainMedia = true;
-            openFragment = -1;
-            layout.completeBytes = end;
-        } else {
-            if (type == "moov")
-                sawIndex = true;
-            if (openFragment < 0)
-                layout.completeBytes = end;
-        }
-        pos = end;
+    const mp4::TopLevelWalk walk = mp4::walkTopLevelBoxes(file, layout.roomBytes);
+    const mp4::FileBox* first = !walk.boxes.empty() ? &walk.boxes.front() : walk.cut ? &*walk.cut : nullptr;
+    if (first && first->type != "ftyp") {
+        layout.problem = "not an MP4 movie: it does not begin with an ftyp box";
+        return layout;
     }
-    layout.content = sawIndex && (layout.fragments > 0 || sawPlainMedia) ? Content::fragments : Content::noMedia;
+    if (walk.end == mp4::TopLevelWalk::End::notABox && !onlyZerosFrom(file, walk.endOffset)) {
+        layout.problem = QString("damaged at byte %1 of %2").arg(walk.endOffset).arg(size);
+        return layout;
+    }
+    countFragments(layout, walk.boxes);
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/core/SerialQueue.h"
+#include "platform/media/AacEncoder.h"
 #include "platform/media/SampleBufferContent.h"
 #include "platform/media/TrackFormat.h"
 
@@ -23,14 +24,9 @@ struct MixWriterInput::State {
     bool video = true;
     AVStream* stream = nullptr;
     std::shared_ptr<const TrackFormat> hint; // pass-through only
-    // Audio only: the encoder takes exactly frame_size samples a frame, fed
-    // through a fifo.
-    CodecContextPtr encoder;
-    AudioFifoPtr fifo;
-    FramePtr frame;
+    std::unique_ptr<AacEncoder> encoder;     // audio only
     int64_t samplesIn = 0;
-    int64_t nextPts = 0;
-    PacketPtr packet = makePacket();
+    PacketPtr packet = makePacket(); // pass-through only
     // Scheduling; guarded by the writer's scheduleMutex.
     double position = -std::numeric_limits<double>::infinity();
     bool finished = false;
@@ -123,47 +119,23 @@ bool MixWriterInput::appendAudio(const SampleBuffer& buffer)
     const AVFrame* frame = buffer.content().audio.get();
     if (!frame)
         return false;
-    if (av_audio_fifo_write(s.fifo.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples) <
-        frame->nb_samples) {
-        writer_.setFailed(writer_.state_->describe(AVERROR(ENOMEM)));
+    const int rc = s.encoder->write(reinterpret_cast<const void* const*>(frame->extended_data), frame->nb_samples);
+    if (rc < 0) {
+        writer_.setFailed(writer_.state_->describe(rc));
         return false;
     }
     s.samplesIn += frame->nb_samples;
-    while (av_audio_fifo_size(s.fifo.get()) >= s.encoder->frame_size)
-        if (!encode(s.encoder->frame_size))
-            return false;
-    writer_.advance(*this, double(s.samplesIn) / s.encoder->sample_rate, false);
+    writer_.advance(*this, double(s.samplesIn) / s.encoder->sampleRate(), false);
     return true;
 }
 
-bool MixWriterInput::encode(int samples)
+// The encoder's packets, on their way into the file.
+int MixWriterInput::writeEncoded(AVPacket* packet)
 {
-    State& s = *state_;
-    int rc = 0;
-    if (samples > 0) {
-        if ((rc = av_frame_make_writable(s.frame.get())) >= 0) {
-            s.frame->nb_samples = samples; // the last frame may be short
-            av_audio_fifo_read(s.fifo.get(), reinterpret_cast<void**>(s.frame->data), samples);
-            s.frame->pts = s.nextPts;
-            s.nextPts += samples;
-            rc = avcodec_send_frame(s.encoder.get(), s.frame.get());
-        }
-    } else {
-        rc = avcodec_send_frame(s.encoder.get(), nullptr);
-    }
-    while (rc >= 0) {
-        rc = avcodec_receive_packet(s.encoder.get(), s.packet.get());
-        if (rc < 0)
-            break;
-        s.packet->stream_index = s.stream->index;
-        av_packet_rescale_ts(s.packet.get(), s.encoder->time_base, s.stream->time_base);
-        rc = writer_.state_->write(s.packet.get());
-        av_packet_unref(s.packet.get());
-    }
-    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
-        return true;
-    writer_.setFailed(writer_.state_->describe(rc));
-    return false;
+    const State& s = *state_;
+    packet->stream_index = s.stream->index;
+    av_packet_rescale_ts(packet, s.encoder->context()->time_base, s.stream->time_base);
+    return writer_.state_->write(packet);
 }
 
 void MixWriterInput::markAsFinished()
@@ -174,10 +146,10 @@ void MixWriterInput::markAsFinished()
             return;
     }
     State& s = *state_;
-    if (!s.video && s.encoder && writer_.status() == MixWriter::Status::writing) {
-        const int rest = av_audio_fifo_size(s.fifo.get());
-        if (rest == 0 || encode(rest))
-            encode(0);
+    if (!s.video && writer_.status() == MixWriter::Status::writing) {
+        const int rc = s.encoder->finish();
+        if (rc < 0)
+            writer_.setFailed(writer_.state_->describe(rc));
     }
     writer_.advance(*this, s.position, true);
 }
@@ -220,91 +192,67 @@ MixWriterInput* MixWriter::addPassThroughInput(std::shared_ptr<const TrackFormat
 
 MixWriterInput* MixWriter::addAacInput(int sampleRate, int channels, int bitRate)
 {
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (!codec)
-        throw PlatformError(state_->describe(AVERROR_ENCODER_NOT_FOUND));
     auto s = std::make_unique<MixWriterInput::State>();
     s->video = false;
-    s->encoder.reset(avcodec_alloc_context3(codec));
     s->stream = avformat_new_stream(state_->format.get(), nullptr);
-    if (!s->encoder || !s->stream)
+    if (!s->stream)
         throw PlatformError(state_->describe(AVERROR(ENOMEM)));
-    AVCodecContext* e = s->encoder.get();
-    e->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    e->sample_rate = sampleRate;
-    av_channel_layout_default(&e->ch_layout, channels);
-    e->bit_rate = bitRate;
-    e->time_base = AVRational{1, sampleRate};
-    if (state_->format->oformat->flags & AVFMT_GLOBALHEADER)
-        e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    MixWriterInput::State& state = *s;
     inputs_.push_back(std::unique_ptr<MixWriterInput>(new MixWriterInput(*this, std::move(s))));
-    return inputs_.back().get();
+    MixWriterInput* input = inputs_.back().get();
+    state.encoder = std::make_unique<AacEncoder>(sampleRate, channels, bitRate,
+                                                 [input](AVPacket* packet) { return input->writeEncoded(packet); });
+    return input;
 }
 
-bool MixWriter::startWriting()
+void MixWriter::startWriting()
 {
     State& w = *state_;
     for (const auto& input : inputs_) {
         MixWriterInput::State& s = *input->state_;
         s.stream->disposition = AV_DISPOSITION_DEFAULT;
         if (s.video) {
-            if (!s.hint || avcodec_parameters_copy(s.stream->codecpar, s.hint->parameters.get()) < 0) {
-                setFailed({});
-                return false;
-            }
+            if (!s.hint)
+                failWith(QFileInfo(w.path).fileName() + ": no format for the picture track");
+            if (const int rc = avcodec_parameters_copy(s.stream->codecpar, s.hint->parameters.get()); rc < 0)
+                failWith(w.describe(rc));
             s.stream->codecpar->codec_tag = 0; // the MP4 muxer picks its own
             s.stream->time_base = s.hint->timeBase;
             continue;
         }
-        int rc = avcodec_open2(s.encoder.get(), nullptr, nullptr);
-        if (rc >= 0)
-            rc = avcodec_parameters_from_context(s.stream->codecpar, s.encoder.get());
-        s.stream->time_base = s.encoder->time_base;
-        s.fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, s.encoder->ch_layout.nb_channels, s.encoder->frame_size));
-        s.frame = makeFrame();
-        if (rc >= 0 && (!s.fifo || !s.frame))
-            rc = AVERROR(ENOMEM);
-        if (rc >= 0) {
-            s.frame->format = AV_SAMPLE_FMT_FLTP;
-            s.frame->sample_rate = s.encoder->sample_rate;
-            s.frame->nb_samples = s.encoder->frame_size;
-            av_channel_layout_copy(&s.frame->ch_layout, &s.encoder->ch_layout);
-            rc = av_frame_get_buffer(s.frame.get(), 0);
-        }
-        if (rc < 0) {
-            setFailed(w.describe(rc));
-            return false;
-        }
+        const int rc = avcodec_parameters_from_context(s.stream->codecpar, s.encoder->context());
+        s.stream->time_base = s.encoder->context()->time_base;
+        if (rc < 0)
+            failWith(w.describe(rc));
     }
     int rc = avio_open(&w.format->pb, w.path.toUtf8().constData(), AVIO_FLAG_WRITE);
-    if (rc < 0) {
-        setFailed(w.describe(rc));
-        return false;
-    }
+    if (rc < 0)
+        failWith(w.describe(rc));
     w.fileOpen = true;
     AVDictionary* options = nullptr;
     if (w.indexFirst)
         av_dict_set(&options, "movflags", "+faststart", 0);
     rc = avformat_write_header(w.format.get(), &options);
     av_dict_free(&options);
-    if (rc < 0) {
-        setFailed(w.describe(rc));
-        return false;
-    }
+    if (rc < 0)
+        failWith(w.describe(rc));
     {
         std::lock_guard lock(w.scheduleMutex);
         w.status = Status::writing;
     }
-    return true;
 }
 
-bool MixWriter::finishWriting()
+void MixWriter::finishWriting()
 {
     for (const auto& input : inputs_)
         input->markAsFinished();
     State& w = *state_;
-    if (status() != Status::writing)
-        return false;
+    if (status() != Status::writing) {
+        // A failure while the inputs were fed left its reason.
+        const QString reason = error();
+        throw PlatformError(reason.isEmpty() ? QFileInfo(w.path).fileName() + ": the movie is not being written"
+                                             : reason);
+    }
     int rc = 0;
     {
         std::lock_guard lock(w.muxMutex);
@@ -316,13 +264,10 @@ bool MixWriter::finishWriting()
         if (rc >= 0)
             rc = closed;
     }
-    if (rc < 0) {
-        setFailed(w.describe(rc));
-        return false;
-    }
+    if (rc < 0)
+        failWith(w.describe(rc));
     std::lock_guard lock(w.scheduleMutex);
     w.status = Status::completed;
-    return true;
 }
 
 void MixWriter::cancelWriting()
@@ -376,6 +321,12 @@ bool MixWriter::readyLocked(const MixWriterInput& input) const
             return false;
     }
     return true;
+}
+
+void MixWriter::failWith(const QString& error)
+{
+    setFailed(error);
+    throw PlatformError(error);
 }
 
 void MixWriter::setFailed(const QString& error)

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+struct AVPacket;
+
 namespace platform {
 class SerialQueue;
 }
@@ -45,7 +47,7 @@ private:
     MixWriterInput(MixWriter& writer, std::unique_ptr<State> state);
     bool appendPacket(const SampleBuffer& buffer);
     bool appendAudio(const SampleBuffer& buffer);
-    bool encode(int samples); // 0 flushes the encoder
+    int writeEncoded(AVPacket* packet);
 
     MixWriter& writer_;
     std::unique_ptr<State> state_;
@@ -72,19 +74,21 @@ public:
     MixWriterInput* addPassThroughInput(std::shared_ptr<const TrackFormat> hint);
 
     // Planar float audio at `sampleRate`, encoded to AAC; throws PlatformError
-    // when FFmpeg has no AAC encoder.
+    // when the AAC encoder cannot be opened.
     MixWriterInput* addAacInput(int sampleRate, int channels, int bitRate);
 
-    // Opens the encoders and the file and writes the header; false on failure.
-    bool startWriting();
+    // Opens the file and writes the header; throws PlatformError.
+    void startWriting();
 
-    // Completes the file; blocks for the index pass. False on failure.
-    bool finishWriting();
+    // Completes the file; blocks for the index pass. Throws PlatformError,
+    // also with the reason an input met while it was fed.
+    void finishWriting();
 
     // Stops writing and removes the unfinished file.
     void cancelWriting();
 
     Status status() const;
+    // Why it failed, also where no call could throw: while inputs were fed.
     QString error() const;
 
 private:
@@ -93,6 +97,7 @@ private:
 
     bool isReady(const MixWriterInput& input) const;
     bool readyLocked(const MixWriterInput& input) const; // with the schedule lock held
+    [[noreturn]] void failWith(const QString& error);    // setFailed, then throws
     void setFailed(const QString& error);
     void advance(MixWriterInput& input, double seconds, bool finished);
     void wake();

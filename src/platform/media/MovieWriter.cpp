@@ -64,11 +64,11 @@ void MovieWriter::setOnWriteFailure(std::function<void(const QString& text)> onF
         muxer->setOnFailure(onFailure);
 }
 
-bool MovieWriter::startWriting()
+void MovieWriter::startWriting()
 {
     std::lock_guard lock(mutex_);
     if (status_ != Status::unknown)
-        return false;
+        throw PlatformError("The writer of " + path_ + " was started before");
     std::vector<std::unique_ptr<SampleEncoder>> encoders;
     try {
         for (size_t i = 0; i < inputs_.size(); ++i)
@@ -78,12 +78,11 @@ bool MovieWriter::startWriting()
     } catch (const PlatformError& e) {
         error_ = e.message();
         status_ = Status::failed;
-        return false;
+        throw;
     }
     status_ = Status::writing;
     for (size_t i = 0; i < inputs_.size(); ++i)
         inputs_[i]->begin(std::move(encoders[i]), [this] { inputDrained(); });
-    return true;
 }
 
 void MovieWriter::startSession(int64_t sourceTimeNs)

@@ -47,8 +47,8 @@ public:
     // finishing fails. It may only hand the text on. Set before startWriting.
     void setOnWriteFailure(std::function<void(const QString& text)> onFailure);
 
-    // Opens the encoders and the file. False on failure; then error() says why.
-    bool startWriting();
+    // Opens the encoders and the files; throws PlatformError.
+    void startWriting();
 
     // Samples earlier than `sourceTimeNs` (platform::monotonicNs) are left out;
     // the file's time line begins there.
@@ -68,6 +68,7 @@ public:
     Status status() const { return status_.load(); }
     // The x264 preset of every picture track (a tuning constant).
     static const char* videoPreset();
+    // Why the writing failed, also where no call could throw: on an encoder thread.
     std::optional<QString> error() const;
     const QString& path() const { return path_; }
 

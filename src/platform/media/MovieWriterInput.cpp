@@ -2,8 +2,6 @@
 
 #include "platform/media/SampleEncoder.h"
 
-#include <pthread.h>
-
 namespace platform::media {
 
 namespace {
@@ -17,7 +15,11 @@ constexpr size_t kRealTimeAudioQueueBuffers = 100;
 constexpr size_t kOfflineAudioQueueBuffers = 200;
 } // namespace
 
-MovieWriterInput::MovieWriterInput(Settings settings) : settings_(std::move(settings)) {}
+MovieWriterInput::MovieWriterInput(Settings settings)
+    : settings_(std::move(settings)), worker_(isVideo() ? "Mervane.enc.v" : "Mervane.enc.a")
+{
+    worker_.setCapacity(capacity());
+}
 
 MovieWriterInput::~MovieWriterInput()
 {
@@ -28,6 +30,7 @@ void MovieWriterInput::setExpectsMediaDataInRealTime(bool realTime)
 {
     std::lock_guard lock(mutex_);
     realTime_ = realTime;
+    worker_.setCapacity(capacity());
 }
 
 bool MovieWriterInput::expectsMediaDataInRealTime() const
@@ -36,10 +39,14 @@ bool MovieWriterInput::expectsMediaDataInRealTime() const
     return realTime_;
 }
 
+bool MovieWriterInput::isVideo() const
+{
+    return std::holds_alternative<VideoSettings>(settings_);
+}
+
 size_t MovieWriterInput::capacity() const
 {
-    const bool video = std::holds_alternative<VideoSettings>(settings_);
-    if (video)
+    if (isVideo())
         return realTime_ ? kRealTimeVideoQueueFrames : kOfflineVideoQueueFrames;
     return realTime_ ? kRealTimeAudioQueueBuffers : kOfflineAudioQueueBuffers;
 }
@@ -47,19 +54,14 @@ size_t MovieWriterInput::capacity() const
 bool MovieWriterInput::isReadyForMoreMediaData() const
 {
     std::lock_guard lock(mutex_);
-    return writing_ && !finished_ && queue_.size() < capacity();
+    return writing_ && !finished_ && worker_.hasRoom();
 }
 
 bool MovieWriterInput::append(MediaSample sample)
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (!writing_ || finished_ || queue_.size() >= capacity())
-            return false;
-        queue_.push_back(std::move(sample));
-    }
-    wake_.notify_one();
-    return true;
+    std::lock_guard lock(mutex_);
+    // Under the lock, so no sample comes in after markAsFinished.
+    return writing_ && !finished_ && worker_.push(std::move(sample));
 }
 
 void MovieWriterInput::markAsFinished()
@@ -68,61 +70,35 @@ void MovieWriterInput::markAsFinished()
         std::lock_guard lock(mutex_);
         finished_ = true;
     }
-    wake_.notify_one();
+    worker_.finish();
 }
 
 void MovieWriterInput::begin(std::unique_ptr<SampleEncoder> encoder, std::function<void()> drained)
 {
     std::lock_guard lock(mutex_);
     encoder_ = std::move(encoder);
-    drained_ = std::move(drained);
     writing_ = true;
-    worker_ = std::thread([this] { run(); });
+    worker_.start([this](MediaSample sample) { encoder_->encode(std::move(sample)); },
+                  [this, drained = std::move(drained)] {
+                      encoder_->finish();
+                      {
+                          std::lock_guard lock(mutex_);
+                          writing_ = false;
+                      }
+                      drained();
+                  });
 }
 
 void MovieWriterInput::cancel()
 {
     {
         std::lock_guard lock(mutex_);
-        cancelled_ = true;
         writing_ = false;
-        queue_.clear();
     }
-    wake_.notify_one();
-    if (worker_.joinable()) {
-        // Only a completion handler that drops the writer runs on the worker.
-        if (worker_.get_id() == std::this_thread::get_id())
-            worker_.detach();
-        else
-            worker_.join();
-    }
+    // Only a completion handler that drops the writer runs on the worker: the
+    // worker then lets its thread go rather than wait for itself.
+    worker_.stop();
     encoder_.reset(); // it refers to the writer's file, which may go next
-}
-
-void MovieWriterInput::run()
-{
-    const bool video = std::holds_alternative<VideoSettings>(settings_);
-    pthread_setname_np(pthread_self(), video ? "Mervane.enc.v" : "Mervane.enc.a");
-    for (;;) {
-        MediaSample sample;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return cancelled_ || finished_ || !queue_.empty(); });
-            if (cancelled_)
-                return;
-            if (queue_.empty()) // finished and drained
-                break;
-            sample = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        encoder_->encode(std::move(sample));
-    }
-    encoder_->finish();
-    {
-        std::lock_guard lock(mutex_);
-        writing_ = false;
-    }
-    drained_();
 }
 
 } // namespace platform::media

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/core/Worker.h"
 #include "platform/media/AudioSettings.h"
 #include "platform/media/MediaSample.h"
 #include "platform/media/VideoSettings.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <variant>
 
 namespace platform::media {
@@ -56,20 +54,16 @@ private:
     void begin(std::unique_ptr<SampleEncoder> encoder, std::function<void()> drained);
     // Called by the writer when it cancels: stops the worker at once.
     void cancel();
-    void run();
+    bool isVideo() const;
     size_t capacity() const; // with mutex_ held
 
     const Settings settings_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<MediaSample> queue_;
+    mutable std::mutex mutex_; // the flags below
     bool realTime_ = false;
     bool writing_ = false;
     bool finished_ = false;
-    bool cancelled_ = false;
     std::unique_ptr<SampleEncoder> encoder_;
-    std::function<void()> drained_;
-    std::thread worker_;
+    Worker<MediaSample> worker_; // last: joined before the encoder goes
 };
 
 } // namespace platform::media

@@ -115,11 +115,12 @@ QByteArray box(const char* type, const QByteArray& payload)
     return boxHeader(type, size) + payload;
 }
 
-std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from, Growth growth)
+TopLevelWalk walkTopLevelBoxes(QFile& file, qint64 from, Growth growth)
 {
-    std::vector<FileBox> boxes;
+    TopLevelWalk walk;
     const qint64 fileBytes = file.size();
     qint64 at = from;
+    walk.end = TopLevelWalk::End::cutShort;
     while (at + kHeaderBytes <= fileBytes && file.seek(at)) {
         const QByteArray header = file.read(kLargeHeaderBytes);
         if (header.size() < kHeaderBytes)
@@ -136,12 +137,26 @@ std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from, Growth growth)
                 break;
             b.size = fileBytes - at;
         }
-        if (!isBoxType(b.type) || b.size < headerBytes || at + b.size > fileBytes)
+        if (!isBoxType(b.type) || b.size < headerBytes) {
+            walk.end = TopLevelWalk::End::notABox;
             break;
-        boxes.push_back(b);
+        }
+        if (at + b.size > fileBytes) {
+            walk.cut = b;
+            break;
+        }
+        walk.boxes.push_back(b);
         at += b.size;
     }
-    return boxes;
+    if (at == fileBytes)
+        walk.end = TopLevelWalk::End::fileEnd;
+    walk.endOffset = at;
+    return walk;
+}
+
+std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from, Growth growth)
+{
+    return walkTopLevelBoxes(file, from, growth).boxes;
 }
 
 qint64 leadingRoomBytes(QFile& file)
@@ -165,8 +180,7 @@ qint64 leadingRoomBytes(QFile& file)
     if (room == 0 || !file.seek(room))
         return 0;
     const QByteArray header = file.read(kHeaderBytes);
-    return header.size() == kHeaderBytes && header.mid(4, 4) == "ftyp" && readU32(header, 0) >= kHeaderBytes ? room
-                                                                                                              : 0;
+    return header.size() == kHeaderBytes && header.mid(4, 4) == "ftyp" && readU32(header, 0) >= kHeaderBytes ? room : 0;
 }
 
 } // namespace platform::media::mp4

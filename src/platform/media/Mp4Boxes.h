@@ -53,6 +53,20 @@ QByteArray box(const char* type, const QByteArray& payload);
 // complete file, but in one still being written its end is not known yet.
 enum class Growth { complete, stillWritten };
 
+// A walk over a file's top-level boxes from a place where a box must begin.
+struct TopLevelWalk {
+    enum class End {
+        fileEnd,  // the last box ends where the file does
+        cutShort, // the file ends inside a box, or inside a box's header
+        notABox,  // the bytes at endOffset are no box header
+    };
+    std::vector<FileBox> boxes; // the complete ones, in order
+    End end = End::fileEnd;
+    qint64 endOffset = 0;       // where the walk stopped: the end of the last complete box
+    std::optional<FileBox> cut; // the box the file ends in, when its header is whole
+};
+TopLevelWalk walkTopLevelBoxes(QFile& file, qint64 from = 0, Growth growth = Growth::complete);
+
 // The file's complete top-level boxes in order from `from` (where a box must
 // begin), up to the first one that is cut short or not a box at all.
 std::vector<FileBox> topLevelBoxes(QFile& file, qint64 from = 0, Growth growth = Growth::complete);

@@ -2,12 +2,11 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/media/BgrxToYuv.h"
+#include "platform/media/EncoderDrain.h"
 
 extern "C" {
 #include <libavutil/opt.h>
 }
-
-#include <pthread.h>
 
 #include <algorithm>
 
@@ -46,7 +45,8 @@ const char* VideoEncoder::preset()
 
 VideoEncoder::VideoEncoder(const Settings& settings, const std::vector<MovieMuxer*>& files,
                            const std::atomic<int64_t>& sessionStartNs)
-    : sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket())
+    : sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket()),
+      worker_("Mervane.x264", platform::Worker<FramePtr>::WhenFull::wait, kEncoderQueueFrames)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
@@ -75,18 +75,13 @@ VideoEncoder::VideoEncoder(const Settings& settings, const std::vector<MovieMuxe
         throw PlatformError("Could not open the H.264 encoder: " + errorText(status));
     for (MovieMuxer* file : files)
         targets_.add(*file, c, {}, true);
-    thread_ = std::thread([this] { runEncoder(); });
+    worker_.start([this](FramePtr picture) { encodeConverted(std::move(picture)); },
+                  [this] { send(nullptr); }); // drain what x264 still holds
 }
 
 VideoEncoder::~VideoEncoder()
 {
-    {
-        std::lock_guard lock(mutex_);
-        quitting_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    worker_.stop();
     sws_freeContext(scaler_);
 }
 
@@ -108,17 +103,13 @@ void VideoEncoder::encode(MediaSample sample)
     picture->pict_type = keyDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (keyDue)
         lastKeyPts_ = pts;
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return quitting_ || queue_.size() < kEncoderQueueFrames; });
-    queue_.push_back(std::move(picture));
-    lock.unlock();
-    changed_.notify_all();
+    worker_.push(std::move(picture));
 }
 
 FramePtr VideoEncoder::takeSpare()
 {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(spareMutex_);
         if (!spare_.empty()) {
             FramePtr picture = std::move(spare_.back());
             spare_.pop_back();
@@ -162,48 +153,26 @@ bool VideoEncoder::convert(const VideoFrame& frame, AVFrame* picture)
     return true;
 }
 
-void VideoEncoder::runEncoder()
+void VideoEncoder::encodeConverted(FramePtr picture)
 {
-    pthread_setname_np(pthread_self(), "Mervane.x264");
-    for (;;) {
-        FramePtr picture;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return quitting_ || ending_ || !queue_.empty(); });
-            if (quitting_)
-                return;
-            if (queue_.empty()) // ending and drained
-                break;
-            picture = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        changed_.notify_all();
-        send(picture.get());
-        std::lock_guard lock(mutex_);
-        spare_.push_back(std::move(picture));
-    }
-    send(nullptr); // drain what x264 still holds
+    send(picture.get());
+    std::lock_guard lock(spareMutex_);
+    spare_.push_back(std::move(picture));
 }
 
-void VideoEncoder::send(AVFrame* frame)
+void VideoEncoder::send(const AVFrame* frame)
 {
-    if (avcodec_send_frame(context_.get(), frame) < 0)
-        return;
-    while (avcodec_receive_packet(context_.get(), packet_.get()) == 0) {
-        targets_.write(packet_.get(), context_->time_base);
-        av_packet_unref(packet_.get());
-    }
+    // A picture x264 refuses is left out; the track goes on with the next.
+    encodeAndDrain(context_.get(), frame, packet_.get(), [this](AVPacket* packet) {
+        targets_.write(packet, context_->time_base);
+        return 0; // a file that failed says so itself; the others go on
+    });
 }
 
 void VideoEncoder::finish()
 {
-    {
-        std::lock_guard lock(mutex_);
-        ending_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    worker_.finish();
+    worker_.join();
 }
 
 } // namespace platform::media

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "platform/core/Worker.h"
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/PacketTargets.h"
 #include "platform/media/SampleEncoder.h"
 #include "platform/media/VideoSettings.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace platform::media {
@@ -42,8 +40,8 @@ public:
 private:
     bool convert(const VideoFrame& frame, AVFrame* picture);
     FramePtr takeSpare();
-    void runEncoder(); // on the encoder's thread
-    void send(AVFrame* frame);
+    void encodeConverted(FramePtr picture); // on the encoder's thread
+    void send(const AVFrame* frame);
 
     PacketTargets targets_;
     const std::atomic<int64_t>& sessionStartNs_;
@@ -54,13 +52,9 @@ private:
     int64_t lastPts_ = INT64_MIN;
     int64_t lastKeyPts_ = INT64_MIN;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<FramePtr> queue_;  // converted pictures waiting for x264
-    std::vector<FramePtr> spare_; // pictures x264 is done with, for reuse
-    bool ending_ = false;         // finish(): drain, then stop
-    bool quitting_ = false;       // destructor: stop at once
-    std::thread thread_;
+    std::mutex spareMutex_;
+    std::vector<FramePtr> spare_;       // pictures x264 is done with, for reuse
+    platform::Worker<FramePtr> worker_; // converted pictures waiting for x264
 };
 
 } // namespace platform::media
