@@ -97,6 +97,7 @@ const Places& places()
     static const Places kde{"click:1112,515", "click:1150,787", "click:833,856", "click:1237,787"};
     return currentDesktop() == Desktop::kde ? kde : gnome;
 }
+
 // Ctrl+R and Ctrl+W as X keysyms: Control_L, then the letter.
 const QString kCtrlR = "key:0xffe3+0x72";
 const QString kCtrlW = "key:0xffe3+0x77";
@@ -225,11 +226,6 @@ protected:
     {
         if (qEnvironmentVariable("XDG_SESSION_TYPE") != "wayland" || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "needs a Wayland desktop: MERVANE_SESSION=gnome, kde or sway scripts/headless-session";
-        // KWin runs here, but nothing can act as the person in front of it:
-        // KDE's ScreenCast dialog is made of QML modules of plasma-workspace
-        // (org.kde.taskmanager, org.kde.plasma.workspace.dialogs), and KWin
-        // lends its fake-input protocol only to programs its service cache
-        // lists as allowed.
         // GNOME 43's portal backend crashes when a program quits after taking
         // back a dialog it asked for; started again here, as a desktop that
         // has been in use for a while would have it, so that the dialog of
@@ -259,7 +255,7 @@ protected:
 
     void pressRecord() { ASSERT_TRUE(desktopInput({places().recordButton})); }
 
-    // Answers the portal's dialog with its first entry (sway's chooser
+    // Answers the portal's dialog with the entry to pick (sway's chooser
     // answers by itself).
     static void chooseFirstEntry()
     {
@@ -269,7 +265,7 @@ protected:
         ASSERT_TRUE(desktopInput({places().entry, places().shareButton}));
     }
 
-    // Record, answered in the portal's dialog with its first entry.
+    // Record, answered in the portal's dialog with the entry to pick.
     void recordChoosingFirstEntry()
     {
         pressRecord();
