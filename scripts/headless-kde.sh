@@ -25,7 +25,9 @@ mv "$XDG_RUNTIME_DIR/kwin-client.env.part" "$XDG_RUNTIME_DIR/kwin-client.env"
 exec sleep infinity
 SH
   chmod 755 "$session_dir/bin/tell-kwin-env"
-  KWIN_COMPOSE=Q start_desktop_program kwin "$session_dir/bin/kwin_wayland" --virtual --width 1920 --height 1080 \
+  # The tests' pointer and keyboard (KWin's fake input) are lent only to
+  # programs KWin's service cache allows, unless this lifts that check.
+  KWIN_COMPOSE=Q KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 start_desktop_program kwin "$session_dir/bin/kwin_wayland" --virtual --width 1920 --height 1080 \
     --socket wayland-0 --no-lockscreen --no-global-shortcuts --xwayland "$session_dir/bin/tell-kwin-env"
   compositor_pid=${pids[-1]}
   wait_for 60 kwin_client_env || return 1

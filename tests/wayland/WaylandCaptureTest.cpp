@@ -5,8 +5,11 @@
 // pointer and keyboard, X11 clients under XWayland recorded through the X11
 // path. sway's portal (xdg-desktop-portal-wlr 0.7) shares whole outputs only,
 // chosen by its output chooser instead of a dialog: the tests of windows
-// picked in a dialog are skipped there. In KDE's session every test is
-// skipped, saying why (see SetUp).
+// picked in a dialog are skipped there. KWin 5.27 here composites in software
+// (no DRM render node for OpenGL) and crashes as soon as it streams a
+// screen or window picture: on KDE the tests that need the portal's stream
+// are skipped, the rest (its dialog cancelled, XWayland windows, the next
+// launch) run.
 
 #include "integration/MervaneProcess.h"
 #include "platform/core/Log.h"
@@ -69,13 +72,32 @@ bool hasWindowDialog()
     if (!hasWindowDialog())                                                                                            \
     GTEST_SKIP() << "sway's portal (xdg-desktop-portal-wlr 0.7) shares whole outputs only: no window to pick"
 
-// Where things are on the 1920x1080 monitor of the headless shell: the first
-// entry of the portal dialog's list, its Share and Cancel buttons; the program's Record
-// button, its window placed beside an 800x600 window opened first.
-const QString kFirstEntry = "click:959,582";
-const QString kShareButton = "click:1171,429";
-const QString kRecordButton = "click:1075,868";
-const QString kCancelButton = "click:750,429";
+// KWin 5.27 streams pictures only when it composites with OpenGL; in software
+// (QPainter) it crashes at the first picture of a stream, which the dialog's
+// window thumbnails already ask for.
+#define SKIP_WITHOUT_PORTAL_STREAMS()                                                                                  \
+    if (currentDesktop() == Desktop::kde)                                                                              \
+    GTEST_SKIP() << "KWin 5.27 crashes when it streams pictures without OpenGL, which this machine lacks"
+
+// Where things are on the 1920x1080 monitor of the headless desktop: the
+// entry of the portal dialog's list to pick (its first on GNOME; on KDE the
+// screen after "New Virtual Output"), its Share and Cancel buttons; the
+// program's Record button, its window placed beside an 800x600 window opened
+// first (KWin centres both).
+struct Places {
+    QString entry;
+    QString shareButton;
+    QString recordButton;
+    QString cancelButton;
+};
+
+const Places& places()
+{
+    static const Places gnome{"click:959,582", "click:1171,429", "click:1075,868", "click:750,429"};
+    static const Places kde{"click:1112,515", "click:1150,787", "click:833,856", "click:1237,787"};
+    return currentDesktop() == Desktop::kde ? kde : gnome;
+}
+
 // Ctrl+R and Ctrl+W as X keysyms: Control_L, then the letter.
 const QString kCtrlR = "key:0xffe3+0x72";
 const QString kCtrlW = "key:0xffe3+0x77";
@@ -204,13 +226,6 @@ protected:
     {
         if (qEnvironmentVariable("XDG_SESSION_TYPE") != "wayland" || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "needs a Wayland desktop: MERVANE_SESSION=gnome, kde or sway scripts/headless-session";
-        // KWin runs here, but nothing can act as the person in front of it:
-        // KDE's ScreenCast dialog is made of QML modules of plasma-workspace
-        // (org.kde.taskmanager, org.kde.plasma.workspace.dialogs), and KWin
-        // lends its fake-input protocol only to programs its service cache
-        // lists as allowed.
-        if (currentDesktop() == Desktop::kde)
-            GTEST_SKIP() << "KDE: no pointer or keyboard for tests, and KDE's ScreenCast dialog needs plasma-workspace";
         // GNOME 43's portal backend crashes when a program quits after taking
         // back a dialog it asked for; started again here, as a desktop that
         // has been in use for a while would have it, so that the dialog of
@@ -238,19 +253,19 @@ protected:
         testenv::spin(3s); // the window is mapped and drawn
     }
 
-    void pressRecord() { ASSERT_TRUE(desktopInput({kRecordButton})); }
+    void pressRecord() { ASSERT_TRUE(desktopInput({places().recordButton})); }
 
-    // Answers the portal's dialog with its first entry (sway's chooser
+    // Answers the portal's dialog with the entry to pick (sway's chooser
     // answers by itself).
     static void chooseFirstEntry()
     {
         if (currentDesktop() == Desktop::sway)
             return;
         testenv::spin(kDialogTimeout / 2);
-        ASSERT_TRUE(desktopInput({kFirstEntry, kShareButton}));
+        ASSERT_TRUE(desktopInput({places().entry, places().shareButton}));
     }
 
-    // Record, answered in the portal's dialog with its first entry.
+    // Record, answered in the portal's dialog with the entry to pick.
     void recordChoosingFirstEntry()
     {
         pressRecord();
@@ -273,7 +288,7 @@ protected:
             return;
         }
         testenv::spin(kDialogTimeout / 2);
-        ASSERT_TRUE(desktopInput({kCancelButton}));
+        ASSERT_TRUE(desktopInput({places().cancelButton}));
     }
 
     // Waits for the take's start (the n-th `recordingMessage`), lets it record.
@@ -328,6 +343,7 @@ protected:
 
 TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
 {
+    SKIP_WITHOUT_PORTAL_STREAMS();
     openDesktop("wayland", "screen");
     const OtherProgramTone tone(kOtherProgramHz);
     recordChoosingFirstEntry();
@@ -344,6 +360,7 @@ TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
 
 TEST_F(WaylandCaptureTest, CtrlRRecordsTheEntireScreenFromTheKeyboard)
 {
+    SKIP_WITHOUT_PORTAL_STREAMS();
     // The program's window is the active one after its launch; the keys go to it.
     openDesktop("wayland", "screen");
     ASSERT_TRUE(desktopInput({kCtrlR}));
@@ -400,6 +417,7 @@ TEST_F(WaylandCaptureTest, ADesktopWithoutGlobalShortcutsSaysHowToBindTheCommand
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
 {
     SKIP_WITHOUT_WINDOW_DIALOG();
+    SKIP_WITHOUT_PORTAL_STREAMS();
     openDesktop("wayland", "ChatGPT");
 
     // The desktop's dialog, answered with the ChatGPT window.
@@ -433,6 +451,7 @@ TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)
 TEST_F(WaylandCaptureTest, PickedWindowIsHeardWithItsHelperProcessesButNotOtherPrograms)
 {
     SKIP_WITHOUT_WINDOW_DIALOG();
+    SKIP_WITHOUT_PORTAL_STREAMS();
     // The ChatGPT process plays from a helper child process; another program
     // plays at another pitch.
     openDesktop("wayland", "ChatGPT", {"--tone", QString::number(kApplicationHz)});
@@ -458,6 +477,7 @@ TEST_F(WaylandCaptureTest, XWaylandWindowIsHeardWithItsHelperProcessesButNotOthe
 TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
 {
     SKIP_WITHOUT_WINDOW_DIALOG();
+    SKIP_WITHOUT_PORTAL_STREAMS();
     // No token yet: the preview says Record will ask, and asks the portal nothing.
     openDesktop("wayland", "ChatGPT");
     ASSERT_TRUE(MervaneProcess::waitForLog("preview: ChatGPT is shared only once chosen in the desktop's dialog",
@@ -481,6 +501,7 @@ TEST_F(WaylandCaptureTest, PreviewShowsNoDialogAndRestoresTheLastChoice)
 TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialogClosed)
 {
     SKIP_WITHOUT_WINDOW_DIALOG();
+    SKIP_WITHOUT_PORTAL_STREAMS();
     // A token the desktop does not know (as one of a window since closed):
     // the desktop would ask, so the preview gives up at once and forgets it.
     Settings().setString("screenCastToken/ChatGPT", "0d2c7e5e-0000-4000-8000-000000000000");
@@ -507,6 +528,7 @@ TEST_F(WaylandCaptureTest, APreviewTokenThatNoLongerRestoresIsDroppedAndItsDialo
 TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
 {
     SKIP_WITHOUT_WINDOW_DIALOG();
+    SKIP_WITHOUT_PORTAL_STREAMS();
     openDesktop("wayland", "ChatGPT");
     recordChoosingFirstEntry();
     recordAfterStart("  message: Recording ChatGPT");
@@ -519,7 +541,8 @@ TEST_F(WaylandCaptureTest, ClosingTheSharedWindowSavesTheTakeWithANote)
 
 TEST_F(WaylandCaptureTest, CancellingTheDialogEndsTheStartWithoutFiles)
 {
-    openDesktop("wayland", hasWindowDialog() ? "ChatGPT" : "screen");
+    // KDE's window list streams a thumbnail of each window; its screen list does not.
+    openDesktop("wayland", hasWindowDialog() && currentDesktop() != Desktop::kde ? "ChatGPT" : "screen");
     ASSERT_NO_FATAL_FAILURE(recordCancellingTheDialog());
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Screen sharing was cancelled", kStartTimeout));
     EXPECT_TRUE(savedMovies().isEmpty());
