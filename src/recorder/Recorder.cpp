@@ -7,6 +7,7 @@
 #include "platform/desktop/Paths.h"
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/MovieIndexFollower.h"
+#include "recorder/PortalGate.h"
 #include "recorder/Settings.h"
 
 #include <QDir>
@@ -24,7 +25,8 @@ const QString kDefaultSource = "ChatGPT";
 } // namespace
 
 Recorder::Recorder(platform::Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), settings_(std::make_unique<Settings>())
+    : QObject(parent), services_(std::move(services)), settings_(std::make_unique<Settings>()),
+      portalGate_(new PortalGate(this))
 {
     // The speaker and the recordings folder; a failure to create the folder shows
     // later, when the save cannot write there.

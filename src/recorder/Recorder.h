@@ -27,6 +27,7 @@ class CaptureSession;
 class DesktopPreview;
 class DiskSpaceWatch;
 class MovieIndexFollower;
+class PortalGate;
 class Settings;
 class Speaker;
 namespace platform::media {
@@ -198,18 +199,6 @@ private:
     QCoro::Task<> capturePreview();
     QCoro::Task<> previewDesktopChoice(platform::ContentFilter filter, bool wasAwaiting);
     void awaitDesktopChoice(const QString& source, bool wasAwaiting);
-    QCoro::Task<> waitForPortal();
-    // Holds the portal for one restore or dialog (main thread).
-    class PortalTurn {
-    public:
-        explicit PortalTurn(bool& busy);
-        ~PortalTurn();
-        PortalTurn(const PortalTurn&) = delete;
-        PortalTurn& operator=(const PortalTurn&) = delete;
-
-    private:
-        bool& busy_;
-    };
     static QString screenCastTokenKey(const QString& source);
     void muteMyVoiceChanged(bool on);
 
@@ -257,9 +246,8 @@ private:
     bool previewLoopRunning_ = false;
     bool previewAwaitsDesktopChoice_ = false;
     std::shared_ptr<DesktopPreview> desktopPreview_; // the shared source's live preview
-    // A restore or dialog of the desktop's portal is under way: one at a
-    // time, since a token is used up by the start it restores.
-    bool portalBusy_ = false;
+    // The preview's restores and a take's restore or dialog, one at a time.
+    PortalGate* portalGate_ = nullptr;
     QTimer* syncTimer_ = nullptr;
     int syncInputDepth_ = 0; // nesting of syncInput -> refreshMics -> syncInput
     std::shared_ptr<CaptureSession> session_;

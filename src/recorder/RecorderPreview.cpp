@@ -5,6 +5,7 @@
 #include "platform/core/PlatformError.h"
 #include "platform/screen/ScreenService.h"
 #include "recorder/DesktopPreview.h"
+#include "recorder/PortalGate.h"
 #include "recorder/PreviewSize.h"
 #include "recorder/Settings.h"
 
@@ -170,8 +171,10 @@ QCoro::Task<> Recorder::previewDesktopChoice(platform::ContentFilter filter, boo
             awaitDesktopChoice(source, wasAwaiting);
             co_return;
         }
-        if (portalBusy_)
-            co_return; // a take or another pass is at the portal; the next pass restores
+        // A take or another pass is at the portal; the next pass restores.
+        std::optional<PortalGate::Turn> turn = portalGate_->tryEnter();
+        if (!turn)
+            co_return;
         // Empty: the token no longer restores; none: the portal failed otherwise.
         using Restored = std::optional<std::shared_ptr<DesktopPreview>>;
         auto screen = services_.screen;
@@ -182,12 +185,11 @@ QCoro::Task<> Recorder::previewDesktopChoice(platform::ContentFilter filter, boo
                 return std::nullopt;
             }
         };
-        portalBusy_ = true;
         auto restoring = platform::inBackground(restore);
         const Restored restored = co_await restoring;
+        turn.reset();
         if (!self)
             co_return;
-        portalBusy_ = false;
         if (!restored) {
             setPreview(std::nullopt);
             co_return;

@@ -11,6 +11,7 @@
 #include "platform/screen/ScreenService.h"
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/MovieIndexFollower.h"
+#include "recorder/PortalGate.h"
 #include "recorder/RecordingNames.h"
 #include "recorder/Settings.h"
 #include "sources/Devices.h"
@@ -34,7 +35,6 @@ using namespace std::chrono_literals;
 constexpr int kElapsedTickMs = 500;
 constexpr auto kOpeningDelay = 500ms;
 constexpr double kOpeningFallbackSeconds = 0.5;
-constexpr auto kPortalWaitStep = 50ms;
 // PulseAudio has no microphone permission: access is always authorized.
 constexpr int kMicAuthorized = 3;
 
@@ -100,22 +100,6 @@ platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& 
 }
 
 } // namespace
-
-Recorder::PortalTurn::PortalTurn(bool& busy) : busy_(busy)
-{
-    busy_ = true;
-}
-
-Recorder::PortalTurn::~PortalTurn()
-{
-    busy_ = false;
-}
-
-QCoro::Task<> Recorder::waitForPortal()
-{
-    while (portalBusy_)
-        co_await QCoro::sleepFor(kPortalWaitStep);
-}
 
 QString Recorder::screenCastTokenKey(const QString& source)
 {
@@ -332,8 +316,8 @@ QCoro::Task<> Recorder::bindDesktopChoice(FilterResult& filter)
     // every start, and the newest is kept for the next take.
     // The preview may be restoring from the same token: it is used up by
     // whichever start comes first.
-    QCoro::Task<> portal = waitForPortal();
-    co_await portal;
+    auto entering = portalGate_->enter();
+    const PortalGate::Turn turn = co_await entering;
     const QString key = screenCastTokenKey(sourceID());
     filter.filter.restoreToken = settings_->string(key, QString());
     auto screen = services_.screen;
@@ -341,7 +325,6 @@ QCoro::Task<> Recorder::bindDesktopChoice(FilterResult& filter)
         const QSize size = screen->bindSource(f);
         return std::make_pair(f, size);
     };
-    const PortalTurn turn(portalBusy_);
     auto binding = platform::inBackground(bind);
     const std::pair<platform::ContentFilter, QSize> bound = co_await binding;
     filter.filter = bound.first;
