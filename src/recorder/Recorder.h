@@ -4,6 +4,8 @@
 #include "capture/FilterResult.h"
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
+#include "recorder/RecorderSink.h"
+#include "recorder/TakeState.h"
 #include "sources/AppSource.h"
 #include "sources/MicOption.h"
 #include "sources/OutputDevice.h"
@@ -24,28 +26,29 @@
 #include <optional>
 
 class CaptureSession;
-class DesktopPreview;
+class DeviceSync;
+class LivePreview;
 class DiskSpaceWatch;
 class MovieIndexFollower;
 class PortalGate;
-class Settings;
+class SavedChoices;
 class Speaker;
 namespace platform::media {
 class MovieIndex;
 }
 
-// The one controller of the program. It lives on the main thread: every field is
-// read and written there, and work arriving from other threads is posted here.
-// Its operations are spread over several files by subject: observable state and
-// settings (Recorder.cpp), recordings folder (RecordingsFolder.cpp), sources
-// (RecorderSources.cpp), devices (RecorderDevices.cpp), preview
-// (RecorderPreview.cpp), start (RecorderStart.cpp) and stop (RecorderStop.cpp).
-class Recorder : public QObject {
+// The one controller of the program, as the views see it: the observable
+// properties, the saved choices and the operations. Its work is done by parts
+// it owns (the device sync, the live preview, ...), which report back through the
+// RecorderSink it implements; the sink's setters are private here, so only
+// code holding the sink (the parts, and tests) stores a property. It lives on
+// the main thread: every field is read and written there, and work arriving
+// from other threads is posted here.
+class Recorder : public QObject, public RecorderSink {
     Q_OBJECT
 
 public:
-    enum class State { idle, starting, recording, saving };
-    Q_ENUM(State)
+    using State = TakeState;
 
     // The observable properties. willChange(p) is emitted before p's new value is
     // stored; views connect with a queued connection and re-read the Recorder.
@@ -87,8 +90,8 @@ public:
     const std::optional<QImage>& preview() const { return preview_; }
     // No preview because the desktop shares the source only once it was
     // chosen in its dialog, which Record shows (a Wayland desktop).
-    bool previewAwaitsDesktopChoice() const { return previewAwaitsDesktopChoice_; }
-    bool previewActive() const { return previewActive_; }
+    bool previewAwaitsDesktopChoice() const;
+    bool previewActive() const;
     const QString& folder() const { return folder_; }
     const platform::Services& services() const { return services_; }
     static QString stateName(State s);
@@ -105,7 +108,7 @@ public:
     bool syncSystemInput() const;
     void setSyncSystemInput(bool on);
 
-    void setMessage(std::optional<QString> text);
+    void setMessage(std::optional<QString> text) override;
 
     // --- Start and stop --------------------------------------------------------
     // How a take becomes the finished movie: written while it runs, or mixed
@@ -168,38 +171,30 @@ signals:
     void willChange(Recorder::Property property);
 
 private:
-    // Tests drive the observable fields (state, elapsed, apps, ...) through it,
-    // the way the start and stop sequences would.
-    friend class RecorderTestAccess;
-
     template <typename T> void assign(Property p, T& field, T value)
     {
         emit willChange(p);
         field = std::move(value);
     }
-    void setState(State s) { assign(Property::state, state_, s); }
-    void setElapsed(double s) { assign(Property::elapsed, elapsed_, s); }
-    void setApps(QList<AppSource> a) { assign(Property::apps, apps_, std::move(a)); }
-    void setMics(QList<MicOption> m) { assign(Property::mics, mics_, std::move(m)); }
-    void setLastFile(std::optional<QString> f) { assign(Property::lastFile, lastFile_, std::move(f)); }
-    void setOutputs(QList<Devices::Output> o) { assign(Property::outputs, outputs_, std::move(o)); }
-    void setCurrentOutputUID(QString uid) { assign(Property::currentOutputUID, currentOutputUID_, std::move(uid)); }
-    void setPreview(std::optional<QImage> p) { assign(Property::preview, preview_, std::move(p)); }
+    // RecorderSink
+    void setState(State s) override { assign(Property::state, state_, s); }
+    void setElapsed(double s) override { assign(Property::elapsed, elapsed_, s); }
+    void setApps(QList<AppSource> a) override { assign(Property::apps, apps_, std::move(a)); }
+    void updateApps(QList<AppSource> a) override;
+    void setMics(QList<MicOption> m) override { assign(Property::mics, mics_, std::move(m)); }
+    void setLastFile(std::optional<QString> f) override { assign(Property::lastFile, lastFile_, std::move(f)); }
+    void setOutputs(QList<Devices::Output> o) override { assign(Property::outputs, outputs_, std::move(o)); }
+    void setCurrentOutputUID(QString uid) override
+    {
+        assign(Property::currentOutputUID, currentOutputUID_, std::move(uid));
+    }
+    void setPreview(std::optional<QImage> p) override { assign(Property::preview, preview_, std::move(p)); }
+    void setRecordingNames(QString name, QString shortName) override;
 
     // After the launch line: saves the takes an earlier run left; returns at once.
     void recoverInterruptedTakes();
     void observeApplications();
-    void observeDevices();
-    void startPreviewLoop();
-    void refreshPreviewSoon();
     QCoro::Task<> refreshApps();
-    // Applications that can be chosen by name alone (playing sound now, on a
-    // desktop that shares windows through its own dialog).
-    QCoro::Task<QStringList> appsByName() const;
-    QCoro::Task<> capturePreview();
-    QCoro::Task<> previewDesktopChoice(platform::ContentFilter filter, bool wasAwaiting);
-    void awaitDesktopChoice(const QString& source, bool wasAwaiting);
-    static QString screenCastTokenKey(const QString& source);
     void muteMyVoiceChanged(bool on);
 
     // Start and stop helpers (RecorderStart.cpp, RecorderStop.cpp).
@@ -226,7 +221,7 @@ private:
                                                          std::shared_ptr<platform::media::MovieIndex> index);
 
     platform::Services services_;
-    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<SavedChoices> choices_;
 
     // The observable state behind the accessors above.
     State state_ = State::idle;
@@ -242,14 +237,10 @@ private:
     QList<Devices::Output> outputs_;
     QString currentOutputUID_;
     std::optional<QImage> preview_;
-    bool previewActive_ = false;
-    bool previewLoopRunning_ = false;
-    bool previewAwaitsDesktopChoice_ = false;
-    std::shared_ptr<DesktopPreview> desktopPreview_; // the shared source's live preview
     // The preview's restores and a take's restore or dialog, one at a time.
     PortalGate* portalGate_ = nullptr;
-    QTimer* syncTimer_ = nullptr;
-    int syncInputDepth_ = 0; // nesting of syncInput -> refreshMics -> syncInput
+    DeviceSync* devices_ = nullptr;
+    LivePreview* livePreview_ = nullptr;
     std::shared_ptr<CaptureSession> session_;
     std::optional<QDateTime> startDate_;
     QElapsedTimer startClock_; // elapsed time that no clock change can bend

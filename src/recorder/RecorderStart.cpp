@@ -13,12 +13,11 @@
 #include "recorder/MovieIndexFollower.h"
 #include "recorder/PortalGate.h"
 #include "recorder/RecordingNames.h"
-#include "recorder/Settings.h"
+#include "recorder/SavedChoices.h"
 #include "sources/Devices.h"
 
 #include <QFile>
 #include <QPointer>
-#include <QUrl>
 
 #include <qcoro/qcorotimer.h>
 
@@ -100,13 +99,6 @@ platform::StreamConfiguration streamConfiguration(const Recorder::FilterResult& 
 }
 
 } // namespace
-
-QString Recorder::screenCastTokenKey(const QString& source)
-{
-    // One key per source, the source encoded so that no character of a name
-    // acts as a group.
-    return "screenCastToken/" + QString::fromLatin1(QUrl::toPercentEncoding(source));
-}
 
 void Recorder::toggle()
 {
@@ -318,8 +310,8 @@ QCoro::Task<> Recorder::bindDesktopChoice(FilterResult& filter)
     // whichever start comes first.
     auto entering = portalGate_->enter();
     const PortalGate::Turn turn = co_await entering;
-    const QString key = screenCastTokenKey(sourceID());
-    filter.filter.restoreToken = settings_->string(key, QString());
+    const QString source = sourceID();
+    filter.filter.restoreToken = choices_->screenCastToken(source);
     auto screen = services_.screen;
     auto bind = [screen, f = filter.filter]() mutable {
         const QSize size = screen->bindSource(f);
@@ -331,7 +323,7 @@ QCoro::Task<> Recorder::bindDesktopChoice(FilterResult& filter)
     filter.width = bound.second.width() / 2 * 2;
     filter.height = bound.second.height() / 2 * 2;
     if (!filter.filter.restoreToken.isEmpty())
-        settings_->setString(key, filter.filter.restoreToken);
+        choices_->setScreenCastToken(source, filter.filter.restoreToken);
     Log::write(QString("start: the desktop shares %1 x %2 pixels").arg(filter.width).arg(filter.height));
 }
 
