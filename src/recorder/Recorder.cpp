@@ -1,14 +1,11 @@
 #include "recorder/Recorder.h"
 
 #include "audio/Speaker.h"
-#include "capture/CaptureSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/Version.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/DeviceSync.h"
-#include "recorder/DiskSpaceWatch.h"
 #include "recorder/LivePreview.h"
-#include "recorder/MovieIndexFollower.h"
 #include "recorder/PortalGate.h"
 #include "recorder/SavedChoices.h"
 
@@ -17,13 +14,14 @@
 
 Recorder::Recorder(platform::Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), choices_(std::make_unique<SavedChoices>()),
-      portalGate_(new PortalGate(this)), devices_(new DeviceSync(services_, *choices_, *this, this)),
-      livePreview_(new LivePreview(services_, *choices_, *portalGate_, *this, this))
+      speaker_(std::make_unique<Speaker>(services_.speech)), folder_(platform::Paths::recordingsFolder()),
+      portalGate_(std::make_unique<PortalGate>()), devices_(std::make_unique<DeviceSync>(services_, *choices_, *this)),
+      livePreview_(std::make_unique<LivePreview>(services_, *choices_, *portalGate_, *this)),
+      take_(std::make_unique<Take>(Take::Setup{services_, *choices_, *portalGate_, *speaker_, folder_, *this,
+                                               [this] { return selectedSourceName(); }}))
 {
-    // The speaker and the recordings folder; a failure to create the folder shows
-    // later, when the save cannot write there.
-    speaker_ = std::make_unique<Speaker>(services_.speech);
-    folder_ = platform::Paths::recordingsFolder();
+    // A failure to create the recordings folder shows later, when the save
+    // cannot write there.
     QDir().mkpath(folder_);
 
     // The newest finished recording.
@@ -32,7 +30,7 @@ Recorder::Recorder(platform::Services services, QObject* parent)
     Log::write(QString("launch ") + MERVANE_APP_ID + " " + platform::version());
 
     // Takes an earlier run left unsaved are saved now, in the background.
-    recoverInterruptedTakes();
+    take_->recoverInterrupted(lastFile_);
 
     // Device and application lists.
     refresh();
@@ -145,10 +143,17 @@ QString Recorder::currentOutputName() const
     return "System Output";
 }
 
+// --- The take -------------------------------------------------------------------
+
+void Recorder::toggle() { take_->toggle(); }
+
+QCoro::Task<> Recorder::start() { return take_->start(); }
+
+QCoro::Task<> Recorder::stop(std::optional<QString> note) { return take_->stop(std::move(note)); }
+
 void Recorder::muteMyVoiceChanged(bool on)
 {
-    if (session_)
-        session_->setMicMuted(on);
+    take_->setMicMuted(on);
     Log::write(QString("mute my voice: ") + (on ? "true" : "false"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
 #include "recorder/RecorderSink.h"
+#include "recorder/Take.h"
 #include "recorder/TakeState.h"
 #include "sources/AppSource.h"
 #include "sources/MicOption.h"
@@ -25,21 +26,15 @@
 #include <memory>
 #include <optional>
 
-class CaptureSession;
 class DeviceSync;
 class LivePreview;
-class DiskSpaceWatch;
-class MovieIndexFollower;
 class PortalGate;
 class SavedChoices;
 class Speaker;
-namespace platform::media {
-class MovieIndex;
-}
 
 // The one controller of the program, as the views see it: the observable
 // properties, the saved choices and the operations. Its work is done by parts
-// it owns (the device sync, the live preview, ...), which report back through the
+// it owns (the take, the device sync, the live preview), which report back through the
 // RecorderSink it implements; the sink's setters are private here, so only
 // code holding the sink (the parts, and tests) stores a property. It lives on
 // the main thread: every field is read and written there, and work arriving
@@ -74,13 +69,13 @@ public:
     ~Recorder() override;
 
     // --- Observable state ----------------------------------------------------
-    State state() const { return state_; }
+    State state() const override { return state_; }
     bool isBusy() const { return state_ != State::idle; }
-    double elapsed() const { return elapsed_; }
+    double elapsed() const override { return elapsed_; }
     const QList<AppSource>& apps() const { return apps_; }
     const QList<MicOption>& mics() const { return mics_; }
-    const std::optional<QString>& message() const { return message_; }
-    const std::optional<QString>& lastFile() const { return lastFile_; }
+    const std::optional<QString>& message() const override { return message_; }
+    const std::optional<QString>& lastFile() const override { return lastFile_; }
     const QString& recordingName() const { return recordingName_; }
     const QString& recordingShortName() const { return recordingShortName_; }
     bool speakAnnouncements() const { return speakAnnouncements_; }
@@ -111,12 +106,9 @@ public:
     void setMessage(std::optional<QString> text) override;
 
     // --- Start and stop --------------------------------------------------------
-    // How a take becomes the finished movie: written while it runs, or mixed
-    // from the raw take after it stops (what the benchmarks measure the live
-    // path against; the mixer also saves what could not be written live).
-    enum class SavePath { live, mixAfterStop };
-    SavePath savePath() const { return savePath_; }
-    void setSavePath(SavePath path) { savePath_ = path; }
+    using SavePath = Take::SavePath;
+    SavePath savePath() const { return take_->savePath(); }
+    void setSavePath(SavePath path) { take_->setSavePath(path); }
 
     void toggle();
     QCoro::Task<> start();
@@ -191,34 +183,10 @@ private:
     void setPreview(std::optional<QImage> p) override { assign(Property::preview, preview_, std::move(p)); }
     void setRecordingNames(QString name, QString shortName) override;
 
-    // After the launch line: saves the takes an earlier run left; returns at once.
-    void recoverInterruptedTakes();
     void observeApplications();
     QCoro::Task<> refreshApps();
     void muteMyVoiceChanged(bool on);
 
-    // Start and stop helpers (RecorderStart.cpp, RecorderStop.cpp).
-    struct RecordingMic {
-        QString id;
-        QString name;
-    };
-    std::optional<RecordingMic> resolveRecordingMic() const;
-    QCoro::Task<> bindDesktopChoice(FilterResult& filter);
-    void startFailed(const std::exception& error);
-    void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText, const QString& shortName,
-                          const std::optional<RecordingMic>& mic);
-    void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
-    void watchDiskSpace(const std::shared_ptr<CaptureSession>& session);
-    void followMovieIndexes(const CaptureSession& session);
-    static void postUnaskedStop(QPointer<Recorder> self, QString note);
-    void saveFailed(const QString& description, const std::optional<QString>& keptRaw = std::nullopt);
-    // Give the name the movie was saved under: `out`, or the next free one.
-    QCoro::Task<QString> saveMovie(std::shared_ptr<CaptureSession> session, QString out, QList<Mixer::Extra> extras,
-                                   std::shared_ptr<platform::media::MovieIndex> index);
-    static QCoro::Task<QString> mixInto(QString raw, QString out, QList<Mixer::Extra> extras);
-    // Gives a line for the message when the tracks asked for are missing.
-    QCoro::Task<std::optional<QString>> keepOrDropTracks(std::shared_ptr<CaptureSession> session, QString out,
-                                                         std::shared_ptr<platform::media::MovieIndex> index);
 
     platform::Services services_;
     std::unique_ptr<SavedChoices> choices_;
@@ -237,21 +205,11 @@ private:
     QList<Devices::Output> outputs_;
     QString currentOutputUID_;
     std::optional<QImage> preview_;
-    // The preview's restores and a take's restore or dialog, one at a time.
-    PortalGate* portalGate_ = nullptr;
-    DeviceSync* devices_ = nullptr;
-    LivePreview* livePreview_ = nullptr;
-    std::shared_ptr<CaptureSession> session_;
-    std::optional<QDateTime> startDate_;
-    QElapsedTimer startClock_; // elapsed time that no clock change can bend
-    QTimer* timer_ = nullptr;
-    std::unique_ptr<DiskSpaceWatch> diskWatch_; // while recording
-    // While a take written live records: its movie's and tracks file's tables.
-    std::unique_ptr<MovieIndexFollower> movieFollower_;
-    std::unique_ptr<MovieIndexFollower> tracksFollower_;
-    std::optional<QString> outURL_;
-    std::optional<QString> announcement_;
-    double announcementAt_ = 0;
     QString folder_;
-    SavePath savePath_ = SavePath::live;
+    // The parts, after everything they were handed, so that they go first.
+    // The preview's restores and a take's restore or dialog, one at a time.
+    std::unique_ptr<PortalGate> portalGate_;
+    std::unique_ptr<DeviceSync> devices_;
+    std::unique_ptr<LivePreview> livePreview_;
+    std::unique_ptr<Take> take_;
 };

@@ -14,9 +14,15 @@
 // What the Recorder's parts (the take, the preview, the device sync) report to
 // it: each call stores one of its observable properties, which the Recorder
 // announces to its views first. The Recorder implements it; nothing else
-// stores its properties. Main thread only.
+// stores its properties. The take reads back what it cannot know alone (a
+// message shown meanwhile). Main thread only.
 class RecorderSink {
 public:
+    virtual TakeState state() const = 0;
+    virtual double elapsed() const = 0;
+    virtual const std::optional<QString>& message() const = 0;
+    virtual const std::optional<QString>& lastFile() const = 0;
+
     virtual void setState(TakeState state) = 0;
     virtual void setElapsed(double seconds) = 0;
     virtual void setApps(QList<AppSource> apps) = 0;

@@ -5,7 +5,6 @@
 #include "recorder/Recorder.h"
 #include "recorder/SavedChoices.h"
 #include "support/RecorderReports.h"
-#include "support/RecorderReports.h"
 #include "support/StoredReports.h"
 #include "support/TestEnvironment.h"
 #include "ui/RecorderView.h"
