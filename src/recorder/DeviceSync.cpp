@@ -89,17 +89,16 @@ void DeviceSync::syncInput()
     refreshMics();
 }
 
-void DeviceSync::setOutput(const QString& uid)
+void DeviceSync::setOutput(const QString& uid, const QList<Devices::Output>& listed)
 {
-    const Devices::Platform devices = Devices::Platform::of(services_);
+    Devices::setDefaultOutput(Devices::Platform::of(services_), uid);
     QString name = uid;
-    for (const Devices::Output& output : Devices::outputs(devices)) {
+    for (const Devices::Output& output : listed) {
         if (output.uid == uid) {
             name = output.name;
             break;
         }
     }
-    Devices::setDefaultOutput(devices, uid);
     Log::write("set Mac output -> " + name);
     refreshMics();
 }

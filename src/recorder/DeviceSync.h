@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "sources/MicOption.h"
+#include "sources/OutputDevice.h"
 
 #include <QList>
 #include <QObject>
@@ -29,7 +30,9 @@ public:
     // Makes the chosen microphone the system's default input, when the
     // setting asks for it and it is not already.
     void syncInput();
-    void setOutput(const QString& uid);
+    // Moves the default output to `uid`; the log names it as `listed` (the
+    // list the user chose from) did, even when it has gone since.
+    void setOutput(const QString& uid, const QList<Devices::Output>& listed);
 
     // The chosen microphone's name among `listed`, the automatic choice by
     // the device it stands for now.

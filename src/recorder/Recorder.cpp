@@ -131,7 +131,7 @@ void Recorder::refreshMics() { devices_->refreshMics(); }
 
 void Recorder::syncInput() { devices_->syncInput(); }
 
-void Recorder::setOutput(const QString& uid) { devices_->setOutput(uid); }
+void Recorder::setOutput(const QString& uid) { devices_->setOutput(uid, outputs_); }
 
 QString Recorder::selectedMicName() const { return devices_->selectedMicName(mics_); }
 

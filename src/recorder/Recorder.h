@@ -33,12 +33,12 @@ class SavedChoices;
 class Speaker;
 
 // The one controller of the program, as the views see it: the observable
-// properties, the saved choices and the operations. Its work is done by parts
-// it owns (the take, the device sync, the live preview), which report back through the
-// RecorderSink it implements; the sink's setters are private here, so only
-// code holding the sink (the parts, and tests) stores a property. It lives on
-// the main thread: every field is read and written there, and work arriving
-// from other threads is posted here.
+// properties, the saved choices and the operations. Its work is done by the
+// parts it owns (the take, the device sync, the live preview), which report
+// back through the RecorderSink it implements; the sink's setters are private
+// here, so only code holding the sink (the parts, and tests) stores a
+// property. It lives on the main thread: every field is read and written
+// there, and work arriving from other threads is posted here.
 class Recorder : public QObject, public RecorderSink {
     Q_OBJECT
 
