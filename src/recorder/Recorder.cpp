@@ -1,35 +1,27 @@
 #include "recorder/Recorder.h"
 
 #include "audio/Speaker.h"
-#include "capture/CaptureSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/Version.h"
 #include "platform/desktop/Paths.h"
-#include "recorder/DiskSpaceWatch.h"
-#include "recorder/MovieIndexFollower.h"
-#include "recorder/Settings.h"
+#include "recorder/DeviceSync.h"
+#include "recorder/LivePreview.h"
+#include "recorder/PortalGate.h"
+#include "recorder/SavedChoices.h"
 
 #include <QDir>
 #include <QPointer>
 
-namespace {
-constexpr int kSyncIntervalMs = 3000;
-
-const QString kSourceKey = "source";
-const QString kMicKey = "mic";
-const QString kKeepTracksKey = "keepTracks";
-const QString kMuteMyVoiceKey = "muteMyVoice";
-const QString kSyncSystemInputKey = "syncSystemInput";
-const QString kDefaultSource = "ChatGPT";
-} // namespace
-
 Recorder::Recorder(platform::Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), settings_(std::make_unique<Settings>())
+    : QObject(parent), services_(std::move(services)), choices_(std::make_unique<SavedChoices>()),
+      speaker_(std::make_unique<Speaker>(services_.speech)), folder_(platform::Paths::recordingsFolder()),
+      portalGate_(std::make_unique<PortalGate>()), devices_(std::make_unique<DeviceSync>(services_, *choices_, *this)),
+      livePreview_(std::make_unique<LivePreview>(services_, *choices_, *portalGate_, *this)),
+      take_(std::make_unique<Take>(Take::Setup{services_, *choices_, *portalGate_, *speaker_, folder_, *this,
+                                               [this] { return selectedSourceName(); }}))
 {
-    // The speaker and the recordings folder; a failure to create the folder shows
-    // later, when the save cannot write there.
-    speaker_ = std::make_unique<Speaker>(services_.speech);
-    folder_ = platform::Paths::recordingsFolder();
+    // A failure to create the recordings folder shows later, when the save
+    // cannot write there.
     QDir().mkpath(folder_);
 
     // The newest finished recording.
@@ -38,23 +30,15 @@ Recorder::Recorder(platform::Services services, QObject* parent)
     Log::write(QString("launch ") + MERVANE_APP_ID + " " + platform::version());
 
     // Takes an earlier run left unsaved are saved now, in the background.
-    recoverInterruptedTakes();
+    take_->recoverInterrupted(lastFile_);
 
     // Device and application lists.
     refresh();
 
-    // Application launch/termination and device connection observers.
+    // Applications launching and quitting; devices plugged in and out, and
+    // the system's input kept on the chosen microphone from now on.
     observeApplications();
-    observeDevices();
-
-    // The input-sync timer; it dies with the Recorder, so it never outlives it.
-    syncTimer_ = new QTimer(this);
-    syncTimer_->setInterval(kSyncIntervalMs);
-    connect(syncTimer_, &QTimer::timeout, this, [this] { syncInput(); });
-    syncTimer_->start();
-
-    // The chosen microphone becomes the system input now, not only at the first tick.
-    syncInput();
+    devices_->watch();
 }
 
 Recorder::~Recorder() = default;
@@ -74,49 +58,103 @@ QString Recorder::stateName(State s)
     return "idle";
 }
 
-QString Recorder::sourceID() const { return settings_->string(kSourceKey, kDefaultSource); }
+QString Recorder::sourceID() const { return choices_->sourceID(); }
 
 void Recorder::setSourceID(const QString& id)
 {
     emit willChange(Property::sourceID);
-    settings_->setString(kSourceKey, id);
-    if (previewActive_)
-        refreshPreviewSoon();
+    choices_->setSourceID(id);
+    // Independent of the preview's loop; the last renewal to finish sets the picture.
+    if (livePreview_->isActive())
+        livePreview_->renew();
 }
 
-QString Recorder::micID() const { return settings_->string(kMicKey, MicOption::automatic().id); }
+QString Recorder::micID() const { return choices_->micID(); }
 
 void Recorder::setMicID(const QString& id)
 {
     emit willChange(Property::micID);
-    settings_->setString(kMicKey, id);
-    syncInput();
+    choices_->setMicID(id);
+    devices_->syncInput();
 }
 
-bool Recorder::keepTracks() const { return settings_->boolean(kKeepTracksKey, false); }
+bool Recorder::keepTracks() const { return choices_->keepTracks(); }
 
 void Recorder::setKeepTracks(bool on)
 {
     emit willChange(Property::keepTracks);
-    settings_->setBoolean(kKeepTracksKey, on);
+    choices_->setKeepTracks(on);
 }
 
-bool Recorder::muteMyVoice() const { return settings_->boolean(kMuteMyVoiceKey, false); }
+bool Recorder::muteMyVoice() const { return choices_->muteMyVoice(); }
 
 void Recorder::setMuteMyVoice(bool on)
 {
     emit willChange(Property::muteMyVoice);
-    settings_->setBoolean(kMuteMyVoiceKey, on);
+    choices_->setMuteMyVoice(on);
     muteMyVoiceChanged(on);
 }
 
-bool Recorder::syncSystemInput() const { return settings_->boolean(kSyncSystemInputKey, true); }
+bool Recorder::syncSystemInput() const { return choices_->syncSystemInput(); }
 
 void Recorder::setSyncSystemInput(bool on)
 {
     emit willChange(Property::syncSystemInput);
-    settings_->setBoolean(kSyncSystemInputKey, on);
-    syncInput();
+    choices_->setSyncSystemInput(on);
+    devices_->syncInput();
+}
+
+void Recorder::updateApps(QList<AppSource> apps)
+{
+    if (apps != apps_)
+        setApps(std::move(apps));
+}
+
+void Recorder::setRecordingNames(QString name, QString shortName)
+{
+    // Not observed on their own: the views read them when the state changes.
+    recordingName_ = std::move(name);
+    recordingShortName_ = std::move(shortName);
+}
+
+// --- Preview -----------------------------------------------------------------
+
+void Recorder::setPreviewActive(bool on) { livePreview_->setActive(on); }
+
+bool Recorder::previewActive() const { return livePreview_->isActive(); }
+
+bool Recorder::previewAwaitsDesktopChoice() const { return livePreview_->awaitsDesktopChoice(); }
+
+// --- Devices -----------------------------------------------------------------
+
+void Recorder::refreshMics() { devices_->refreshMics(); }
+
+void Recorder::syncInput() { devices_->syncInput(); }
+
+void Recorder::setOutput(const QString& uid) { devices_->setOutput(uid, outputs_); }
+
+QString Recorder::selectedMicName() const { return devices_->selectedMicName(mics_); }
+
+QString Recorder::currentOutputName() const
+{
+    for (const Devices::Output& output : outputs_)
+        if (output.uid == currentOutputUID_)
+            return output.name;
+    return "System Output";
+}
+
+// --- The take -------------------------------------------------------------------
+
+void Recorder::toggle() { take_->toggle(); }
+
+QCoro::Task<> Recorder::start() { return take_->start(); }
+
+QCoro::Task<> Recorder::stop(std::optional<QString> note) { return take_->stop(std::move(note)); }
+
+void Recorder::muteMyVoiceChanged(bool on)
+{
+    take_->setMicMuted(on);
+    Log::write(QString("mute my voice: ") + (on ? "true" : "false"));
 }
 
 void Recorder::setMessage(std::optional<QString> text)

@@ -1,6 +1,7 @@
 #include "recorder/Recorder.h"
 
-#include "capture/MakeFilter.h"
+#include "recorder/SourceFilter.h"
+#include "sources/AppsByName.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/core/Background.h"
 #include "platform/core/PlatformError.h"
@@ -26,28 +27,11 @@ constexpr int kChoiceTitleLimit = 50;
 constexpr int kSelectedTitleLimit = 40;
 const QString kEmDashSeparator = QStringLiteral(" \u2014 ");
 const QString kEntireScreen = QStringLiteral("Entire Screen");
-const QString kFallbackOwnName = QStringLiteral("Mervane");
 } // namespace
 
 QList<AppSource> Recorder::buildApps(const platform::ShareableContent& content, const QStringList& byName)
 {
     return ::buildApps(content, byName);
-}
-
-QCoro::Task<QStringList> Recorder::appsByName() const
-{
-    // Only a desktop that shares windows through its own dialog can record an
-    // application no snapshot lists: there, what plays sound can be chosen by
-    // its name. The sound server is asked off the main thread.
-    const auto screen = services_.screen;
-    const auto audio = services_.audio;
-    QStringList names;
-    if (screen && audio && screen->desktopPicksWindows()) {
-        auto query = [audio] { return audio->playingApplications(); };
-        auto listing = platform::inBackground(query);
-        names = co_await listing;
-    }
-    co_return names;
 }
 
 void Recorder::refresh()
@@ -80,7 +64,7 @@ QCoro::Task<> Recorder::refreshApps()
     const std::optional<platform::ShareableContent> content = co_await snapshot;
     if (!self || !content)
         co_return;
-    QCoro::Task<QStringList> naming = appsByName();
+    QCoro::Task<QStringList> naming = appsByName(services_);
     const QStringList byName = co_await naming;
     if (!self)
         co_return;
@@ -159,24 +143,9 @@ QString Recorder::shortened(const QString& text, int limit)
     return ShortText::shortened(text, limit);
 }
 
-bool Recorder::recordingSelf() const
-{
-    const QString id = sourceID();
-    if (id == SourceID::screen)
-        return false;
-    // Our own windows carry the application name as their WM_CLASS class.
-    QString own = QCoreApplication::applicationName();
-    if (own.isEmpty())
-        own = kFallbackOwnName;
-    return SourceID::app(id) == own;
-}
+bool Recorder::recordingSelf() const { return isOwnSource(sourceID()); }
 
 Recorder::FilterResult Recorder::makeFilter(const platform::ShareableContent& content) const
 {
-    if (!services_.screen)
-        throw platform::PlatformError("Screen capture is not available");
-    const QString id = sourceID();
-    if (id == SourceID::screen)
-        return makeScreenFilter(content, *services_.screen);
-    return makeWindowFilter(SourceID::app(id), SourceID::window(id), content, *services_.screen);
+    return sourceFilter(services_, sourceID(), content);
 }

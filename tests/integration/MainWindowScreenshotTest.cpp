@@ -1,6 +1,6 @@
 #include "integration/FixtureProcess.h"
 #include "recorder/Recorder.h"
-#include "support/RecorderTestAccess.h"
+#include "support/RecorderReports.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
 #include "ui/BigButton.h"
@@ -19,7 +19,6 @@
 
 using namespace std::chrono_literals;
 using State = Recorder::State;
-using T = RecorderTestAccess;
 
 namespace {
 
@@ -96,9 +95,9 @@ TEST(MainWindowScreenshot, IdleWithALivePreviewThenRecording)
     EXPECT_FALSE(idleBorder.red() > 150 && idleBorder.green() < 110) << describe(idleBorder);
 
     // Recording for 65 seconds, as the start sequence would have set it.
-    T::setRecordingShortName(rec, "ChatGPT");
-    T::setState(rec, State::recording);
-    T::setElapsed(rec, 65);
+    reports(rec).setRecordingNames(QString(), "ChatGPT");
+    reports(rec).setState(State::recording);
+    reports(rec).setElapsed(65);
     rec.setMessage(QString("Recording ChatGPT · mic: Test Microphone"));
     testenv::spin(300ms);
     const QImage recording = window.grab().toImage();
@@ -114,7 +113,7 @@ TEST(MainWindowScreenshot, IdleWithALivePreviewThenRecording)
     const QPoint badge = view.previewCard()->mapTo(&window, QPoint(14, 14));
     EXPECT_LT(recording.pixelColor(badge).lightness(), 90) << describe(recording.pixelColor(badge));
 
-    T::setState(rec, State::idle);
+    reports(rec).setState(State::idle);
     testenv::spin(50ms);
 }
 

@@ -1,7 +1,7 @@
 #include "recorder/Recorder.h"
 #include "recorder/Settings.h"
 #include "support/DelegateTest.h"
-#include "support/RecorderTestAccess.h"
+#include "support/RecorderReports.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
@@ -20,7 +20,6 @@
 
 using namespace std::chrono_literals;
 using State = Recorder::State;
-using T = RecorderTestAccess;
 
 // Test lists show a recorder state by its word.
 static void PrintTo(Recorder::State state, std::ostream* os)
@@ -143,9 +142,9 @@ TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRec
                                  "Window > Close Ctrl+W"}));
 
     EXPECT_EQ(delegate.buttonLook().symbol, "record.circle");
-    T::setRecordingShortName(rec(), "ChatGPT");
-    T::setState(rec(), State::recording);
-    T::setElapsed(rec(), 65);
+    reports(rec()).setRecordingNames(QString(), "ChatGPT");
+    reports(rec()).setState(State::recording);
+    reports(rec()).setElapsed(65);
     testenv::spin(20ms);
     EXPECT_EQ(delegate.buttonLook().title, " Recording ChatGPT… 1:05");
     EXPECT_EQ(delegate.statusItem()->toolTip(), "Recording ChatGPT… 1:05\nRecording · click for options");
@@ -225,7 +224,7 @@ TEST_F(AppShellTest, ReopenWhileRecordingStopsInsteadOfShowingTheWindow)
 {
     launch();
     delegate.window()->close();
-    T::setState(rec(), State::recording);
+    reports(rec()).setState(State::recording);
     delegate.applicationShouldHandleReopen();
     EXPECT_FALSE(delegate.window()->isVisible());
     EXPECT_EQ(testenv::logLines().filter("  dock click (state=recording)").size(), 1);
@@ -247,16 +246,16 @@ class QuitWhileBusy : public AppShellTest, public testing::WithParamInterface<St
 TEST_P(QuitWhileBusy, WaitsUntilTheRecorderIsIdle)
 {
     launch();
-    T::setState(rec(), GetParam());
+    reports(rec()).setState(GetParam());
     delegate.applicationShouldTerminate("test");
     delegate.applicationShouldTerminate("again"); // answered by the first
     EXPECT_TRUE(delegate.quitPending());
     testenv::spin(50ms);
     EXPECT_EQ(terminations, 0);
-    T::setElapsed(rec(), 3); // another change does not end the wait
+    reports(rec()).setElapsed(3); // another change does not end the wait
     testenv::spin(50ms);
     EXPECT_EQ(terminations, 0);
-    T::setState(rec(), State::idle);
+    reports(rec()).setState(State::idle);
     ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
     testenv::spin(50ms);
     EXPECT_EQ(terminations, 1);
@@ -268,11 +267,11 @@ INSTANTIATE_TEST_SUITE_P(States, QuitWhileBusy, testing::Values(State::starting,
 TEST_F(AppShellTest, AStartThatBecomesARecordingWhileAQuitWaitsIsStoppedThenTheProgramEnds)
 {
     launch();
-    T::setState(rec(), State::starting);
+    reports(rec()).setState(State::starting);
     delegate.applicationShouldTerminate("signal SIGINT");
     testenv::spin(50ms);
     EXPECT_EQ(terminations, 0);
-    T::setState(rec(), State::recording);
+    reports(rec()).setState(State::recording);
     // The recorder's stop returns at once here (no capture runs), so the quit follows.
     ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
     testenv::spin(50ms);
@@ -282,7 +281,7 @@ TEST_F(AppShellTest, AStartThatBecomesARecordingWhileAQuitWaitsIsStoppedThenTheP
 TEST_F(AppShellTest, QuitWhileRecordingStopsFirst)
 {
     launch();
-    T::setState(rec(), State::recording);
+    reports(rec()).setState(State::recording);
     delegate.applicationShouldTerminate("signal SIGTERM");
     // The recorder's stop returns at once here (no capture runs), so the quit follows.
     ASSERT_TRUE(testenv::waitUntil([&] { return terminations == 1; }, 2s));
@@ -328,10 +327,10 @@ TEST_F(AppShellTest, NoTextNamesAnotherPlatformsKeysOrPrograms)
 {
     launch();
     const QRegularExpression foreign(R"(\bMac\b|⌘|QuickTime|Finder|System Settings)");
-    T::setLastFile(rec(), QString("/v/Mervane x.mp4"));
+    reports(rec()).setLastFile(QString("/v/Mervane x.mp4"));
     rec().setMessage("Saved Mervane x.mp4 (0:05)");
     for (const State state : {State::idle, State::recording}) {
-        T::setState(rec(), state);
+        reports(rec()).setState(state);
         testenv::spin(20ms);
         QStringList texts = shownTexts(*delegate.window());
         for (QAction* top : delegate.window()->menuBar()->actions())

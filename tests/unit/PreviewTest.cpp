@@ -1,7 +1,11 @@
 #include "platform/core/PlatformError.h"
+#include "recorder/LivePreview.h"
+#include "recorder/PortalGate.h"
 #include "recorder/PreviewSize.h"
 #include "recorder/Recorder.h"
-#include "support/RecorderTestAccess.h"
+#include "recorder/SavedChoices.h"
+#include "support/RecorderReports.h"
+#include "support/StoredReports.h"
 #include "support/TestEnvironment.h"
 #include "ui/RecorderView.h"
 #include "unit/FakeScreenService.h"
@@ -42,7 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Sources, PreviewSizeRule,
 // --- the loop and the renewal, over a made-up screen ---------------------------------------
 
 using namespace std::chrono_literals;
-using T = RecorderTestAccess;
 
 namespace {
 
@@ -111,6 +114,7 @@ protected:
     void SetUp() override
     {
         testenv::clearSettings();
+        choices.emplace(); // after the settings were cleared
         screen->setContent(desktop());
     }
     platform::Services services()
@@ -119,55 +123,60 @@ protected:
         s.screen = screen;
         return s;
     }
+    void renew(LivePreview& preview) { QCoro::waitFor(preview.renew()); }
+
     std::shared_ptr<StillService> screen = std::make_shared<StillService>();
+    std::optional<SavedChoices> choices;
+    PortalGate portal;
+    StoredReports told;
 };
 
 TEST_F(PreviewTest, ARenewalTakesAStillOfTheSourceWithoutCursorAtMost760Wide)
 {
-    Recorder rec(services());
-    QCoro::waitFor(T::capturePreview(rec));
-    ASSERT_TRUE(rec.preview().has_value());
-    EXPECT_EQ(rec.preview()->size(), QSize(760, 427));
+    LivePreview preview(services(), *choices, portal, told);
+    renew(preview);
+    ASSERT_TRUE(told.preview.has_value());
+    EXPECT_EQ(told.preview->size(), QSize(760, 427));
     const auto config = screen->lastConfig();
     ASSERT_TRUE(config.has_value());
     EXPECT_FALSE(config->showsCursor);
     EXPECT_TRUE(config->ignoreShadowsSingleWindow);
-    ASSERT_EQ(rec.apps().size(), 2);
+    ASSERT_EQ(told.apps.size(), 2);
 
-    rec.setSourceID("screen");
-    QCoro::waitFor(T::capturePreview(rec));
+    choices->setSourceID("screen");
+    renew(preview);
     EXPECT_FALSE(screen->lastConfig()->ignoreShadowsSingleWindow);
-    EXPECT_EQ(rec.preview()->size(), QSize(760, 427));
+    EXPECT_EQ(told.preview->size(), QSize(760, 427));
 
-    rec.setSourceID("Notes");
-    QCoro::waitFor(T::capturePreview(rec));
-    EXPECT_EQ(rec.preview()->size(), QSize(600, 400));
+    choices->setSourceID("Notes");
+    renew(preview);
+    EXPECT_EQ(told.preview->size(), QSize(600, 400));
 }
 
 TEST_F(PreviewTest, EveryFailureLeavesNoPicture)
 {
-    Recorder rec(services());
+    LivePreview preview(services(), *choices, portal, told);
     const std::vector<std::pair<const char*, std::function<void()>>> failures{
         {"no permission", [&] { screen->permitted = false; }},
         {"snapshot error", [&] { screen->failSnapshot = true; }},
-        {"the source is not open", [&] { rec.setSourceID("Text Editor"); }},
+        {"the source is not open", [&] { choices->setSourceID("Text Editor"); }},
         {"the still fails", [&] { screen->failStill = true; }},
-        {"the source is this program", [&] { rec.setSourceID(QCoreApplication::applicationName()); }},
+        {"the source is this program", [&] { choices->setSourceID(QCoreApplication::applicationName()); }},
     };
     for (const auto& [name, fail] : failures) {
         screen->permitted = true;
         screen->failSnapshot = false;
         screen->failStill = false;
-        rec.setSourceID("ChatGPT");
-        QCoro::waitFor(T::capturePreview(rec));
-        ASSERT_TRUE(rec.preview().has_value()) << name;
+        choices->setSourceID("ChatGPT");
+        renew(preview);
+        ASSERT_TRUE(told.preview.has_value()) << name;
         fail();
-        QCoro::waitFor(T::capturePreview(rec));
-        EXPECT_FALSE(rec.preview().has_value()) << name;
+        renew(preview);
+        EXPECT_FALSE(told.preview.has_value()) << name;
     }
 }
 
-TEST_F(PreviewTest, TheAppListIsReassignedOnlyWhenItChanged)
+TEST_F(PreviewTest, TheRecorderTellsOfTheAppListOnlyWhenItChanged)
 {
     Recorder rec(services());
     testenv::spin(300ms); // the construction's own refresh of the list
@@ -176,13 +185,13 @@ TEST_F(PreviewTest, TheAppListIsReassignedOnlyWhenItChanged)
         if (p == Recorder::Property::apps)
             ++appChanges;
     });
-    QCoro::waitFor(T::capturePreview(rec));
-    QCoro::waitFor(T::capturePreview(rec));
+    const QList<AppSource> listed = rec.apps();
+    ASSERT_EQ(listed.size(), 2);
+    reports(rec).updateApps(listed);
     EXPECT_EQ(appChanges, 0);
     platform::ShareableContent more = desktop();
     more.windows << fakeWindow(9, "Terminal", 700, 500, "sh");
-    screen->setContent(more);
-    QCoro::waitFor(T::capturePreview(rec));
+    reports(rec).updateApps(Recorder::buildApps(more));
     EXPECT_EQ(appChanges, 1);
     EXPECT_EQ(rec.apps().size(), 3);
 }
@@ -200,27 +209,46 @@ TEST_F(PreviewTest, ShowingAndHidingQuicklyNeverRunsTwoLoopsAndHidingEndsTheLoop
         }
         view.show();
         testenv::spin(2500ms);
-        EXPECT_TRUE(T::previewLoopRunning(rec));
+        EXPECT_TRUE(rec.previewActive());
         EXPECT_EQ(screen->maxInFlight, 1);
         // One loop renews about once a second plus the time a pass takes.
         EXPECT_GE(screen->passes, 2);
         EXPECT_LE(screen->passes, 4);
         view.hide();
     }
-    // The loop ends after the pass in progress and one more pause.
-    ASSERT_TRUE(testenv::waitUntil([&] { return !T::previewLoopRunning(rec); }, 3s));
+    EXPECT_FALSE(rec.previewActive());
+    // The loop ends after the pass in progress and one more pause; then no
+    // snapshot is taken any more.
+    testenv::spin(1500ms);
     const int passes = screen->passes;
     testenv::spin(1500ms);
     EXPECT_EQ(screen->passes, passes);
     EXPECT_EQ(screen->maxInFlight, 1);
 }
 
-TEST_F(PreviewTest, ALoopOutlivingItsRecorderStopsQuietly)
+TEST_F(PreviewTest, TurningOffEndsTheLoopAndTurningOnAgainSoonKeepsIt)
 {
-    auto rec = std::make_unique<Recorder>(services());
-    rec->setPreviewActive(true);
+    LivePreview preview(services(), *choices, portal, told);
+    preview.setActive(true);
+    testenv::spin(50ms);
+    preview.setActive(false);
+    preview.setActive(true); // before the loop looked: the same loop goes on
+    EXPECT_TRUE(preview.isLooping());
+    testenv::spin(1500ms);
+    EXPECT_EQ(screen->maxInFlight, 1);
+    preview.setActive(false);
+    ASSERT_TRUE(testenv::waitUntil([&] { return !preview.isLooping(); }, 3s));
+    const int passes = screen->passes;
+    testenv::spin(1500ms);
+    EXPECT_EQ(screen->passes, passes);
+}
+
+TEST_F(PreviewTest, ALoopOutlivingItsPreviewStopsQuietly)
+{
+    auto preview = std::make_unique<LivePreview>(services(), *choices, portal, told);
+    preview->setActive(true);
     testenv::spin(50ms); // the first pass is waiting for its snapshot
-    rec.reset();
+    preview.reset();
     testenv::spin(1500ms);
     EXPECT_LE(screen->passes, 1);
 }

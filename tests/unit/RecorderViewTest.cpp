@@ -2,7 +2,7 @@
 #include "recorder/Recorder.h"
 #include "sources/SourceID.h"
 #include "support/DataTexts.h"
-#include "support/RecorderTestAccess.h"
+#include "support/RecorderReports.h"
 #include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 #include "ui/BigButton.h"
@@ -27,7 +27,6 @@
 
 using namespace std::chrono_literals;
 using State = Recorder::State;
-using T = RecorderTestAccess;
 
 namespace {
 
@@ -66,7 +65,7 @@ protected:
 TEST_F(RecorderViewTest, IdleWithoutRecordingsThenRecordingThenBackWithAMessage)
 {
     Recorder rec({});
-    T::setLastFile(rec, std::nullopt); // nothing recorded yet
+    reports(rec).setLastFile(std::nullopt); // nothing recorded yet
     RecorderView view(&rec);
     view.resize(480, 740);
 
@@ -80,9 +79,9 @@ TEST_F(RecorderViewTest, IdleWithoutRecordingsThenRecordingThenBackWithAMessage)
     ASSERT_TRUE(view.previewCard()->placeholder().has_value());
     EXPECT_EQ(view.previewCard()->placeholder()->text, "Click Record once to allow screen recording");
 
-    T::setLastFile(rec, QString("/videos/Mervane 2025-01-31 at 14.05.09.mp4"));
-    T::setState(rec, State::recording);
-    T::setElapsed(rec, 65);
+    reports(rec).setLastFile(QString("/videos/Mervane 2025-01-31 at 14.05.09.mp4"));
+    reports(rec).setState(State::recording);
+    reports(rec).setElapsed(65);
     rec.setMessage(QString("Recording ChatGPT · no mic"));
     settle();
     EXPECT_EQ(view.pill()->look().text, "REC 1:05");
@@ -100,13 +99,13 @@ TEST_F(RecorderViewTest, IdleWithoutRecordingsThenRecordingThenBackWithAMessage)
     EXPECT_EQ(view.previewCard()->border().width, 2);
     EXPECT_TRUE(view.messageLabel()->isHidden());
 
-    T::setState(rec, State::saving);
+    reports(rec).setState(State::saving);
     settle();
     EXPECT_EQ(view.recordButton()->title(), "Saving…");
     EXPECT_FALSE(view.recordButton()->isEnabled());
     EXPECT_FALSE(view.playButton()->isEnabled());
 
-    T::setState(rec, State::idle);
+    reports(rec).setState(State::idle);
     rec.setMessage(QString("Saved Mervane 2025-01-31 at 14.05.09.mp4 (1:05)"));
     settle();
     EXPECT_TRUE(view.playButton()->isEnabled());
@@ -138,10 +137,10 @@ TEST_F(RecorderViewTest, ALongMessageIsShortenedInTheMiddleOnOneLine)
 TEST_F(RecorderViewTest, InputAndOutputMenusMarkTheChosenDeviceAndChooseOnClick)
 {
     Recorder rec({});
-    T::setMics(rec, {MicOption::automatic(), MicOption::none(), {"usb-mic", "USB Mic"}});
+    reports(rec).setMics({MicOption::automatic(), MicOption::none(), {"usb-mic", "USB Mic"}});
     rec.setMicID("usb-mic");
-    T::setOutputs(rec, {{"speakers", "Speakers"}, {"headphones", "Headphones"}});
-    T::setCurrentOutputUID(rec, "headphones");
+    reports(rec).setOutputs({{"speakers", "Speakers"}, {"headphones", "Headphones"}});
+    reports(rec).setCurrentOutputUID("headphones");
 
     QMenu input;
     RecorderView::fillInputMenu(&input, &rec);
@@ -197,11 +196,11 @@ TEST_F(RecorderViewTest, ThePreviewImageReplacesThePlaceholder)
     RecorderView view(&rec);
     QImage still(760, 475, QImage::Format_RGB32);
     still.fill(Qt::green);
-    T::setPreview(rec, still);
+    reports(rec).setPreview(still);
     settle();
     EXPECT_TRUE(view.previewCard()->showsImage());
     EXPECT_FALSE(view.previewCard()->placeholder().has_value());
-    T::setPreview(rec, std::nullopt);
+    reports(rec).setPreview(std::nullopt);
     settle();
     EXPECT_FALSE(view.previewCard()->showsImage());
     EXPECT_TRUE(view.previewCard()->placeholder().has_value());
@@ -235,12 +234,12 @@ TEST_P(DataTextsInTheWindow, RowsMenusAndTooltipsShowThemAsGiven)
 {
     const QString text = GetParam().text;
     Recorder rec({});
-    T::setApps(rec, {{text, {{7, text, true}, {8, "Other", true}}}});
+    reports(rec).setApps({{text, {{7, text, true}, {8, "Other", true}}}});
     rec.setSourceID(SourceID::make(text, 7));
-    T::setMics(rec, {MicOption::automatic(), MicOption::none(), {"mic", text}});
+    reports(rec).setMics({MicOption::automatic(), MicOption::none(), {"mic", text}});
     rec.setMicID("mic");
-    T::setOutputs(rec, {{"out", text}});
-    T::setCurrentOutputUID(rec, "out");
+    reports(rec).setOutputs({{"out", text}});
+    reports(rec).setCurrentOutputUID("out");
     rec.setMessage(text + "\nSaved x.mp4 (0:05)");
     RecorderView view(&rec);
     settle();
@@ -316,7 +315,7 @@ TEST_F(RecorderViewTest, ElapsedTimesKeepTheirWidthFromOneMinuteToTwo)
     const UnevenDigitsFont font;
     ASSERT_TRUE(font.loaded());
     Recorder rec({});
-    T::setState(rec, State::recording);
+    reports(rec).setState(State::recording);
     RecorderView view(&rec);
     const auto* badge = view.previewCard()->findChild<RecBadge*>();
     ASSERT_NE(badge, nullptr);
@@ -326,7 +325,7 @@ TEST_F(RecorderViewTest, ElapsedTimesKeepTheirWidthFromOneMinuteToTwo)
 
     QSet<int> pill, recBadge, button;
     for (int seconds = 60; seconds < 120; ++seconds) {
-        T::setElapsed(rec, seconds);
+        reports(rec).setElapsed(seconds);
         view.sync();
         ASSERT_EQ(badge->text(), "REC " + Recorder::format(seconds));
         pill.insert(view.pill()->sizeHint().width());

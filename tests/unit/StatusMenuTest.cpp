@@ -2,7 +2,7 @@
 #include "sources/SourceID.h"
 #include "support/DataTexts.h"
 #include "support/DelegateTest.h"
-#include "support/RecorderTestAccess.h"
+#include "support/RecorderReports.h"
 #include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
@@ -14,7 +14,6 @@
 
 using namespace std::chrono_literals;
 using State = Recorder::State;
-using T = RecorderTestAccess;
 
 namespace {
 
@@ -92,10 +91,10 @@ class StatusMenuStates : public StatusMenuTest, public testing::WithParamInterfa
 TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
 {
     const MenuCase& c = GetParam();
-    T::setState(rec(), c.state);
-    T::setElapsed(rec(), c.elapsed);
+    reports(rec()).setState(c.state);
+    reports(rec()).setElapsed(c.elapsed);
     rec().setMessage(c.message);
-    T::setLastFile(rec(), c.lastFile ? std::optional<QString>("/v/Mervane x.mp4") : std::nullopt);
+    reports(rec()).setLastFile(c.lastFile ? std::optional<QString>("/v/Mervane x.mp4") : std::nullopt);
 
     QList<Item> expected = c.head;
     expected += QList<Item>{
@@ -143,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatusMenuTest, OpeningLogsTheStateAndRebuildsEveryTime)
 {
     open();
-    T::setState(rec(), State::recording);
-    T::setElapsed(rec(), 5);
+    reports(rec()).setState(State::recording);
+    reports(rec()).setElapsed(5);
     QMenu& menu = open();
     EXPECT_EQ(menu.actions().first()->text(), "Stop Recording (0:05)");
     // The elapsed time is that of the opening.
-    T::setElapsed(rec(), 6);
+    reports(rec()).setElapsed(6);
     EXPECT_EQ(menu.actions().first()->text(), "Stop Recording (0:05)");
     const QStringList lines = testenv::logLines();
     EXPECT_EQ(lines.filter("  menu opened (state=idle)").size(), 1);
@@ -157,7 +156,7 @@ TEST_F(StatusMenuTest, OpeningLogsTheStateAndRebuildsEveryTime)
 
 TEST_F(StatusMenuTest, RecordSubmenuStartsWithTheMissingAppAndMarksEntireScreenOnlyForTheScreen)
 {
-    T::setApps(rec(), {{"Text Editor", {{7, "notes", true}}}});
+    reports(rec()).setApps({{"Text Editor", {{7, "notes", true}}}});
     rec().setSourceID("ChatGPT#win:42");
     QMenu* sources = find(open(), "Record")->menu();
     ASSERT_NE(sources, nullptr);
@@ -184,7 +183,7 @@ TEST_F(StatusMenuTest, PickingAnEntryChoosesIt)
 {
     // Opening refreshes the microphones first; without a sound server the list
     // holds the two reserved choices.
-    T::setMics(rec(), {MicOption::automatic(), {"usb-mic", "USB Mic"}});
+    reports(rec()).setMics({MicOption::automatic(), {"usb-mic", "USB Mic"}});
     QMenu* mics = find(open(), "Microphone")->menu();
     EXPECT_EQ(items(*mics), (QList<Item>{{"Automatic", true, true}, {"No Microphone", true, false}}));
     find(*mics, "No Microphone")->trigger();
@@ -221,7 +220,7 @@ class DataTextsInTheTray : public StatusMenuTest, public testing::WithParamInter
 TEST_P(DataTextsInTheTray, MenuEntriesAndTheTooltipShowThemAsGiven)
 {
     const QString text = GetParam().text;
-    T::setApps(rec(), {{text, {{7, text, true}, {8, "Other", true}}}});
+    reports(rec()).setApps({{text, {{7, text, true}, {8, "Other", true}}}});
     rec().setSourceID(SourceID::make(text, 7));
     rec().setMessage(text + "\n" + text);
     const QList<QAction*> head = open().actions();
@@ -238,12 +237,12 @@ TEST_P(DataTextsInTheTray, MenuEntriesAndTheTooltipShowThemAsGiven)
         EXPECT_EQ(shown::mnemonicText(sources[i]->text()), choices[i].label);
 
     // The chosen application has gone.
-    T::setApps(rec(), {});
+    reports(rec()).setApps({});
     EXPECT_EQ(shown::mnemonicText(find(open(), "Record")->menu()->actions().first()->text()), text + " (not open)");
 
-    T::setState(rec(), State::recording);
-    T::setRecordingShortName(rec(), text);
-    T::setElapsed(rec(), 5);
+    reports(rec()).setState(State::recording);
+    reports(rec()).setRecordingNames(QString(), text);
+    reports(rec()).setElapsed(5);
     delegate.updateButton();
     EXPECT_EQ(shown::toolTip(delegate.statusItem()->toolTip()),
               "Recording " + text + "… 0:05\nRecording · click for options");

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "recorder/Settings.h"
+
+#include <QString>
+
+// The user's choices that outlive the program, read from the settings store on
+// every call: the source, the microphone, the switches, and the desktop's
+// restore token of each source. The Recorder owns it and its parts read it;
+// the Recorder's setters are the only writers of the choices (they announce
+// the change first). Main thread only.
+class SavedChoices {
+public:
+    QString sourceID() const;
+    void setSourceID(const QString& id);
+    QString micID() const;
+    void setMicID(const QString& id);
+    bool keepTracks() const;
+    void setKeepTracks(bool on);
+    bool muteMyVoice() const;
+    void setMuteMyVoice(bool on);
+    bool syncSystemInput() const;
+    void setSyncSystemInput(bool on);
+
+    // What the desktop's portal handed out for `source` at its last start;
+    // empty when none is kept. A token is used up by the start it restores.
+    QString screenCastToken(const QString& source) const;
+    void setScreenCastToken(const QString& source, const QString& token);
+
+private:
+    Settings settings_;
+};
