@@ -87,21 +87,28 @@ void X11FrameStream::run()
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
     const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
     const int64_t jitterNs = std::min(kPacingJitterNs, intervalNs / 10);
-    int64_t due = monotonicNs();
-    while (sleepUntil(due, false)) {
-        if (!changePending() && !sleepUntil(due + intervalNs / kChangeWaitDivisor, true))
+    const int64_t gridOriginNs = monotonicNs();
+    int64_t due = gridOriginNs;
+    // After a tick with nothing new the screen is still: the next change is
+    // taken the moment it lands, not at the next tick.
+    bool still = false;
+    while (sleepUntil(due, still)) {
+        if (!changePending() && !still && !sleepUntil(due + intervalNs / kChangeWaitDivisor, true))
             return;
         if (const auto reason = stopReason()) {
             if (callbacks_.onUnexpectedStop)
                 callbacks_.onUnexpectedStop(*reason);
             return;
         }
+        const int64_t pictureBefore = lastPictureNs_;
         const int64_t takenAt = deliverFrame();
-        // The next frame is due one interval later on the grid, but never
-        // sooner than an interval (less a little timer jitter) after this one,
-        // which may have come late; when a frame took longer than an interval,
-        // the next is due at once.
-        due = std::max({due + intervalNs, takenAt + intervalNs - jitterNs, monotonicNs()});
+        still = lastPictureNs_ == pictureBefore;
+        // The next frame is due one interval later, never sooner than an
+        // interval (less a little timer jitter) after this one and never in
+        // the past; always on the grid, so a picture that came late or early
+        // does not move the ticks of all the pictures after it.
+        const int64_t earliest = std::max({due + intervalNs, takenAt + intervalNs - jitterNs, monotonicNs()});
+        due = gridOriginNs + (earliest - gridOriginNs + intervalNs - 1) / intervalNs * intervalNs;
     }
 }
 
@@ -143,25 +150,40 @@ bool X11FrameStream::sleepUntil(int64_t dueNs, bool untilChange)
 
 void X11FrameStream::readEvents()
 {
+    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(conn_->get())})
+        handle(event.get());
+}
+
+void X11FrameStream::readQueuedEvents()
+{
+    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_queued_event(conn_->get())})
+        handle(event.get());
+}
+
+void X11FrameStream::handle(const xcb_generic_event_t* event)
+{
     const uint8_t cursorNotify = conn_->xfixesEventBase() + XCB_XFIXES_CURSOR_NOTIFY;
-    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(conn_->get())}) {
-        if (cursor_ && conn_->hasXFixes() && (event->response_type & 0x7f) == cursorNotify) {
-            cursor_->pictureChanged();
-            continue;
-        }
-        switch (target_->handle(event.get())) {
-        case X11CaptureTarget::Change::none:
-            break; // includes errors of requests whose window vanished meanwhile
-        case X11CaptureTarget::Change::content:
-            contentChanged_ = true;
-            break;
-        case X11CaptureTarget::Change::geometry:
-            geometryChanged_ = true;
-            break;
-        case X11CaptureTarget::Change::destroyed:
-            destroyed_ = true;
-            break;
-        }
+    if (cursor_ && conn_->hasXFixes() && (event->response_type & 0x7f) == cursorNotify) {
+        cursor_->pictureChanged();
+        return;
+    }
+    switch (target_->handle(event)) {
+    case X11CaptureTarget::Change::none:
+        break; // includes errors of requests whose window vanished meanwhile
+    case X11CaptureTarget::Change::content:
+        // The server tells of damage only once until it is cleared: cleared
+        // at once, the next drawing is told of too, so the time of the
+        // latest change is known when a picture is grabbed.
+        contentChanged_ = true;
+        lastChangeNs_ = monotonicNs();
+        target_->clearDamage();
+        break;
+    case X11CaptureTarget::Change::geometry:
+        geometryChanged_ = true;
+        break;
+    case X11CaptureTarget::Change::destroyed:
+        destroyed_ = true;
+        break;
     }
 }
 
@@ -191,16 +213,26 @@ int64_t X11FrameStream::deliverFrame()
     if (geometryChanged_) {
         geometryChanged_ = false;
         contentChanged_ = true;
+        lastChangeNs_ = monotonicNs();
         target_->refresh();
     }
     const bool cursorChanged = cursor_ && target_->capturable() && cursor_->update(target_->rootRegion());
-    frame.ptsNs = monotonicNs();
-    const bool stillTooLong = frame.ptsNs - lastPictureNs_ >= kStillPictureRefreshNs;
+    const int64_t takenAt = monotonicNs();
+    frame.ptsNs = takenAt;
+    const bool stillTooLong = takenAt - lastPictureNs_ >= kStillPictureRefreshNs;
+    // What changed in the window was on the screen from its latest damage on
+    // (read as it came, while the thread waited); a pointer's move or a
+    // refresh is stamped when it is grabbed.
+    const bool damaged = contentChanged_ && !cursorChanged;
     if (target_->capturable() && (contentChanged_ || cursorChanged || stillTooLong) && grabInto(frame)) {
         frame.status = FrameStatus::complete;
+        if (damaged) {
+            // Drawing told of before the grab's answer is in the picture too.
+            readQueuedEvents();
+            frame.ptsNs = std::clamp(lastChangeNs_, lastPictureNs_ + kMinimumIntervalNs, monotonicNs());
+        }
         lastPictureNs_ = frame.ptsNs;
     }
-    const int64_t takenAt = frame.ptsNs;
     if (callbacks_.onFrame)
         callbacks_.onFrame(std::move(frame));
     return takenAt;
