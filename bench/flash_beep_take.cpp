@@ -83,8 +83,7 @@ int main(int argc, char** argv)
         const flashbeep::Measurement m = flashbeep::measure(argv[2], argc > 3 ? QString(argv[3]).toInt() : 0);
         std::printf("%s\n", qPrintable(m.summary()));
         if (qEnvironmentVariableIsSet("MERVANE_BENCH_PAIRS"))
-            for (const flashbeep::Pair& p : m.pairs)
-                std::printf("  flash %8.3f s  beep %8.3f s  %+6.1f ms\n", p.flashSeconds, p.beepSeconds, p.offsetMs());
+            std::printf("%s", qPrintable(m.pairsListing()));
         return m.pairs.empty() ? 1 : 0;
     }
     std::fprintf(stderr, "usage: flash_beep_take record SECONDS | measure FILE [TRACK]\n");

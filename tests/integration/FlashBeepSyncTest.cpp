@@ -75,6 +75,7 @@ protected:
     static void expectInStep(const flashbeep::Measurement& m, const char* file)
     {
         SCOPED_TRACE(file);
+        std::printf("%s: %s\n%s", file, qPrintable(m.summary()), qPrintable(m.pairsListing()));
         const int expected = int(kTakeSeconds * 1000 / kBeepEveryMs) - 2;
         EXPECT_GE(int(m.pairs.size()), expected) << m.summary().toStdString();
         EXPECT_EQ(m.unpairedFlashes, 0) << m.summary().toStdString();
@@ -85,7 +86,6 @@ protected:
             return;
         const auto [low, high] = std::minmax_element(offsets.begin(), offsets.end());
         EXPECT_LE(*high - *low, kFrameMs) << m.summary().toStdString();
-        std::printf("%s: %s\n", file, qPrintable(m.summary()));
     }
 
     std::unique_ptr<Recorder> rec;

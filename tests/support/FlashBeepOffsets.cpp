@@ -99,6 +99,14 @@ QString Measurement::summary() const
         .arg(unpairedBeeps);
 }
 
+QString Measurement::pairsListing() const
+{
+    QString text;
+    for (const Pair& p : pairs)
+        text += QString::asprintf("  flash at %8.3f s: beep %+6.1f ms\n", p.flashSeconds, p.offsetMs());
+    return text;
+}
+
 std::vector<double> flashOnsets(const std::vector<std::pair<double, double>>& meanLumaByTime)
 {
     if (meanLumaByTime.empty())

@@ -30,6 +30,8 @@ struct Measurement {
     std::vector<double> offsetsMs() const;
     // "N pairs, offsets min/median/max ... spread ... ms", and what was unpaired.
     QString summary() const;
+    // Every pair on a line of its own: the flash's time and the offset.
+    QString pairsListing() const;
 };
 
 // --- Finding onsets -------------------------------------------------------------
