@@ -31,7 +31,7 @@ constexpr double kOnsetShare = 0.5;
 constexpr double kSteadyShare = 0.6;
 // Beeps quieter than this are no beeps (a file without any).
 constexpr double kMinBeepLevel = 0.01;
-constexpr double kPairMaxApartSeconds = 0.5;
+constexpr double kPairMaxApartSeconds = 1.0;
 
 double median(std::vector<double> values)
 {
