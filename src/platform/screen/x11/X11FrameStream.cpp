@@ -85,30 +85,24 @@ void X11FrameStream::run()
 {
     pthread_setname_np(pthread_self(), "Mervane.screen");
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
-    const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
-    const int64_t jitterNs = std::min(kPacingJitterNs, intervalNs / 10);
-    const int64_t gridOriginNs = monotonicNs();
-    int64_t due = gridOriginNs;
-    // After a tick with nothing new the screen is still: the next change is
-    // taken the moment it lands, not at the next tick.
-    bool still = false;
-    while (sleepUntil(due, still)) {
-        if (!changePending() && !still && !sleepUntil(due + intervalNs / kChangeWaitDivisor, true))
+    intervalNs_ = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
+    jitterNs_ = std::min(kPacingJitterNs, intervalNs_ / 10);
+    int64_t due = monotonicNs();
+    while (sleepUntil(due, false)) {
+        if (!changePending() && !sleepUntil(due + intervalNs_ / kChangeWaitDivisor, true))
             return;
         if (const auto reason = stopReason()) {
             if (callbacks_.onUnexpectedStop)
                 callbacks_.onUnexpectedStop(*reason);
             return;
         }
-        const int64_t pictureBefore = lastPictureNs_;
         const int64_t takenAt = deliverFrame();
-        still = lastPictureNs_ == pictureBefore;
-        // The next frame is due one interval later, never sooner than an
-        // interval (less a little timer jitter) after this one and never in
-        // the past; always on the grid, so a picture that came late or early
-        // does not move the ticks of all the pictures after it.
-        const int64_t earliest = std::max({due + intervalNs, takenAt + intervalNs - jitterNs, monotonicNs()});
-        due = gridOriginNs + (earliest - gridOriginNs + intervalNs - 1) / intervalNs * intervalNs;
+        // The next frame is due one interval later on the grid, but never
+        // sooner than an interval (less a little timer jitter) after this one,
+        // which may have come late; when a frame took longer than an interval,
+        // the next is due at once. Where the grid lies does not matter to the
+        // time stamps: a picture carries the time its change was shown.
+        due = std::max({due + intervalNs_, takenAt + intervalNs_ - jitterNs_, monotonicNs()});
     }
 }
 
@@ -229,7 +223,8 @@ int64_t X11FrameStream::deliverFrame()
         if (damaged) {
             // Drawing told of before the grab's answer is in the picture too.
             readQueuedEvents();
-            frame.ptsNs = std::clamp(lastChangeNs_, lastPictureNs_ + kMinimumIntervalNs, monotonicNs());
+            // Pictures keep at least the stream's interval apart, as grabbed.
+            frame.ptsNs = std::max(std::min(lastChangeNs_, monotonicNs()), lastPictureNs_ + intervalNs_ - jitterNs_);
         }
         lastPictureNs_ = frame.ptsNs;
     }

@@ -63,6 +63,8 @@ private:
     // latest damage was read.
     int64_t lastPictureNs_ = 0;
     int64_t lastChangeNs_ = 0;
+    int64_t intervalNs_ = 0; // between pictures, at the least
+    int64_t jitterNs_ = 0;   // how much sooner a picture may come all the same
     bool geometryChanged_ = false;
     bool destroyed_ = false;
 
