@@ -63,6 +63,7 @@ public:
         outputs,
         currentOutputUID,
         preview,
+        paused,
     };
     Q_ENUM(Property)
 
@@ -73,6 +74,8 @@ public:
     State state() const { return state_; }
     bool isBusy() const { return state_ != State::idle; }
     double elapsed() const { return elapsed_; }
+    // A take that is recording (its state stays recording) but captures nothing.
+    bool paused() const { return paused_; }
     const QList<AppSource>& apps() const { return apps_; }
     const QList<MicOption>& mics() const { return mics_; }
     const std::optional<QString>& message() const { return message_; }
@@ -117,6 +120,10 @@ public:
     void toggle();
     QCoro::Task<> start();
     QCoro::Task<> stop(std::optional<QString> note = std::nullopt);
+    // Pause and resume the take that records; false when there is none to
+    // pause (or to resume). Elapsed time stops while paused (RecorderPause.cpp).
+    bool pause();
+    bool resume();
 
     // --- Recordings folder and playback ----------------------------------------
     static QString stamp(const QDateTime& when);
@@ -224,6 +231,7 @@ private:
     void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText, const QString& shortName,
                           const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
+    double takeSeconds() const; // since the start, paused time left out
     void watchDiskSpace(const std::shared_ptr<CaptureSession>& session);
     void followMovieIndexes(const CaptureSession& session);
     static void postUnaskedStop(QPointer<Recorder> self, QString note);
@@ -242,6 +250,7 @@ private:
     // The observable state behind the accessors above.
     State state_ = State::idle;
     double elapsed_ = 0;
+    bool paused_ = false;
     QList<AppSource> apps_;
     QList<MicOption> mics_{MicOption::automatic()};
     std::optional<QString> message_;

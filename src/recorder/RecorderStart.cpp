@@ -243,7 +243,7 @@ void Recorder::recordingStarted(std::shared_ptr<CaptureSession> session, const Q
     timer_->setInterval(kElapsedTickMs);
     connect(timer_, &QTimer::timeout, this, [this] {
         if (startDate_)
-            setElapsed(startClock_.elapsed() / 1000.0);
+            setElapsed(takeSeconds());
     });
     timer_->start();
     watchDiskSpace(session);

@@ -130,6 +130,9 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         co_return;
     const std::shared_ptr<CaptureSession> session = session_;
     QString out = *outURL_;
+    // A take stopped while paused saves what it has: the closing words are
+    // captured after it, where the take left off.
+    resume();
 
     // Saving from here on: the elapsed clock stops and the session is no longer the Recorder's.
     Log::write("stop after " + format(elapsed_) + ", mic buffers=" + QString::number(session->micSamples()));
@@ -164,7 +167,7 @@ QCoro::Task<> Recorder::stop(std::optional<QString> note)
         const std::optional<QString> closingFile = co_await rendering;
         Log::write(QString::asprintf("closing words rendered in %.2f s", renderClock.elapsed() / 1000.0));
         if (closingFile) {
-            const double at = session->videoTimeNow().value_or(startClock_.elapsed() / 1000.0);
+            const double at = session->videoTimeNow().value_or(elapsed_);
             Log::write(QString::asprintf("closing announcement at %.2f s", at));
             extras.append({*closingFile, at});
             // Queued into the live sound while the words are being spoken.

@@ -8,6 +8,7 @@ class RecorderTestAccess {
 public:
     static void setState(Recorder& r, Recorder::State s) { r.setState(s); }
     static void setElapsed(Recorder& r, double seconds) { r.setElapsed(seconds); }
+    static void setPaused(Recorder& r, bool paused) { r.assign(Recorder::Property::paused, r.paused_, paused); }
     static void setApps(Recorder& r, QList<AppSource> apps) { r.setApps(std::move(apps)); }
     static void setMics(Recorder& r, QList<MicOption> mics) { r.setMics(std::move(mics)); }
     static void setLastFile(Recorder& r, std::optional<QString> file) { r.setLastFile(std::move(file)); }
