@@ -336,6 +336,13 @@ bool CaptureSession::placeOnTake(platform::media::MediaSample& sample) const
     const std::optional<int64_t> onTake = pauses_.sampleTime(ptsNs);
     if (!onTake)
         return false;
+    // A run of sound that began before a pause ends where the pause began.
+    if (auto* run = std::get_if<platform::AudioBuffer>(&sample); run && run->isValid())
+        if (const std::optional<int64_t> pauseNs = pauses_.nextPauseNs(ptsNs)) {
+            const int64_t frames = (*pauseNs - ptsNs) * run->sampleRate / int64_t(kNsPerSecond);
+            if (frames < run->frameCount())
+                run->samples.resize(size_t(std::max<int64_t>(frames, 0)) * run->channelCount);
+        }
     ptsNs = *onTake;
     return true;
 }

@@ -48,3 +48,13 @@ int64_t PauseTimeline::takeTime(int64_t ns) const
         return *openPauseNs_ - shift;
     return ns - shift;
 }
+
+std::optional<int64_t> PauseTimeline::nextPauseNs(int64_t ns) const
+{
+    for (const Pause& p : pauses_)
+        if (p.fromNs >= ns)
+            return p.fromNs;
+    if (openPauseNs_ && *openPauseNs_ >= ns)
+        return openPauseNs_;
+    return std::nullopt;
+}

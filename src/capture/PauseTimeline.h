@@ -19,6 +19,8 @@ public:
     // Where a sample stamped `ns` goes on the take; none when it was taken
     // while paused.
     std::optional<int64_t> sampleTime(int64_t ns) const;
+    // The start of the first pause at or after `ns`; none when there is none.
+    std::optional<int64_t> nextPauseNs(int64_t ns) const;
     // Where the moment `ns` is on the take; inside a pause, where it began.
     int64_t takeTime(int64_t ns) const;
     // The paused time up to `nowNs`, the pause under way included.

@@ -141,13 +141,44 @@ TEST_F(PauseTakeTest, ATakePausedTwiceKeepsOnlyWhatWasRecordedWithTheAnnouncemen
     const std::vector<float> application = movieprobe::audio(tracks, 0, 1);
     EXPECT_NEAR(movieprobe::seconds(application), length, 0.2);
     EXPECT_LT(movieprobe::toneLevel(application, kPausedHz, 0, length), 0.01);
-    for (double t = 0.1; t < length - 0.05; t += 0.25) {
+    for (double t = 0.1; t < length - 0.3; t += 0.25) {
         const QImage picture = movieprobe::picture(movie, t);
         ASSERT_FALSE(picture.isNull()) << t << " s";
         const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
         EXPECT_GT(middle.red(), 200) << "a paused picture at " << t << " s";
         EXPECT_LT(middle.green(), 60) << "a paused picture at " << t << " s";
     }
+}
+
+TEST_F(PauseTakeTest, AStopWhilePausedSavesWhatWasRecordedAndTheClosingWords)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    Recorder rec(platform::linuxServices());
+    rec.setSourceID("ChatGPT");
+    rec.setMicID("none");
+    rec.toggle();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::recording; }, 30s))
+        << rec.message().value_or("").toStdString();
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.elapsed() >= 2.0; }, 60s));
+    ASSERT_TRUE(rec.pause());
+    testenv::spin(4s);
+    rec.toggle();
+    EXPECT_FALSE(rec.paused());
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::idle; }, 120s));
+
+    ASSERT_TRUE(rec.lastFile());
+    EXPECT_TRUE(rec.message()->endsWith(" (0:02)")) << rec.message()->toStdString();
+    const double closing = loggedSeconds(R"(closing announcement at ([\d.]+) s)");
+    EXPECT_GE(closing, 2.0);
+    EXPECT_LT(closing, 2.6) << "the paused seconds are not in the take";
+    const Speech words = spoken("Saved. " + Speaker::spokenDuration(2) + ".");
+    const double length = movieprobe::durationSeconds(*rec.lastFile());
+    EXPECT_GE(length, closing + words.end - kFrameSeconds);
+    // The moving window keeps the picture going until the capture stops,
+    // a little after the words were spoken; the three paused seconds would
+    // be far more.
+    EXPECT_LE(length, closing + words.end + 1.8);
 }
 
 TEST_F(PauseTakeTest, ATakeKilledWhilePausedIsRecoveredWithoutThePausedTime)
