@@ -1,7 +1,7 @@
 #include "platform/desktop/LaunchOptions.h"
 #include "platform/desktop/SingleInstance.h"
 #include "recorder/Recorder.h"
-#include "support/RecorderTestAccess.h"
+#include "support/RecorderReports.h"
 #include "support/TestEnvironment.h"
 #include "ui/CommandAnswers.h"
 
@@ -168,8 +168,8 @@ TEST_P(CommandAnswersTable, SayWhatTheRecorderDoes)
 {
     const AnswerCase& c = GetParam();
     Recorder rec({});
-    RecorderTestAccess::setState(rec, c.state);
-    RecorderTestAccess::setElapsed(rec, 72.6);
+    reports(rec).setState(c.state);
+    reports(rec).setElapsed(72.6);
     EXPECT_EQ(CommandAnswers::answer(&rec, c.command), (InstanceAnswer{c.done, c.text}));
 }
 

@@ -2,7 +2,7 @@
 #include "platform/desktop/Notifications.h"
 #include "recorder/Recorder.h"
 #include "recorder/Settings.h"
-#include "support/RecorderTestAccess.h"
+#include "support/RecorderReports.h"
 #include "support/TestEnvironment.h"
 #include "ui/SaveNotifier.h"
 
@@ -58,12 +58,12 @@ protected:
     // A take goes through its save and ends with `message`, and a movie when `file` is given.
     void save(const QString& message, const std::optional<QString>& file)
     {
-        RecorderTestAccess::setState(*rec, State::recording);
-        RecorderTestAccess::setState(*rec, State::saving);
+        reports(*rec).setState(State::recording);
+        reports(*rec).setState(State::saving);
         if (file)
-            RecorderTestAccess::setLastFile(*rec, file);
+            reports(*rec).setLastFile(file);
         rec->setMessage(message);
-        RecorderTestAccess::setState(*rec, State::idle);
+        reports(*rec).setState(State::idle);
         testenv::spin(50ms);
     }
 
@@ -137,9 +137,9 @@ TEST_F(SaveNotifierTest, AFailedSaveIsNotifiedWithoutButtons)
 TEST_F(SaveNotifierTest, OnlyTheEndOfASaveIsNotifiedAndTheSettingTurnsItOff)
 {
     // A start that fails goes from starting to idle: no save ended.
-    RecorderTestAccess::setState(*rec, State::starting);
+    reports(*rec).setState(State::starting);
     rec->setMessage("Mervane cannot read the screen");
-    RecorderTestAccess::setState(*rec, State::idle);
+    reports(*rec).setState(State::idle);
     testenv::spin(50ms);
     EXPECT_TRUE(notifications->shown.isEmpty());
 
