@@ -8,6 +8,7 @@
 #include "recorder/LivePreview.h"
 #include "recorder/PortalGate.h"
 #include "recorder/SavedChoices.h"
+#include "recorder/TakeTexts.h"
 #include "sources/BuildApps.h"
 #include "sources/ShortText.h"
 
@@ -46,20 +47,7 @@ Recorder::Recorder(platform::Services services, QObject* parent)
 
 Recorder::~Recorder() = default;
 
-QString Recorder::stateName(State s)
-{
-    switch (s) {
-    case State::idle:
-        return "idle";
-    case State::starting:
-        return "starting";
-    case State::recording:
-        return "recording";
-    case State::saving:
-        return "saving";
-    }
-    return "idle";
-}
+QString Recorder::stateName(State s) { return TakeTexts::stateName(s); }
 
 QString Recorder::sourceID() const { return choices_->sourceID(); }
 
