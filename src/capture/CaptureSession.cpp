@@ -188,7 +188,7 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
 
 void CaptureSession::didOutput(platform::media::MediaSample sample, OutputType type)
 {
-    if (stopping_)
+    if (stopping_ || !placeOnTake(sample))
         return;
     if (auto* frame = std::get_if<platform::VideoFrame>(&sample)) {
         const bool valid = frame->width > 0 && frame->height > 0 &&
@@ -227,7 +227,7 @@ void CaptureSession::handOnLiveMix()
         return;
     // A sum the encoder cannot take at once is dropped like any live sample;
     // its place in the track becomes silence.
-    while (auto sum = liveMix_->take(platform::monotonicNs())) {
+    while (auto sum = liveMix_->take(pauses_.takeTime(platform::monotonicNs()))) {
         if (mixIn_->isReadyForMoreMediaData())
             mixIn_->append(std::move(*sum));
         else
@@ -304,7 +304,7 @@ void CaptureSession::didOutputFrame(const platform::VideoFrame& frame)
     if (!started_) {
         writer_->startSession(frame.ptsNs);
         started_ = true;
-        const int64_t now = platform::monotonicNs();
+        const int64_t now = pauses_.takeTime(platform::monotonicNs());
         const int64_t age = std::max<int64_t>(0, now - frame.ptsNs);
         firstFrameDate_ = now - age;
         if (mixIn_)
@@ -320,9 +320,55 @@ std::optional<double> CaptureSession::videoTimeNow()
     std::optional<double> seconds;
     q_.sync([&] {
         if (firstFrameDate_)
-            seconds = double(platform::monotonicNs() - *firstFrameDate_) / kNsPerSecond;
+            seconds = double(pauses_.takeTime(platform::monotonicNs()) - *firstFrameDate_) / kNsPerSecond;
     });
     return seconds;
+}
+
+bool CaptureSession::placeOnTake(platform::media::MediaSample& sample) const
+{
+    // Stamped by the platform on the capture clock, as a pause is.
+    int64_t& ptsNs = std::visit([](auto& s) -> int64_t& { return s.ptsNs; }, sample);
+    const std::optional<int64_t> onTake = pauses_.sampleTime(ptsNs);
+    if (!onTake)
+        return false;
+    // A run of sound that began before a pause ends where the pause began.
+    if (auto* run = std::get_if<platform::AudioBuffer>(&sample); run && run->isValid())
+        if (const std::optional<int64_t> pauseNs = pauses_.nextPauseNs(ptsNs)) {
+            const int64_t frames = (*pauseNs - ptsNs) * run->sampleRate / int64_t(kNsPerSecond);
+            if (frames < run->frameCount())
+                run->samples.resize(size_t(std::max<int64_t>(frames, 0)) * run->channelCount);
+        }
+    ptsNs = *onTake;
+    return true;
+}
+
+bool CaptureSession::pause()
+{
+    bool changed = false;
+    q_.sync([&] { changed = pauses_.pause(platform::monotonicNs()); });
+    return changed;
+}
+
+bool CaptureSession::resume()
+{
+    bool changed = false;
+    q_.sync([&] { changed = pauses_.resume(platform::monotonicNs()); });
+    return changed;
+}
+
+bool CaptureSession::paused() const
+{
+    bool paused = false;
+    q_.sync([&] { paused = pauses_.paused(); });
+    return paused;
+}
+
+double CaptureSession::pausedSeconds() const
+{
+    int64_t pausedNs = 0;
+    q_.sync([&] { pausedNs = pauses_.pausedNs(platform::monotonicNs()); });
+    return double(pausedNs) / kNsPerSecond;
 }
 
 void CaptureSession::didStop(const QString& description)

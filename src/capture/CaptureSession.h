@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/PauseTimeline.h"
 #include "platform/Services.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/media/MediaSample.h"
@@ -59,8 +60,19 @@ public:
     // Stops the stream and finishes the file; throws RecError or the writer's error.
     QCoro::Task<> stop();
 
-    // Seconds since the first complete frame; none before it. Waits for the queue.
+    // Seconds of the take since the first complete frame, paused time left
+    // out; none before it. Waits for the queue.
     std::optional<double> videoTimeNow();
+
+    // While paused, pictures and sound that arrive are dropped; after a
+    // resume every sample is moved back by the time paused, so the files go
+    // on where they stopped. False when already paused (or not paused).
+    // Main thread; wait for the queue.
+    bool pause();
+    bool resume();
+    bool paused() const;
+    // The time paused so far, the pause under way included.
+    double pausedSeconds() const;
 
     // Sums an announcement file into the live sound from `atSeconds` into the
     // movie. True when it was placed; false when the session writes no live
@@ -103,6 +115,7 @@ private:
 
     void didOutput(platform::media::MediaSample sample, OutputType type); // on q_
     void didOutputFrame(const platform::VideoFrame& frame);               // on q_
+    bool placeOnTake(platform::media::MediaSample& sample) const;         // on q_
     QStringList outputPaths() const;                                      // the url, then the tracks url when written
     void finishWriting(const std::function<void(std::exception_ptr)>& done); // on q_
     void handOnLiveMix();                                                    // on q_
@@ -127,7 +140,8 @@ private:
     bool stopping_ = false;          // on q_
     std::atomic<qint64> micSamples_{0};
     std::atomic<bool> micMuted_{false};
-    std::optional<int64_t> firstFrameDate_;          // on q_; platform::monotonicNs of the first complete frame
+    std::optional<int64_t> firstFrameDate_;          // on q_; when the first complete frame was taken, in take time
+    PauseTimeline pauses_;                           // on q_
     std::unique_ptr<LiveMix> liveMix_;               // on q_; made at the first complete frame
     bool withApplicationSound_ = false;              // set by start, before any sample
     bool withMicrophone_ = false;                    // set by start, before any sample

@@ -164,6 +164,10 @@ QCoro::Task<> Recorder::start() { return take_->start(); }
 
 QCoro::Task<> Recorder::stop(std::optional<QString> note) { return take_->stop(std::move(note)); }
 
+bool Recorder::pause() { return take_->pause(); }
+
+bool Recorder::resume() { return take_->resume(); }
+
 void Recorder::muteMyVoiceChanged(bool on)
 {
     take_->setMicMuted(on);

@@ -64,6 +64,7 @@ public:
         outputs,
         currentOutputUID,
         preview,
+        paused,
     };
     Q_ENUM(Property)
 
@@ -74,6 +75,8 @@ public:
     State state() const override { return state_; }
     bool isBusy() const { return state_ != State::idle; }
     double elapsed() const override { return elapsed_; }
+    // A take that is recording (its state stays recording) but captures nothing.
+    bool paused() const override { return paused_; }
     const QList<AppSource>& apps() const { return apps_; }
     const QList<MicOption>& mics() const { return mics_; }
     const std::optional<QString>& message() const override { return message_; }
@@ -115,6 +118,10 @@ public:
     void toggle();
     QCoro::Task<> start();
     QCoro::Task<> stop(std::optional<QString> note = std::nullopt);
+    // Pause and resume the take that records; false when there is none to
+    // pause (or to resume). Elapsed time stops while paused.
+    bool pause();
+    bool resume();
 
     // --- Recordings folder and playback ----------------------------------------
     static QString stamp(const QDateTime& when);
@@ -169,6 +176,7 @@ private:
     // RecorderSink
     void setState(State s) override { assign(Property::state, state_, s); }
     void setElapsed(double s) override { assign(Property::elapsed, elapsed_, s); }
+    void setPaused(bool on) override { assign(Property::paused, paused_, on); }
     void setApps(QList<AppSource> a) override { assign(Property::apps, apps_, std::move(a)); }
     void updateApps(QList<AppSource> a) override;
     void setMics(QList<MicOption> m) override { assign(Property::mics, mics_, std::move(m)); }
@@ -189,6 +197,7 @@ private:
     // The observable state behind the accessors above.
     State state_ = State::idle;
     double elapsed_ = 0;
+    bool paused_ = false;
     QList<AppSource> apps_;
     QList<MicOption> mics_{MicOption::automatic()};
     std::optional<QString> message_;

@@ -20,11 +20,13 @@ class RecorderSink {
 public:
     virtual TakeState state() const = 0;
     virtual double elapsed() const = 0;
+    virtual bool paused() const = 0;
     virtual const std::optional<QString>& message() const = 0;
     virtual const std::optional<QString>& lastFile() const = 0;
 
     virtual void setState(TakeState state) = 0;
     virtual void setElapsed(double seconds) = 0;
+    virtual void setPaused(bool paused) = 0;
     virtual void setApps(QList<AppSource> apps) = 0;
     // Stores the list only when it differs from the one shown, so that a
     // renewal every second does not tell the views every second.

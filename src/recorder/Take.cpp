@@ -219,6 +219,30 @@ Take::Take(Setup setup, QObject* parent)
 
 Take::~Take() = default;
 
+bool Take::pause()
+{
+    if (sink_.state() != TakeState::recording || !session_ || sink_.paused() || !session_->pause())
+        return false;
+    Log::write("pause after " + Recorder::format(sink_.elapsed()));
+    sink_.setPaused(true);
+    return true;
+}
+
+bool Take::resume()
+{
+    if (sink_.state() != TakeState::recording || !session_ || !sink_.paused() || !session_->resume())
+        return false;
+    Log::write("resume after " + Recorder::format(sink_.elapsed()));
+    sink_.setPaused(false);
+    return true;
+}
+
+double Take::takeSeconds() const
+{
+    const double paused = session_ ? session_->pausedSeconds() : 0;
+    return std::max(0.0, startClock_.elapsed() / 1000.0 - paused);
+}
+
 void Take::setMicMuted(bool on)
 {
     if (session_)
@@ -347,7 +371,7 @@ void Take::recordingStarted(std::shared_ptr<CaptureSession> session, const QStri
     timer_->setInterval(kElapsedTickMs);
     connect(timer_, &QTimer::timeout, this, [this] {
         if (startDate_)
-            sink_.setElapsed(startClock_.elapsed() / 1000.0);
+            sink_.setElapsed(takeSeconds());
     });
     timer_->start();
     watchDiskSpace(session);
@@ -471,6 +495,9 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
         co_return;
     const std::shared_ptr<CaptureSession> session = session_;
     QString out = *outURL_;
+    // A take stopped while paused saves what it has: the closing words are
+    // captured after it, where the take left off.
+    resume();
 
     // Saving from here on: the elapsed clock stops and the session is no longer the take's.
     Log::write("stop after " + TakeTexts::elapsed(sink_.elapsed()) + ", mic buffers=" + QString::number(session->micSamples()));
@@ -505,7 +532,7 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
         const std::optional<QString> closingFile = co_await rendering;
         Log::write(QString::asprintf("closing words rendered in %.2f s", renderClock.elapsed() / 1000.0));
         if (closingFile) {
-            const double at = session->videoTimeNow().value_or(startClock_.elapsed() / 1000.0);
+            const double at = session->videoTimeNow().value_or(sink_.elapsed());
             Log::write(QString::asprintf("closing announcement at %.2f s", at));
             extras.append({*closingFile, at});
             // Queued into the live sound while the words are being spoken.

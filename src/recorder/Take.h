@@ -66,6 +66,11 @@ public:
     QCoro::Task<> stop(std::optional<QString> note = std::nullopt);
     // The microphone of the take that runs is muted or heard from now on.
     void setMicMuted(bool on);
+    // Pause and resume the take that records; false when there is none to
+    // pause (or to resume). Silent on purpose: a user pauses exactly when
+    // nothing is to be added to the movie.
+    bool pause();
+    bool resume();
     // Saves the takes an earlier run left unsaved, in the background; returns
     // at once. `lastAtLaunch` is the newest recording found at launch.
     void recoverInterrupted(std::optional<QString> lastAtLaunch);
@@ -81,6 +86,7 @@ private:
     void recordingStarted(std::shared_ptr<CaptureSession> session, const QString& openingText, const QString& shortName,
                           const std::optional<RecordingMic>& mic);
     void openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text);
+    double takeSeconds() const; // since the start, paused time left out
     void watchDiskSpace(const std::shared_ptr<CaptureSession>& session);
     void followMovieIndexes(const CaptureSession& session);
     static void postUnaskedStop(QPointer<Take> self, QString note);

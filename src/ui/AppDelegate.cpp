@@ -62,7 +62,7 @@ void AppDelegate::applicationDidFinishLaunching(platform::Services services)
     connect(
         rec_.get(), &Recorder::willChange, this,
         [this](Recorder::Property p) {
-            if (p == Recorder::Property::state || p == Recorder::Property::elapsed)
+            if (p == Recorder::Property::state || p == Recorder::Property::elapsed || p == Recorder::Property::paused)
                 updateButton();
             // A quit that waits for the recorder looks again at each new state.
             if (p == Recorder::Property::state)
@@ -176,7 +176,7 @@ void AppDelegate::updateButton()
 {
     if (!item_ || !rec_)
         return;
-    look_ = StatusButtonLook::forState(rec_->state(), rec_->recordingShortName(), rec_->elapsed());
+    look_ = StatusButtonLook::forState(rec_->state(), rec_->recordingShortName(), rec_->elapsed(), rec_->paused());
     // The picture changes only with the state; redraw it only then.
     const QString key = look_.symbol + (look_.tintRed ? "/red" : "/text");
     if (key != iconKey_) {

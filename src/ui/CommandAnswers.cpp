@@ -13,7 +13,8 @@ const QString kStillSaving = "Mervane is still saving the last recording";
 const QString kStillStarting = "the recording is still starting";
 const QString kNotRecording = "not recording";
 const QString kAlreadyRecording = "already recording";
-const QString kNoPauseYet = "pause and resume are not available yet";
+const QString kAlreadyPaused = "already paused";
+const QString kNotPaused = "not paused";
 } // namespace
 
 InstanceAnswer CommandAnswers::answer(Recorder* recorder, InstanceCommand command)
@@ -40,7 +41,7 @@ InstanceAnswer CommandAnswers::answer(Recorder* recorder, InstanceCommand comman
 
 QString CommandAnswers::status(const Recorder& recorder)
 {
-    const QString state = Recorder::stateName(recorder.state());
+    const QString state = recorder.paused() ? QString("paused") : Recorder::stateName(recorder.state());
     const bool timed = recorder.state() == State::recording || recorder.state() == State::saving;
     return timed ? state + " " + Recorder::format(recorder.elapsed()) : state;
 }
@@ -92,7 +93,24 @@ InstanceAnswer CommandAnswers::toggle(Recorder& recorder)
 
 InstanceAnswer CommandAnswers::pauseOrResume(Recorder& recorder, InstanceCommand command)
 {
-    Q_UNUSED(recorder);
-    Q_UNUSED(command);
-    return {false, kNoPauseYet};
+    const bool pausing = command == InstanceCommand::pause;
+    switch (recorder.state()) {
+    case State::recording:
+        // Asking for the state the take is already in is no error.
+        if (pausing && recorder.paused())
+            return {true, kAlreadyPaused};
+        if (!pausing && !recorder.paused())
+            return {true, kNotPaused};
+        if (pausing)
+            recorder.pause();
+        else
+            recorder.resume();
+        return {true, {}};
+    case State::starting:
+        return {false, kStillStarting};
+    case State::idle:
+    case State::saving:
+        return {false, kNotRecording};
+    }
+    return {false, kNotRecording};
 }

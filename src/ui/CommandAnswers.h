@@ -22,6 +22,6 @@ private:
     static platform::InstanceAnswer start(Recorder& recorder);
     static platform::InstanceAnswer stop(Recorder& recorder);
     static platform::InstanceAnswer toggle(Recorder& recorder);
-    // Pausing and resuming a take: where they reach the Recorder once it can pause.
+    // Pausing and resuming a take; asking for the state it is in changes nothing.
     static platform::InstanceAnswer pauseOrResume(Recorder& recorder, platform::InstanceCommand command);
 };

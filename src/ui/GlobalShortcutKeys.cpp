@@ -92,7 +92,9 @@ QString GlobalShortcutKeys::noteFor(Outcome outcome, const QString& keys, const 
 
 void GlobalShortcutKeys::pressed(const QString& id)
 {
-    const InstanceCommand command = id == kPauseID ? InstanceCommand::pause : InstanceCommand::toggle;
+    // The pause keys go both ways: they pause a take and resume a paused one.
+    const InstanceCommand pauseOrResume = recorder_.paused() ? InstanceCommand::resume : InstanceCommand::pause;
+    const InstanceCommand command = id == kPauseID ? pauseOrResume : InstanceCommand::toggle;
     Log::write("global shortcut " + id + " pressed");
     const platform::InstanceAnswer answer = CommandAnswers::answer(&recorder_, command);
     if (!answer.done)

@@ -142,6 +142,17 @@ QWidget* RecorderView::buttonRow()
     // Ctrl+R while the window is active; a disabled button ignores it.
     record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     row->addWidget(record_);
+    pause_ = new BigButton(
+        "Pause", "pause.fill", ViewColors::pause(), true,
+        [rec] {
+            if (rec && !rec->pause())
+                rec->resume();
+        },
+        box);
+    // Ctrl+P while the window is active; shown only while a take records.
+    pause_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    pause_->setVisible(false);
+    row->addWidget(pause_);
     play_ = new BigButton(
         "Play", "play.fill", ViewColors::play(), false,
         [rec] {
@@ -206,6 +217,11 @@ void RecorderView::sync()
 
     record_->setLook(look.record.title, look.record.symbol, look.record.color, look.record.enabled);
     record_->setToolTip(LiteralText::forToolTip(look.record.toolTip)); // names the source
+    pause_->setVisible(look.pause.has_value());
+    if (look.pause) {
+        pause_->setLook(look.pause->title, look.pause->symbol, look.pause->color, look.pause->enabled);
+        pause_->setToolTip(look.pause->toolTip);
+    }
     play_->setLook(look.play.title, look.play.symbol, look.play.color, look.play.enabled);
     play_->setToolTip(look.play.toolTip);
     folder_->setToolTip(look.folderToolTip);

@@ -37,6 +37,7 @@ public:
     SettingRow* inputRow() const { return inputRow_; }
     SettingRow* outputRow() const { return outputRow_; }
     BigButton* recordButton() const { return record_; }
+    BigButton* pauseButton() const { return pause_; }
     BigButton* playButton() const { return play_; }
     FolderButton* folderButton() const { return folder_; }
     ToggleSwitch* muteSwitch() const { return mute_; }
@@ -67,6 +68,7 @@ private:
     SettingRow* inputRow_ = nullptr;
     SettingRow* outputRow_ = nullptr;
     BigButton* record_ = nullptr;
+    BigButton* pause_ = nullptr; // beside Record while a take records
     BigButton* play_ = nullptr;
     FolderButton* folder_ = nullptr;
     ToggleSwitch* mute_ = nullptr;

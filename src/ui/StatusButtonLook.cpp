@@ -1,7 +1,11 @@
 #include "ui/StatusButtonLook.h"
 
-StatusButtonLook StatusButtonLook::forState(Recorder::State state, const QString& shortName, double elapsed)
+StatusButtonLook StatusButtonLook::forState(Recorder::State state, const QString& shortName, double elapsed,
+                                             bool paused)
 {
+    if (state == Recorder::State::recording && paused)
+        return {"pause.fill", false, " Paused " + shortName + " " + Recorder::format(elapsed),
+                "Paused · click for options", true};
     switch (state) {
     case Recorder::State::idle:
         return {"record.circle", false, {}, "Mervane · click for options", false};

@@ -23,6 +23,7 @@ using State = Recorder::State;
 namespace {
 
 const QKeySequence kRecordKey(Qt::CTRL | Qt::Key_R);
+const QKeySequence kPauseKey(Qt::CTRL | Qt::Key_P);
 const QKeySequence kQuitKey(Qt::CTRL | Qt::Key_Q);
 
 QAction* addInfo(QMenu* menu, const QString& title)
@@ -92,6 +93,10 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
     case State::recording:
         addItem(menu.get(), "Stop Recording (" + Recorder::format(rec.elapsed()) + ")", kRecordKey,
                 withRecorder([](Recorder& r) { r.toggle(); }));
+        if (rec.paused())
+            addItem(menu.get(), "Resume Recording", kPauseKey, withRecorder([](Recorder& r) { r.resume(); }));
+        else
+            addItem(menu.get(), "Pause Recording", kPauseKey, withRecorder([](Recorder& r) { r.pause(); }));
         break;
     case State::saving:
         addInfo(menu.get(), "Saving…");

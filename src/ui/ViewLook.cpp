@@ -10,6 +10,7 @@ ViewState ViewState::read(const Recorder& rec)
     ViewState s;
     s.state = rec.state();
     s.elapsed = rec.elapsed();
+    s.paused = rec.paused();
     s.hasPreview = rec.preview().has_value();
     s.recordingSelf = rec.recordingSelf();
     s.selectedSourceName = rec.selectedSourceName();
@@ -38,6 +39,8 @@ PillLook pillLook(const ViewState& s)
     case State::starting:
         return {"Starting…", Tone::orange, 0.1, Tone::primary};
     case State::recording:
+        if (s.paused)
+            return {"Paused " + Recorder::format(s.elapsed), Tone::orange, 0.15, Tone::primary};
         return {"REC " + Recorder::format(s.elapsed), Tone::red, 0.15, Tone::red};
     case State::saving:
         return {"Saving…", Tone::orange, 0.1, Tone::primary};
@@ -90,6 +93,15 @@ BigButtonLook recordLook(const ViewState& s)
     return b;
 }
 
+std::optional<BigButtonLook> pauseLook(const ViewState& s)
+{
+    if (s.state != State::recording)
+        return std::nullopt;
+    if (s.paused)
+        return BigButtonLook{"Resume", "record.circle", ViewColors::pause(), true, "Go on recording (Ctrl+P)"};
+    return BigButtonLook{"Pause", "pause.fill", ViewColors::pause(), true, "Pause the recording (Ctrl+P)"};
+}
+
 BigButtonLook playLook(const ViewState& s)
 {
     const QString player = s.videoPlayerName.isEmpty() ? QString() : " in " + s.videoPlayerName;
@@ -112,11 +124,13 @@ ViewLook viewLook(const ViewState& s)
     v.pill = pillLook(s);
     v.placeholder = placeholderLook(s);
     if (recording)
-        v.recBadge = "REC " + Recorder::format(s.elapsed);
-    v.border = recording ? BorderLook{Tone::red, 0.8, 2} : BorderLook{Tone::primary, 0.08, 1};
+        v.recBadge = (s.paused ? "PAUSED " : "REC ") + Recorder::format(s.elapsed);
+    if (recording)
+        v.border = s.paused ? BorderLook{Tone::orange, 0.8, 2} : BorderLook{Tone::red, 0.8, 2};
     v.sourceMenuEnabled = !busy;
     v.micMenuEnabled = !busy;
     v.record = recordLook(s);
+    v.pause = pauseLook(s);
     v.play = playLook(s);
     v.folderToolTip = "Show recordings in " + fileManagerWords(s.fileManagerName);
     if (s.message && s.state == State::idle)
@@ -132,6 +146,11 @@ QColor recordIdle()
 QColor recordRecording()
 {
     return QColor::fromRgbF(0.62f, 0.1f, 0.12f);
+}
+// A dark orange that carries white text, as the record colours do.
+QColor pause()
+{
+    return QColor::fromRgbF(0.78f, 0.45f, 0.08f);
 }
 QColor play()
 {

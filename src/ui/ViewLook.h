@@ -18,6 +18,7 @@ enum class Tone { primary, secondary, orange, red, white, black };
 struct ViewState {
     Recorder::State state = Recorder::State::idle;
     double elapsed = 0;
+    bool paused = false;
     bool hasPreview = false;
     bool recordingSelf = false;
     bool screenAccess = false; // asked of the platform only when it matters
@@ -69,6 +70,7 @@ struct ViewLook {
     bool sourceMenuEnabled = true; // the App row
     bool micMenuEnabled = true;    // the Input row; the Output row is always enabled
     BigButtonLook record;
+    std::optional<BigButtonLook> pause; // only while recording: pause or resume
     BigButtonLook play;
     QString folderToolTip;
     std::optional<QString> footerMessage; // only in idle
@@ -84,6 +86,7 @@ QString fileManagerWords(const QString& fileManagerName);
 namespace ViewColors {
 QColor recordIdle();      // (0.88, 0.2, 0.22)
 QColor recordRecording(); // (0.62, 0.1, 0.12)
+QColor pause();
 QColor play();            // (0.16, 0.62, 0.34)
 QColor orange();
 QColor red();

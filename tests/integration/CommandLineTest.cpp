@@ -80,15 +80,21 @@ TEST_F(CommandLineTest, EveryVerbDrivesTheRunningProgram)
     EXPECT_EQ(status.exitCode, 0);
     EXPECT_TRUE(QRegularExpression("^recording 0:0[2-9]\n$").match(status.out).hasMatch()) << status.out.toStdString();
 
-    // A second start changes nothing; pause and resume say they cannot yet.
+    // A second start changes nothing.
     const MervaneProcess::Launch again = run("--start");
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.out, "already recording\n");
-    for (const char* argument : {"--pause", "--resume"}) {
-        const MervaneProcess::Launch refused = run(argument);
-        EXPECT_EQ(refused.exitCode, 1) << argument;
-        EXPECT_EQ(refused.err, "mervane: pause and resume are not available yet\n");
-    }
+
+    // Paused, the elapsed time stands still; asking twice changes nothing.
+    EXPECT_EQ(run("--pause").exitCode, 0);
+    EXPECT_EQ(run("--pause").out, "already paused\n");
+    const MervaneProcess::Launch paused = run("--status");
+    testenv::spin(kTakeLength);
+    EXPECT_TRUE(QRegularExpression("^paused 0:0[2-9]\n$").match(paused.out).hasMatch()) << paused.out.toStdString();
+    EXPECT_EQ(run("--status").out, paused.out);
+    EXPECT_EQ(run("--resume").exitCode, 0);
+    EXPECT_EQ(run("--resume").out, "not paused\n");
+    EXPECT_TRUE(run("--status").out.startsWith("recording "));
 
     const MervaneProcess::Launch stop = run("--stop");
     EXPECT_EQ(stop.exitCode, 0);
@@ -98,6 +104,11 @@ TEST_F(CommandLineTest, EveryVerbDrivesTheRunningProgram)
     EXPECT_EQ(status.exitCode, 0);
     EXPECT_EQ(status.out, "idle\n");
     EXPECT_EQ(run("--stop").out, "not recording\n");
+    for (const char* argument : {"--pause", "--resume"}) {
+        const MervaneProcess::Launch refused = run(argument);
+        EXPECT_EQ(refused.exitCode, 1) << argument;
+        EXPECT_EQ(refused.err, "mervane: not recording\n") << argument;
+    }
 
     // --toggle starts, then stops and saves.
     EXPECT_EQ(run("--toggle").exitCode, 0);

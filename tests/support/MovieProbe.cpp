@@ -185,6 +185,17 @@ QImage picture(const QString& path, double seconds)
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
+std::vector<double> pictureTimes(const QString& path)
+{
+    const QString text = QString::fromUtf8(read("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                            "packet=pts_time", "-of", "csv=p=0", path}));
+    std::vector<double> times;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+        times.push_back(line.trimmed().toDouble());
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 QStringList videoPacketChecksums(const QString& path)
 {
     const QString text = QString::fromUtf8(

@@ -69,6 +69,9 @@ std::vector<float> audio(const QString& path, int audioTrack = 0, int channels =
 // One picture at `seconds`, as RGB; null when unreadable.
 QImage picture(const QString& path, double seconds);
 
+// When each picture of the first video track is shown, in order.
+std::vector<double> pictureTimes(const QString& path);
+
 // Size and checksum of every packet of the first video track, in order.
 QStringList videoPacketChecksums(const QString& path);
 

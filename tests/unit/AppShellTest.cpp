@@ -35,6 +35,7 @@ struct ButtonCase {
     State state;
     StatusButtonLook expected;
     const char* trayToolTip;
+    bool paused = false;
 };
 
 void PrintTo(const ButtonCase& c, std::ostream* os)
@@ -47,7 +48,7 @@ class StatusButton : public testing::TestWithParam<ButtonCase> {};
 TEST_P(StatusButton, FollowsTheState)
 {
     const ButtonCase& c = GetParam();
-    const StatusButtonLook got = StatusButtonLook::forState(c.state, "ChatGPT", 65.7);
+    const StatusButtonLook got = StatusButtonLook::forState(c.state, "ChatGPT", 65.7, c.paused);
     EXPECT_EQ(got.symbol, c.expected.symbol);
     EXPECT_EQ(got.tintRed, c.expected.tintRed);
     EXPECT_EQ(got.title, c.expected.title);
@@ -66,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                         State::recording,
                         {"record.circle.fill", true, " Recording ChatGPT… 1:05", "Recording · click for options", true},
                         "Recording ChatGPT… 1:05\nRecording · click for options"},
+                    // Paused: not the red recording icon, and the time stands.
+                    ButtonCase{State::recording,
+                               {"pause.fill", false, " Paused ChatGPT 1:05", "Paused · click for options", true},
+                               "Paused ChatGPT 1:05\nPaused · click for options",
+                               true},
                     ButtonCase{State::saving, {"ellipsis.circle", false, "", "Saving…", false}, "Saving…"}));
 
 // --- window placement -----------------------------------------------------------------

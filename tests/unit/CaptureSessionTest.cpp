@@ -25,6 +25,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -50,7 +51,7 @@ struct Feed {
     int microphoneStreams = 0;
     platform::StreamConfiguration lastConfig;
 
-    void frame(int64_t ptsNs, FrameStatus status = FrameStatus::complete)
+    void frame(int64_t ptsNs, FrameStatus status = FrameStatus::complete, std::optional<uint8_t> shade = std::nullopt)
     {
         VideoFrame f;
         f.ptsNs = ptsNs;
@@ -59,7 +60,8 @@ struct Feed {
         f.height = kHeight;
         f.bytesPerLine = kWidth * 4;
         if (status == FrameStatus::complete)
-            f.pixels = std::make_shared<std::vector<uint8_t>>(size_t(kWidth) * kHeight * 4, uint8_t(ptsNs / 1000));
+            f.pixels = std::make_shared<std::vector<uint8_t>>(size_t(kWidth) * kHeight * 4,
+                                                              shade.value_or(uint8_t(ptsNs / 1000)));
         frames.onFrame(std::move(f));
     }
 };
@@ -168,6 +170,26 @@ protected:
         play(session, t0, 1, 2);
         session.setMicMuted(false);
         play(session, t0, 2, 3);
+    }
+    // Pictures of one shade and a tone of `hz` in both sounds for `seconds`,
+    // stamped as they are handed over, as a live stream does. Each run of
+    // sound reaches up to the moment it is handed over, so a test thread
+    // that is held up leaves no hole in it.
+    void playNow(double seconds, uint8_t shade, double hz)
+    {
+        int64_t soundFrom = platform::monotonicNs();
+        const int64_t end = soundFrom + int64_t(seconds * kSecond);
+        for (int step = 0; platform::monotonicNs() < end; ++step) {
+            std::this_thread::sleep_until(std::chrono::steady_clock::now() + 20ms);
+            const int64_t now = platform::monotonicNs();
+            if (step % 3 == 0)
+                feed->frame(now, FrameStatus::complete, shade);
+            const double length = double(now - soundFrom) / kSecond;
+            feed->audio(tone(hz, 2, soundFrom, length));
+            if (feed->microphone)
+                feed->microphone(tone(hz, 1, soundFrom, length));
+            soundFrom += int64_t(std::lround(length * 48000)) * kSecond / 48000;
+        }
     }
     QString path(const char* name) const { return testenv::home() + "/" + name; }
 
@@ -463,3 +485,57 @@ TEST_F(CaptureSessionTest, StartFailsWithTheWritersOrThePlatformsError)
 }
 
 } // namespace
+
+TEST_F(CaptureSessionTest, APausedTakeLeavesOutWhatCameWhilePausedAndGoesOnWithoutAGap)
+{
+    // Recorded: dark pictures and 440 Hz; paused: bright pictures and 1000 Hz.
+    constexpr double kRun = 0.6;
+    constexpr double kPause = 0.5;
+    constexpr uint8_t kRecorded = 40;
+    constexpr uint8_t kPaused = 220;
+    const QString tracks = path("paused-tracks.mp4");
+    CaptureSession session(services, path("paused.mp4"), kWidth, kHeight, CaptureSession::Output{true, tracks});
+    start(session);
+    // The closing words' place in the movie comes from the take's own clock.
+    const QString words = announcementFile(path("paused-say.caf"), 1500, 0.3);
+    playNow(kRun, kRecorded, 440);
+    for (int pause = 0; pause < 2; ++pause) {
+        ASSERT_TRUE(session.pause());
+        EXPECT_FALSE(session.pause()) << "already paused";
+        EXPECT_TRUE(session.paused());
+        playNow(kPause, kPaused, 1000);
+        ASSERT_TRUE(session.resume());
+        EXPECT_FALSE(session.paused());
+        playNow(kRun, kRecorded, 440);
+    }
+    EXPECT_NEAR(session.pausedSeconds(), 2 * kPause, 0.05);
+    const double closingAt = session.videoTimeNow().value_or(0);
+    EXPECT_NEAR(closingAt, 3 * kRun, 0.15);
+    EXPECT_TRUE(QCoro::waitFor(session.addAnnouncement(words, closingAt)));
+    playNow(0.5, kRecorded, 440);
+    // The take's own clock, which the files follow.
+    const double recorded = session.videoTimeNow().value_or(0);
+    EXPECT_NEAR(recorded, 3 * kRun + 0.5, 0.15);
+    testenv::run(session.stop());
+
+    EXPECT_NEAR(movieprobe::durationSeconds(session.url()), recorded, 0.1);
+    for (const QString& file : {session.url(), tracks}) {
+        const auto sound = movieprobe::audio(file, 0);
+        EXPECT_NEAR(movieprobe::seconds(sound), recorded, 0.1) << file.toStdString();
+        EXPECT_LT(movieprobe::toneLevel(sound, 1000, 0, recorded), 0.02) << "paused sound in " << file.toStdString();
+        // No silence where the pauses were (the tone's phase jumps there, so
+        // its loudness is what is measured; a buffer dropped by a busy
+        // encoder is a shorter hole than these windows).
+        for (const double seam : {kRun, 2 * kRun})
+            for (double t = seam - 0.2; t < seam + 0.2; t += 0.05)
+                EXPECT_GT(movieprobe::rms(sound, t, t + 0.1), 0.2) << file.toStdString() << " at " << t << " s";
+    }
+    const auto sum = movieprobe::audio(session.url(), 0);
+    EXPECT_GT(movieprobe::toneLevel(sum, 1500, closingAt + 0.03, closingAt + 0.27), 0.25) << "the closing words";
+    EXPECT_LT(movieprobe::toneLevel(sum, 1500, 0, closingAt - 0.05), 0.01);
+    for (double t = 0.05; t < recorded - 0.05; t += 0.1) {
+        const QImage picture = movieprobe::picture(session.url(), t);
+        ASSERT_FALSE(picture.isNull()) << t << " s";
+        EXPECT_LT(qGray(picture.pixel(kWidth / 2, kHeight / 2)), 128) << "a paused picture at " << t << " s";
+    }
+}

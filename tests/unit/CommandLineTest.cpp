@@ -151,6 +151,7 @@ struct AnswerCase {
     InstanceCommand command;
     bool done;
     QString text;
+    bool paused = false; // the take is paused
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.what; }
@@ -170,6 +171,7 @@ TEST_P(CommandAnswersTable, SayWhatTheRecorderDoes)
     Recorder rec({});
     reports(rec).setState(c.state);
     reports(rec).setElapsed(72.6);
+    reports(rec).setPaused(c.paused);
     EXPECT_EQ(CommandAnswers::answer(&rec, c.command), (InstanceAnswer{c.done, c.text}));
 }
 
@@ -188,9 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "the recording is still starting"},
         AnswerCase{"toggle while saving", State::saving, InstanceCommand::toggle, false,
                    "Mervane is still saving the last recording"},
-        AnswerCase{"pause", State::recording, InstanceCommand::pause, false, "pause and resume are not available yet"},
-        AnswerCase{"resume", State::recording, InstanceCommand::resume, false,
-                   "pause and resume are not available yet"}),
+        AnswerCase{"status paused", State::recording, InstanceCommand::status, true, "paused 1:12", true},
+        AnswerCase{"pause while paused", State::recording, InstanceCommand::pause, true, "already paused", true},
+        AnswerCase{"resume while recording", State::recording, InstanceCommand::resume, true, "not paused"},
+        AnswerCase{"pause while idle", State::idle, InstanceCommand::pause, false, "not recording"},
+        AnswerCase{"resume while saving", State::saving, InstanceCommand::resume, false, "not recording"},
+        AnswerCase{"pause while starting", State::starting, InstanceCommand::pause, false,
+                   "the recording is still starting"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return testenv::caseName(info.param.what); });
 
 TEST(CommandAnswers, StartAndToggleWhileIdleStartATake)

@@ -104,7 +104,7 @@ TEST_F(GlobalShortcutKeysTest, APressDoesWhatTheCommandLineDoes)
     EXPECT_TRUE(rec->message()->startsWith("Mervane cannot read the screen"));
     // Pause answers as the command line's --pause does.
     shortcuts->press("pause");
-    EXPECT_EQ(testenv::logLines().filter("  global shortcut pause: pause and resume are not available yet").size(), 1);
+    EXPECT_EQ(testenv::logLines().filter("  global shortcut pause: not recording").size(), 1);
 }
 
 } // namespace

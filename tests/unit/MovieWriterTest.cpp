@@ -1,3 +1,4 @@
+#include "platform/media/MovieIndex.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/core/PlatformError.h"
 #include "support/MovieProbe.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -152,6 +154,36 @@ TEST(MovieWriterTest, SoundBeforeTheSessionIsCutAndAHoleStaysInPlaceAsSilence)
     // The second run is where it was played, not moved up to close the hole.
     EXPECT_LT(movieprobe::rms(samples, 1.9, 1.98), 0.005);
     EXPECT_GT(movieprobe::rms(samples, 2.02, 2.1), 0.2);
+}
+
+TEST(MovieWriterTest, APictureAfterAStillStretchKeepsItsTimeAcrossFragments)
+{
+    // A still window sends no pictures while the sound goes on and the file
+    // is cut into fragments: the next picture is where it was shown, in the
+    // file as it is written and once it is saved.
+    Take take("still.mp4");
+    ASSERT_TRUE(take.writer.startWriting());
+    take.writer.startSession(kT0);
+    take.pictures(0, 0.5);
+    take.sound(*take.system, 440, 2, 0, 2.5);
+    take.sound(*take.mic, 660, 1, 0, 2.5);
+    take.pictures(2.5, 3);
+    take.sound(*take.system, 440, 2, 2.5, 3);
+    take.sound(*take.mic, 660, 1, 2.5, 3);
+    EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
+
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "as written");
+        // Saved as a take is: one index read from the fragments' tables.
+        if (saved)
+            ASSERT_EQ(MovieIndex::writeInPlace(take.path, MovieIndex::Placement::atEnd),
+                      MovieIndex::Outcome::written);
+        const std::vector<double> shown = movieprobe::pictureTimes(take.path);
+        ASSERT_EQ(shown.size(), 30u);
+        EXPECT_NEAR(shown[14], 14 / 30.0, 0.002);
+        EXPECT_NEAR(shown[15], 2.5, 0.002);
+        EXPECT_NEAR(shown.back(), 89 / 30.0, 0.002);
+    }
 }
 
 TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTrack)

@@ -79,6 +79,7 @@ struct MenuCase {
     bool lastFile;
     QList<Item> head; // the items above "Show Mervane Window"
     bool choicesEnabled;
+    bool paused = false;
 };
 
 void PrintTo(const MenuCase& c, std::ostream* os)
@@ -93,6 +94,7 @@ TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
     const MenuCase& c = GetParam();
     reports(rec()).setState(c.state);
     reports(rec()).setElapsed(c.elapsed);
+    reports(rec()).setPaused(c.paused);
     rec().setMessage(c.message);
     reports(rec()).setLastFile(c.lastFile ? std::optional<QString>("/v/Mervane x.mp4") : std::nullopt);
 
@@ -135,8 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
                  65,
                  QString("Recording ChatGPT · no mic"),
                  true,
-                 {{"Stop Recording (1:05)", true, false, "Ctrl+R"}, {"Recording ChatGPT · no mic", false}},
+                 {{"Stop Recording (1:05)", true, false, "Ctrl+R"},
+                  {"Pause Recording", true, false, "Ctrl+P"},
+                  {"Recording ChatGPT · no mic", false}},
                  false},
+        MenuCase{"paused at 65 s",
+                 State::recording,
+                 65,
+                 QString("Recording ChatGPT · no mic"),
+                 true,
+                 {{"Stop Recording (1:05)", true, false, "Ctrl+R"},
+                  {"Resume Recording", true, false, "Ctrl+P"},
+                  {"Recording ChatGPT · no mic", false}},
+                 false,
+                 true},
         MenuCase{"saving", State::saving, 65, std::nullopt, true, {{"Saving…", false}}, false}));
 
 TEST_F(StatusMenuTest, OpeningLogsTheStateAndRebuildsEveryTime)

@@ -92,6 +92,44 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{"saving", state(State::saving, 65, true), "Saving…", Tone::orange, 0.1, "Saving…",
                              "record.circle", false, kStartTip, false, false, std::nullopt, 1, std::nullopt}));
 
+// The Pause button beside Record, and how a paused take looks.
+TEST(ViewLookPause, APausedTakeShowsResumeAndIsNotShownAsRecording)
+{
+    struct Case {
+        const char* name;
+        State state;
+        bool paused;
+        std::optional<QString> pauseTitle; // none: no button
+        QString pill;
+        std::optional<QString> badge;
+        Tone border;
+    };
+    const Case cases[] = {
+        {"idle", State::idle, false, std::nullopt, "Ready", std::nullopt, Tone::primary},
+        {"starting", State::starting, false, std::nullopt, "Starting…", std::nullopt, Tone::primary},
+        {"recording", State::recording, false, QString("Pause"), "REC 0:12", QString("REC 0:12"), Tone::red},
+        {"paused", State::recording, true, QString("Resume"), "Paused 0:12", QString("PAUSED 0:12"), Tone::orange},
+        {"saving", State::saving, false, std::nullopt, "Saving…", std::nullopt, Tone::primary},
+    };
+    for (const Case& c : cases) {
+        ViewState in = state(c.state, 12.3);
+        in.paused = c.paused;
+        const ViewLook v = viewLook(in);
+        ASSERT_EQ(v.pause.has_value(), c.pauseTitle.has_value()) << c.name;
+        if (v.pause) {
+            EXPECT_EQ(v.pause->title, *c.pauseTitle) << c.name;
+            EXPECT_TRUE(v.pause->enabled) << c.name;
+            EXPECT_TRUE(v.pause->toolTip.endsWith("(Ctrl+P)")) << c.name;
+        }
+        EXPECT_EQ(v.pill.text, c.pill) << c.name;
+        EXPECT_EQ(v.recBadge, c.badge) << c.name;
+        EXPECT_EQ(v.border.tone, c.border) << c.name;
+        // A paused take still stops and saves from Record.
+        if (c.state == State::recording)
+            EXPECT_EQ(v.record.title, "Stop · 0:12") << c.name;
+    }
+}
+
 struct PlaceholderCase {
     const char* name;
     bool hasPreview;

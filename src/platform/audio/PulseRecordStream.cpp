@@ -2,6 +2,9 @@
 
 #include "platform/core/Clock.h"
 
+#include <algorithm>
+#include <ctime>
+
 namespace platform {
 
 namespace {
@@ -14,6 +17,29 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 constexpr int64_t kMaxTrustedLatencyNs = 1'000'000'000;
 // A run that comes this much later than runs usually do starts a new count.
 constexpr int64_t kResyncLateNs = 200'000'000;
+// How often a monitor asks the server for its timing.
+constexpr int64_t kTimingReportIntervalNs = 200'000'000;
+// This many reports in a row, each further than kAnchorOffNs from the anchor
+// on the same side, move it (to their median): a single report is off by
+// the server's scheduling, a drift of the clocks or lost sound is not.
+constexpr size_t kAgreeingReports = 5;
+constexpr int64_t kAnchorOffNs = 4'000'000;
+// A report that would place the sound just read further than this from now
+// is taken for a broken one.
+constexpr int64_t kMaxReportedLagNs = 1'000'000'000;
+
+int64_t realtimeNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec) * kNsPerSecond + now.tv_nsec;
+}
+
+int64_t median(std::deque<int64_t> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
 } // namespace
 
 PulseRecordStream::PulseRecordStream(pa_context* context, const QString& name, const QString& source,
@@ -102,6 +128,81 @@ int64_t PulseRecordStream::firstLatencyNs()
     return 0; // no timing yet: the run is taken as just heard
 }
 
+int64_t PulseRecordStream::durationNs(int64_t frames) const
+{
+    return frames * kNsPerSecond / sampleRate_;
+}
+
+void PulseRecordStream::anchorAt(int64_t frameNs, int64_t framesBefore)
+{
+    anchorNs_ = frameNs - durationNs(framesBefore);
+}
+
+void PulseRecordStream::moveAnchor(int64_t anchorNs)
+{
+    // Runs arrive as late as before; against their new places that is a different lag.
+    usualLagNs_ += anchorNs_ - anchorNs;
+    anchorNs_ = anchorNs;
+}
+
+void PulseRecordStream::askForTimingIfDue(int64_t nowNs)
+{
+    if (nowNs - lastAskNs_ < kTimingReportIntervalNs)
+        return;
+    lastAskNs_ = nowNs;
+    if (pa_operation* asking = pa_stream_update_timing_info(stream_, nullptr, nullptr))
+        pa_operation_unref(asking);
+}
+
+std::optional<int64_t> PulseRecordStream::anchorFromReport()
+{
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    if (!timing || timing->write_index_corrupt)
+        return std::nullopt;
+    const int64_t reportRealNs = int64_t(timing->timestamp.tv_sec) * kNsPerSecond + timing->timestamp.tv_usec * 1000;
+    if (reportRealNs == lastReportNs_ || reportRealNs < reportsFromNs_)
+        return std::nullopt; // seen, or made before the stream stood still
+    lastReportNs_ = reportRealNs;
+    const int64_t reportNs = monotonicNs() - (realtimeNs() - reportRealNs);
+    // At the report the server had taken in write_index bytes of the stream;
+    // of those, the sink had yet to play sink_usec, and the monitor source
+    // held source_usec more not yet handed on.
+    const int64_t bytesPerFrame = int64_t(sizeof(float)) * channels_;
+    const int64_t takenInNs = durationNs(timing->write_index / bytesPerFrame);
+    const int64_t aheadNs = (int64_t(timing->sink_usec) - int64_t(timing->source_usec)) * 1000;
+    return reportNs + aheadNs - takenInNs;
+}
+
+void PulseRecordStream::followTimingReports(int64_t nowNs, int64_t frames)
+{
+    askForTimingIfDue(nowNs);
+    const std::optional<int64_t> reported = anchorFromReport();
+    if (!reported)
+        return;
+    const int64_t endNs = *reported + durationNs(framesRead_ + frames);
+    if (std::abs(nowNs - endNs) > kMaxReportedLagNs)
+        return;
+    if (!placedByReport_) { // the first report since the clock placed the stream
+        moveAnchor(*reported);
+        placedByReport_ = true;
+        reportedAnchorsNs_.clear();
+        return;
+    }
+    reportedAnchorsNs_.push_back(*reported);
+    if (reportedAnchorsNs_.size() > kAgreeingReports)
+        reportedAnchorsNs_.pop_front();
+    if (reportedAnchorsNs_.size() < kAgreeingReports)
+        return;
+    const bool allLater = std::all_of(reportedAnchorsNs_.begin(), reportedAnchorsNs_.end(),
+                                      [this](int64_t a) { return a - anchorNs_ > kAnchorOffNs; });
+    const bool allEarlier = std::all_of(reportedAnchorsNs_.begin(), reportedAnchorsNs_.end(),
+                                        [this](int64_t a) { return anchorNs_ - a > kAnchorOffNs; });
+    if (allLater || allEarlier) {
+        moveAnchor(median(reportedAnchorsNs_));
+        reportedAnchorsNs_.clear();
+    }
+}
+
 void PulseRecordStream::readAvailable()
 {
     const void* data = nullptr;
@@ -111,25 +212,28 @@ void PulseRecordStream::readAvailable()
             return;
         const int64_t frames = int64_t(bytes / (sizeof(float) * channels_));
         const int64_t nowNs = monotonicNs();
-        const int64_t durationNs = frames * kNsPerSecond / sampleRate_;
+        const int64_t runNs = durationNs(frames);
         if (!anchored_) {
-            anchorNs_ = nowNs - firstLatencyNs();
-            framesSinceAnchor_ = 0;
-            usualLagNs_ = nowNs - (anchorNs_ + durationNs);
+            anchorAt(nowNs - firstLatencyNs(), framesRead_);
+            usualLagNs_ = nowNs - (anchorNs_ + durationNs(framesRead_) + runNs);
             anchored_ = true;
         }
-        int64_t ptsNs = anchorNs_ + framesSinceAnchor_ * kNsPerSecond / sampleRate_;
-        if (nowNs - (ptsNs + durationNs) > usualLagNs_ + kResyncLateNs) {
+        if (isMonitor())
+            followTimingReports(nowNs, frames);
+        int64_t ptsNs = anchorNs_ + durationNs(framesRead_);
+        if (nowNs - (ptsNs + runNs) > usualLagNs_ + kResyncLateNs) {
             // Much later than runs usually come: the stream stood still
             // (paused playback, an overrun) and counting on would move
-            // everything after it too early. Place this run by the clock.
-            anchorNs_ = nowNs - usualLagNs_ - durationNs;
-            framesSinceAnchor_ = 0;
-            ptsNs = anchorNs_;
+            // everything after it too early. Place this run by the clock,
+            // until a report made from now on places it better.
+            anchorAt(nowNs - usualLagNs_ - runNs, framesRead_);
+            ptsNs = anchorNs_ + durationNs(framesRead_);
+            placedByReport_ = false;
+            reportsFromNs_ = realtimeNs();
         }
         if (data && callbacks_.onSound) // no data: a hole, left silent
             callbacks_.onSound(ptsNs, static_cast<const float*>(data), frames);
-        framesSinceAnchor_ += frames;
+        framesRead_ += frames;
         pa_stream_drop(stream_);
     }
 }

@@ -5,16 +5,23 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
 // One record stream of float sound: a source, or (with a sink input index)
 // the sound of that one playback stream alone. Each run it delivers is
-// stamped on platform::monotonicNs: the first with the time it was read minus
-// the stream's latency, the later ones by sample count from there, so a hole
+// stamped on platform::monotonicNs by sample count from an anchor, so a hole
 // the server reports becomes silence and not a shift; a stream that stood
-// still (paused, overrun) is placed by the clock again.
+// still (paused, overrun) is placed by the clock again. A source's anchor is
+// the time its first run was read less the stream's latency. A playback
+// stream's is when its sound is heard, from the server's timing reports
+// (asked for every few hundred milliseconds): its sink mixes sound ahead of
+// playing it, by an amount that varies with the sink's block, so no single
+// figure read with one run is right. The anchor follows the reports only
+// when several in a row agree that it is off.
 // Made, used and destroyed on the loop's thread or under its lock.
 class PulseRecordStream {
 public:
@@ -43,6 +50,15 @@ private:
     static void onState(pa_stream* stream, void* self);
     void readAvailable();
     int64_t firstLatencyNs();
+    bool isMonitor() const { return monitoredSinkInput_ != PA_INVALID_INDEX; }
+    int64_t durationNs(int64_t frames) const;
+    void anchorAt(int64_t frameNs, int64_t framesBefore);
+    void moveAnchor(int64_t anchorNs);
+    // Monitors: asks the server for its timing now and then, and moves the
+    // anchor to what its reports agree on.
+    void askForTimingIfDue(int64_t nowNs);
+    void followTimingReports(int64_t nowNs, int64_t frames);
+    std::optional<int64_t> anchorFromReport();
 
     pa_stream* stream_ = nullptr;
     const uint32_t monitoredSinkInput_;
@@ -50,9 +66,17 @@ private:
     const int channels_;
     Callbacks callbacks_;
     bool anchored_ = false;
-    int64_t anchorNs_ = 0;
-    int64_t framesSinceAnchor_ = 0;
+    int64_t anchorNs_ = 0;   // when the stream's first frame is heard
+    int64_t framesRead_ = 0; // since the stream began, holes included
     int64_t usualLagNs_ = 0; // how long after its end a run usually arrives
+    // Monitors: whether a report has placed the anchor since it was last set
+    // by the clock, the latest reports' anchors, the last report used, and
+    // when one was last asked for.
+    bool placedByReport_ = false;
+    std::deque<int64_t> reportedAnchorsNs_;
+    int64_t lastReportNs_ = 0;
+    int64_t reportsFromNs_ = 0; // reports made before this (realtime) are stale
+    int64_t lastAskNs_ = 0;
     bool ended_ = false;
 };
 

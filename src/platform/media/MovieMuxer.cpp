@@ -127,8 +127,39 @@ bool MovieMuxer::write(AVPacket* packet, int streamIndex, AVRational timeBase)
     // The muxer may have changed the stream's time base while writing the header.
     av_packet_rescale_ts(packet, timeBase, stream->time_base);
     packet->stream_index = streamIndex;
-    if (packet->duration == 0 && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-        packet->duration = av_rescale_q(1, kNominalFrameDuration, stream->time_base);
+    if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+        return writeNow(packet, stream);
+    // The file gives a picture the length it is told, and after a fragment's
+    // end places the next picture after it: a picture shown for seconds on a
+    // still screen must last until its successor, or everything after it
+    // comes too early.
+    if (!writeHeldPicture(packet->dts))
+        return false;
+    heldPicture_ = makePacket();
+    if (!heldPicture_ || av_packet_ref(heldPicture_.get(), packet) < 0) {
+        failWith("Could not keep a picture for " + path_);
+        return false;
+    }
+    return true;
+}
+
+bool MovieMuxer::writeHeldPicture(std::optional<int64_t> nextDts)
+{
+    if (!heldPicture_)
+        return true;
+    const PacketPtr picture = std::move(heldPicture_);
+    AVStream* stream = context_->streams[picture->stream_index];
+    const int64_t nominal = av_rescale_q(1, kNominalFrameDuration, stream->time_base);
+    if (nextDts && picture->dts != AV_NOPTS_VALUE && *nextDts > picture->dts)
+        picture->duration = *nextDts - picture->dts;
+    else if (picture->duration <= 0)
+        picture->duration = nominal;
+    return writeNow(picture.get(), stream);
+}
+
+bool MovieMuxer::writeNow(AVPacket* packet, AVStream* stream)
+{
+    const int streamIndex = packet->stream_index;
     const bool videoKey = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (packet->flags & AV_PKT_FLAG_KEY);
     const double seconds = packet->dts == AV_NOPTS_VALUE ? 0 : packet->dts * av_q2d(stream->time_base);
     const int status = av_write_frame(context_.get(), packet);
@@ -169,6 +200,8 @@ void MovieMuxer::flushFragmentIfDue()
 void MovieMuxer::cutForExit()
 {
     std::lock_guard lock(mutex_);
+    if (open_ && error_.isEmpty())
+        writeHeldPicture(std::nullopt);
     // Before the first picture there is no index to write yet.
     if (!open_ || !error_.isEmpty() || !videoWritten_)
         return;
@@ -185,6 +218,8 @@ bool MovieMuxer::finish()
     std::lock_guard lock(mutex_);
     if (!open_)
         return false;
+    if (error_.isEmpty())
+        writeHeldPicture(std::nullopt);
     open_ = false;
     if (error_.isEmpty()) {
         const int status = av_write_trailer(context_.get());
@@ -201,6 +236,7 @@ void MovieMuxer::discard()
 {
     unwatch(this);
     std::lock_guard lock(mutex_);
+    heldPicture_.reset();
     if (context_->pb)
         avio_closep(&context_->pb);
     open_ = false;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace platform::media {
@@ -50,13 +51,19 @@ public:
     QString error() const;
 
 private:
-    void failWith(const QString& text); // with mutex_ held
-    void flushFragmentIfDue();          // with mutex_ held
+    // With mutex_ held:
+    void failWith(const QString& text);
+    void flushFragmentIfDue();
+    bool writeNow(AVPacket* packet, AVStream* stream);
+    // Writes the picture held back, lasting until `nextDts` (none: the nominal length).
+    bool writeHeldPicture(std::optional<int64_t> nextDts);
 
     const QString path_;
     mutable std::mutex mutex_;
     OutputFormatPtr context_;
     bool open_ = false;
+    // A picture lasts until the next one: each is held back until then.
+    PacketPtr heldPicture_;
     std::set<int> tracksWritten_; // streams that have a packet in the file
     bool videoWritten_ = false;
     double latestSeconds_ = 0;    // latest packet time of any track

@@ -28,6 +28,9 @@ constexpr int64_t kMinimumIntervalNs = 1'000'000;
 // How long start() waits for the stream's first picture. GNOME sends one at
 // once; a desktop that is slower still records, from its first picture on.
 constexpr int kFirstPictureTimeoutSeconds = 5;
+// A picture's own time stamp further back than this (or ahead of now) is
+// taken for one on another clock: the picture is stamped when it came.
+constexpr int64_t kMaxPictureAgeNs = 1'000'000'000;
 // The largest picture a stream may offer, in pixels per side.
 constexpr int kMaxSidePx = 16384;
 constexpr size_t kParamsBytes = 1024;
@@ -316,7 +319,18 @@ void PipeWireFrameStream::takeNewestBuffer()
         if (held_)
             pw_stream_queue_buffer(stream_.get(), held_);
         held_ = b;
+        heldShownNs_ = shownAt(header);
     }
+}
+
+int64_t PipeWireFrameStream::shownAt(const spa_meta_header* header)
+{
+    // The compositor stamps a picture with the time it was shown, on the
+    // monotonic clock; the tick that sends it on comes up to an interval later.
+    const int64_t now = monotonicNs();
+    if (header && header->pts > 0 && header->pts <= now && now - header->pts < kMaxPictureAgeNs)
+        return header->pts;
+    return now;
 }
 
 void PipeWireFrameStream::convertHeldBuffer()
@@ -348,6 +362,8 @@ void PipeWireFrameStream::convertHeldBuffer()
         if (redFirst(format_.format))
             swapRedAndBlue(pixels->data(), size_t(config_.width) * size_t(config_.height));
         latest_ = std::move(pixels);
+        latestShownNs_ = heldShownNs_;
+        latestDelivered_ = false;
     }
     pw_stream_queue_buffer(stream_.get(), b);
 }
@@ -380,7 +396,10 @@ void PipeWireFrameStream::deliver()
     if (!latest_ || !callbacks_.onFrame)
         return;
     VideoFrame frame;
-    frame.ptsNs = monotonicNs();
+    const int64_t now = monotonicNs();
+    frame.ptsNs = latestDelivered_ ? now : std::clamp(latestShownNs_, lastDeliveredNs_ + kMinimumIntervalNs, now);
+    latestDelivered_ = true;
+    lastDeliveredNs_ = frame.ptsNs;
     frame.status = FrameStatus::complete;
     frame.width = config_.width;
     frame.height = config_.height;

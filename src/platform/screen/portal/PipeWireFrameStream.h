@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+struct spa_meta_header;
 struct spa_source;
 
 namespace platform {
@@ -52,6 +53,7 @@ private:
     static void onCoreError(void* self, uint32_t id, int seq, int res, const char* message);
     void takeNewestBuffer();
     void convertHeldBuffer();
+    static int64_t shownAt(const spa_meta_header* header);
     void deliver();
     void stoppedUnasked(const QString& description);
     QString endedDescription() const;
@@ -77,7 +79,11 @@ private:
     // The stream's thread only (and start(), before the thread hands out frames).
     spa_video_info_raw format_{};
     pw_buffer* held_ = nullptr; // the newest picture, not yet converted
+    int64_t heldShownNs_ = 0;   // when the desktop showed it
     std::shared_ptr<const std::vector<uint8_t>> latest_;
+    int64_t latestShownNs_ = 0;
+    bool latestDelivered_ = false; // later ticks send it again, stamped at the tick
+    int64_t lastDeliveredNs_ = 0;
     QSize pictureSize_; // of the newest picture, crop applied
     std::shared_ptr<FramePool> pool_;
     FrameScaler scaler_;

@@ -85,11 +85,11 @@ void X11FrameStream::run()
 {
     pthread_setname_np(pthread_self(), "Mervane.screen");
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
-    const int64_t intervalNs = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
-    const int64_t jitterNs = std::min(kPacingJitterNs, intervalNs / 10);
+    intervalNs_ = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
+    jitterNs_ = std::min(kPacingJitterNs, intervalNs_ / 10);
     int64_t due = monotonicNs();
     while (sleepUntil(due, false)) {
-        if (!changePending() && !sleepUntil(due + intervalNs / kChangeWaitDivisor, true))
+        if (!changePending() && !sleepUntil(due + intervalNs_ / kChangeWaitDivisor, true))
             return;
         if (const auto reason = stopReason()) {
             if (callbacks_.onUnexpectedStop)
@@ -100,8 +100,9 @@ void X11FrameStream::run()
         // The next frame is due one interval later on the grid, but never
         // sooner than an interval (less a little timer jitter) after this one,
         // which may have come late; when a frame took longer than an interval,
-        // the next is due at once.
-        due = std::max({due + intervalNs, takenAt + intervalNs - jitterNs, monotonicNs()});
+        // the next is due at once. Where the grid lies does not matter to the
+        // time stamps: a picture carries the time its change was shown.
+        due = std::max({due + intervalNs_, takenAt + intervalNs_ - jitterNs_, monotonicNs()});
     }
 }
 
@@ -143,25 +144,40 @@ bool X11FrameStream::sleepUntil(int64_t dueNs, bool untilChange)
 
 void X11FrameStream::readEvents()
 {
+    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(conn_->get())})
+        handle(event.get());
+}
+
+void X11FrameStream::readQueuedEvents()
+{
+    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_queued_event(conn_->get())})
+        handle(event.get());
+}
+
+void X11FrameStream::handle(const xcb_generic_event_t* event)
+{
     const uint8_t cursorNotify = conn_->xfixesEventBase() + XCB_XFIXES_CURSOR_NOTIFY;
-    while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(conn_->get())}) {
-        if (cursor_ && conn_->hasXFixes() && (event->response_type & 0x7f) == cursorNotify) {
-            cursor_->pictureChanged();
-            continue;
-        }
-        switch (target_->handle(event.get())) {
-        case X11CaptureTarget::Change::none:
-            break; // includes errors of requests whose window vanished meanwhile
-        case X11CaptureTarget::Change::content:
-            contentChanged_ = true;
-            break;
-        case X11CaptureTarget::Change::geometry:
-            geometryChanged_ = true;
-            break;
-        case X11CaptureTarget::Change::destroyed:
-            destroyed_ = true;
-            break;
-        }
+    if (cursor_ && conn_->hasXFixes() && (event->response_type & 0x7f) == cursorNotify) {
+        cursor_->pictureChanged();
+        return;
+    }
+    switch (target_->handle(event)) {
+    case X11CaptureTarget::Change::none:
+        break; // includes errors of requests whose window vanished meanwhile
+    case X11CaptureTarget::Change::content:
+        // The server tells of damage only once until it is cleared: cleared
+        // at once, the next drawing is told of too, so the time of the
+        // latest change is known when a picture is grabbed.
+        contentChanged_ = true;
+        lastChangeNs_ = monotonicNs();
+        target_->clearDamage();
+        break;
+    case X11CaptureTarget::Change::geometry:
+        geometryChanged_ = true;
+        break;
+    case X11CaptureTarget::Change::destroyed:
+        destroyed_ = true;
+        break;
     }
 }
 
@@ -191,16 +207,27 @@ int64_t X11FrameStream::deliverFrame()
     if (geometryChanged_) {
         geometryChanged_ = false;
         contentChanged_ = true;
+        lastChangeNs_ = monotonicNs();
         target_->refresh();
     }
     const bool cursorChanged = cursor_ && target_->capturable() && cursor_->update(target_->rootRegion());
-    frame.ptsNs = monotonicNs();
-    const bool stillTooLong = frame.ptsNs - lastPictureNs_ >= kStillPictureRefreshNs;
+    const int64_t takenAt = monotonicNs();
+    frame.ptsNs = takenAt;
+    const bool stillTooLong = takenAt - lastPictureNs_ >= kStillPictureRefreshNs;
+    // What changed in the window was on the screen from its latest damage on
+    // (read as it came, while the thread waited); a pointer's move or a
+    // refresh is stamped when it is grabbed.
+    const bool damaged = contentChanged_ && !cursorChanged;
     if (target_->capturable() && (contentChanged_ || cursorChanged || stillTooLong) && grabInto(frame)) {
         frame.status = FrameStatus::complete;
+        if (damaged) {
+            // Drawing told of before the grab's answer is in the picture too.
+            readQueuedEvents();
+            // Pictures keep at least the stream's interval apart, as grabbed.
+            frame.ptsNs = std::max(std::min(lastChangeNs_, monotonicNs()), lastPictureNs_ + intervalNs_ - jitterNs_);
+        }
         lastPictureNs_ = frame.ptsNs;
     }
-    const int64_t takenAt = frame.ptsNs;
     if (callbacks_.onFrame)
         callbacks_.onFrame(std::move(frame));
     return takenAt;

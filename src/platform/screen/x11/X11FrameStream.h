@@ -5,6 +5,8 @@
 #include "platform/screen/FrameStream.h"
 #include "platform/screen/ShareableContent.h"
 
+#include <xcb/xcb.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -38,6 +40,8 @@ private:
     // changed); false when asked to stop.
     bool sleepUntil(int64_t dueNs, bool untilChange);
     void readEvents();
+    void readQueuedEvents(); // only those xcb has read already
+    void handle(const xcb_generic_event_t* event);
     bool changePending(); // the picture or the drawn pointer changed
     std::optional<QString> stopReason() const;
     int64_t deliverFrame(); // gives the frame's time stamp
@@ -55,8 +59,12 @@ private:
     std::shared_ptr<FramePool> pool_;
     FrameScaler scaler_;
     bool contentChanged_ = true;
-    // When the last picture was grabbed; stream thread only.
+    // Stream thread only: the time stamp of the last picture, and when the
+    // latest damage was read.
     int64_t lastPictureNs_ = 0;
+    int64_t lastChangeNs_ = 0;
+    int64_t intervalNs_ = 0; // between pictures, at the least
+    int64_t jitterNs_ = 0;   // how much sooner a picture may come all the same
     bool geometryChanged_ = false;
     bool destroyed_ = false;
 
