@@ -223,7 +223,7 @@ bool Take::pause()
 {
     if (sink_.state() != TakeState::recording || !session_ || sink_.paused() || !session_->pause())
         return false;
-    Log::write("pause after " + Recorder::format(sink_.elapsed()));
+    Log::write("pause after " + TakeTexts::elapsed(sink_.elapsed()));
     sink_.setPaused(true);
     return true;
 }
@@ -232,7 +232,7 @@ bool Take::resume()
 {
     if (sink_.state() != TakeState::recording || !session_ || !sink_.paused() || !session_->resume())
         return false;
-    Log::write("resume after " + Recorder::format(sink_.elapsed()));
+    Log::write("resume after " + TakeTexts::elapsed(sink_.elapsed()));
     sink_.setPaused(false);
     return true;
 }
