@@ -162,7 +162,7 @@ TEST(MovieWriterTest, APictureAfterAStillStretchKeepsItsTimeAcrossFragments)
     // is cut into fragments: the next picture is where it was shown, in the
     // file as it is written and once it is saved.
     Take take("still.mp4");
-    ASSERT_TRUE(take.writer.startWriting());
+    ASSERT_NO_THROW(take.writer.startWriting());
     take.writer.startSession(kT0);
     take.pictures(0, 0.5);
     take.sound(*take.system, 440, 2, 0, 2.5);
