@@ -26,6 +26,14 @@ QString automaticName(const std::optional<Devices::Microphone>& automatic)
     return automatic ? "Automatic (" + automatic->localizedName + ")" : QString("Automatic");
 }
 
+std::optional<QString> listedName(const QString& uid, const QList<Devices::Output>& listed)
+{
+    for (const Devices::Output& output : listed)
+        if (output.uid == uid)
+            return output.name;
+    return std::nullopt;
+}
+
 } // namespace
 
 DeviceSync::DeviceSync(platform::Services services, const SavedChoices& choices, RecorderSink& sink,
@@ -92,13 +100,7 @@ void DeviceSync::syncInput()
 void DeviceSync::setOutput(const QString& uid, const QList<Devices::Output>& listed)
 {
     Devices::setDefaultOutput(Devices::Platform::of(services_), uid);
-    QString name = uid;
-    for (const Devices::Output& output : listed) {
-        if (output.uid == uid) {
-            name = output.name;
-            break;
-        }
-    }
+    const QString name = listedName(uid, listed).value_or(uid);
     Log::write("set Mac output -> " + name);
     refreshMics();
 }
@@ -112,4 +114,9 @@ QString DeviceSync::selectedMicName(const QList<MicOption>& listed) const
         if (option.id == id)
             return option.name;
     return "Automatic";
+}
+
+QString DeviceSync::outputName(const QString& uid, const QList<Devices::Output>& listed)
+{
+    return listedName(uid, listed).value_or("System Output");
 }

@@ -37,6 +37,9 @@ public:
     // The chosen microphone's name among `listed`, the automatic choice by
     // the device it stands for now.
     QString selectedMicName(const QList<MicOption>& listed) const;
+    // The output `uid`'s name among `listed`; the system's own when it is
+    // not listed.
+    static QString outputName(const QString& uid, const QList<Devices::Output>& listed);
 
 private:
     platform::Services services_;

@@ -8,6 +8,9 @@
 #include "recorder/LivePreview.h"
 #include "recorder/PortalGate.h"
 #include "recorder/SavedChoices.h"
+#include "recorder/TakeTexts.h"
+#include "sources/BuildApps.h"
+#include "sources/ShortText.h"
 
 #include <QDir>
 #include <QPointer>
@@ -16,6 +19,7 @@ Recorder::Recorder(platform::Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), choices_(std::make_unique<SavedChoices>()),
       speaker_(std::make_unique<Speaker>(services_.speech)), folder_(platform::Paths::recordingsFolder()),
       portalGate_(std::make_unique<PortalGate>()), devices_(std::make_unique<DeviceSync>(services_, *choices_, *this)),
+      sources_(std::make_unique<SourceList>(services_, *choices_, *this)),
       livePreview_(std::make_unique<LivePreview>(services_, *choices_, *portalGate_, *this)),
       take_(std::make_unique<Take>(Take::Setup{services_, *choices_, *portalGate_, *speaker_, folder_, *this,
                                                [this] { return selectedSourceName(); }}))
@@ -37,26 +41,13 @@ Recorder::Recorder(platform::Services services, QObject* parent)
 
     // Applications launching and quitting; devices plugged in and out, and
     // the system's input kept on the chosen microphone from now on.
-    observeApplications();
+    sources_->watch([this] { refresh(); });
     devices_->watch();
 }
 
 Recorder::~Recorder() = default;
 
-QString Recorder::stateName(State s)
-{
-    switch (s) {
-    case State::idle:
-        return "idle";
-    case State::starting:
-        return "starting";
-    case State::recording:
-        return "recording";
-    case State::saving:
-        return "saving";
-    }
-    return "idle";
-}
+QString Recorder::stateName(State s) { return TakeTexts::stateName(s); }
 
 QString Recorder::sourceID() const { return choices_->sourceID(); }
 
@@ -117,6 +108,34 @@ void Recorder::setRecordingNames(QString name, QString shortName)
     recordingShortName_ = std::move(shortName);
 }
 
+// --- Sources -----------------------------------------------------------------
+
+QList<AppSource> Recorder::buildApps(const platform::ShareableContent& content, const QStringList& byName)
+{
+    return ::buildApps(content, byName);
+}
+
+void Recorder::refresh()
+{
+    refreshMics();
+    sources_->refresh();
+}
+
+QList<Recorder::Choice> Recorder::sourceChoices() const { return sources_->choices(apps_); }
+
+QString Recorder::selectedSourceName() const { return sources_->selectedName(apps_); }
+
+bool Recorder::isSelected(const QString& id) const { return sources_->isSelected(id, apps_); }
+
+QString Recorder::shortened(const QString& text, int limit) { return ShortText::shortened(text, limit); }
+
+bool Recorder::recordingSelf() const { return sources_->recordingSelf(); }
+
+Recorder::FilterResult Recorder::makeFilter(const platform::ShareableContent& content) const
+{
+    return sources_->makeFilter(content);
+}
+
 // --- Preview -----------------------------------------------------------------
 
 void Recorder::setPreviewActive(bool on) { livePreview_->setActive(on); }
@@ -135,13 +154,7 @@ void Recorder::setOutput(const QString& uid) { devices_->setOutput(uid, outputs_
 
 QString Recorder::selectedMicName() const { return devices_->selectedMicName(mics_); }
 
-QString Recorder::currentOutputName() const
-{
-    for (const Devices::Output& output : outputs_)
-        if (output.uid == currentOutputUID_)
-            return output.name;
-    return "System Output";
-}
+QString Recorder::currentOutputName() const { return DeviceSync::outputName(currentOutputUID_, outputs_); }
 
 // --- The take -------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
 #include "recorder/RecorderSink.h"
+#include "recorder/SourceList.h"
 #include "recorder/Take.h"
 #include "recorder/TakeState.h"
 #include "sources/AppSource.h"
@@ -34,7 +35,8 @@ class Speaker;
 
 // The one controller of the program, as the views see it: the observable
 // properties, the saved choices and the operations. Its work is done by the
-// parts it owns (the take, the device sync, the live preview), which report
+// parts it owns (the take, the device sync, the source list, the live
+// preview), which report
 // back through the RecorderSink it implements; the sink's setters are private
 // here, so only code holding the sink (the parts, and tests) stores a
 // property. It lives on the main thread: every field is read and written
@@ -138,11 +140,7 @@ public:
     // only (pure; any thread).
     static QList<AppSource> buildApps(const platform::ShareableContent& content, const QStringList& byName = {});
     void refresh();
-    struct Choice {
-        QString id;
-        QString label;
-        friend bool operator==(const Choice&, const Choice&) = default;
-    };
+    using Choice = SourceList::Choice;
     QList<Choice> sourceChoices() const;
     QString selectedSourceName() const;
     bool isSelected(const QString& id) const;
@@ -191,10 +189,7 @@ private:
     void setPreview(std::optional<QImage> p) override { assign(Property::preview, preview_, std::move(p)); }
     void setRecordingNames(QString name, QString shortName) override;
 
-    void observeApplications();
-    QCoro::Task<> refreshApps();
     void muteMyVoiceChanged(bool on);
-
 
     platform::Services services_;
     std::unique_ptr<SavedChoices> choices_;
@@ -219,6 +214,7 @@ private:
     // The preview's restores and a take's restore or dialog, one at a time.
     std::unique_ptr<PortalGate> portalGate_;
     std::unique_ptr<DeviceSync> devices_;
+    std::unique_ptr<SourceList> sources_;
     std::unique_ptr<LivePreview> livePreview_;
     std::unique_ptr<Take> take_;
 };

@@ -1,6 +1,10 @@
 #include "recorder/RecordingNames.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <limits>
 
 namespace {
 
@@ -9,6 +13,7 @@ const char* const kRawPrefix = "Mervane-";
 const char* const kRawTail = "-raw";
 const char* const kExtension = ".mp4";
 const char* const kTracksExtension = ".tracks.mp4";
+const char* const kStampPattern = "yyyy-MM-dd 'at' HH.mm.ss";
 
 QString counted(const QString& base, int n)
 {
@@ -98,3 +103,33 @@ QString rawOfTracksName(const QString& fileName)
 }
 
 } // namespace RecordingNames
+
+QString RecordingNames::stamp(const QDateTime& when)
+{
+    // In the user's locale and local time zone: the stamp names files the
+    // user reads in the file manager.
+    return QLocale::system().toString(when, kStampPattern);
+}
+
+std::optional<QString> RecordingNames::newestMovie(const QString& folder)
+{
+    // Unsorted keeps the directory's own listing order, which breaks ties.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::optional<QFileInfo> best;
+    QDateTime bestDate;
+    for (const QFileInfo& entry : entries) {
+        if (entry.suffix() != "mp4" || entry.fileName().endsWith(kTracksExtension))
+            continue;
+        QDateTime date = entry.lastModified();
+        if (!date.isValid())
+            date = QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min() / 2);
+        if (!best || date > bestDate) {
+            best = entry;
+            bestDate = date;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return best->absoluteFilePath();
+}

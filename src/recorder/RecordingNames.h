@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -9,6 +10,14 @@
 // stamp repeats (the clock was set back, daylight saving time ended) the next
 // free count is added, " 2", " 3" and so on. Pure file-name rules; any thread.
 namespace RecordingNames {
+
+// The date stamp of a take started at `when`, in the user's locale and local
+// time: "2025-01-31 at 14.05.09".
+QString stamp(const QDateTime& when);
+
+// The newest finished recording in `folder` (a movie, not a tracks file), by
+// its modification time; none when there is none.
+std::optional<QString> newestMovie(const QString& folder);
 
 // "Mervane <stamp>.mp4", or "Mervane <stamp> <n>.mp4": the first name in
 // `folder` that neither a movie nor its tracks file has taken.

@@ -17,13 +17,13 @@
 #include "recorder/MovieIndexFollower.h"
 #include "recorder/MovieSave.h"
 #include "recorder/PortalGate.h"
-#include "recorder/Recorder.h"
 #include "recorder/RecorderSink.h"
 #include "recorder/RecordingMoves.h"
 #include "recorder/RecordingNames.h"
 #include "recorder/SavedChoices.h"
 #include "recorder/SourceFilter.h"
 #include "recorder/TakeRecovery.h"
+#include "recorder/TakeTexts.h"
 #include "sources/Devices.h"
 
 #include <QElapsedTimer>
@@ -160,7 +160,7 @@ QString lostEndText(const QString& error, std::optional<double> keptSeconds, dou
     const double lostSeconds = recordedSeconds - *keptSeconds;
     if (lostSeconds < kLostSecondsShown)
         return "The recording's file could not be finished (" + error + "), but the movie holds all of it.";
-    return lost + ": the movie stops at " + Recorder::format(*keptSeconds) +
+    return lost + ": the movie stops at " + TakeTexts::elapsed(*keptSeconds) +
            QString::asprintf(", %.1f s before the recording did.", lostSeconds);
 }
 
@@ -223,7 +223,7 @@ bool Take::pause()
 {
     if (sink_.state() != TakeState::recording || !session_ || sink_.paused() || !session_->pause())
         return false;
-    Log::write("pause after " + Recorder::format(sink_.elapsed()));
+    Log::write("pause after " + TakeTexts::elapsed(sink_.elapsed()));
     sink_.setPaused(true);
     return true;
 }
@@ -232,7 +232,7 @@ bool Take::resume()
 {
     if (sink_.state() != TakeState::recording || !session_ || !sink_.paused() || !session_->resume())
         return false;
-    Log::write("resume after " + Recorder::format(sink_.elapsed()));
+    Log::write("resume after " + TakeTexts::elapsed(sink_.elapsed()));
     sink_.setPaused(false);
     return true;
 }
@@ -327,7 +327,7 @@ QCoro::Task<> Take::start()
         announcement_ = co_await rendering;
 
         // One stamp names both files.
-        const QString stampText = Recorder::stamp(QDateTime::currentDateTime());
+        const QString stampText = RecordingNames::stamp(QDateTime::currentDateTime());
         const QString temporary = platform::Paths::temporaryFolder();
         const QString rawURL = temporary + "/" + RecordingNames::freeRawName(temporary, stampText);
         outURL_ = folder_ + "/" + RecordingNames::freeMovieName(folder_, stampText);
@@ -500,7 +500,7 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     resume();
 
     // Saving from here on: the elapsed clock stops and the session is no longer the take's.
-    Log::write("stop after " + Recorder::format(sink_.elapsed()) + ", mic buffers=" + QString::number(session->micSamples()));
+    Log::write("stop after " + TakeTexts::elapsed(sink_.elapsed()) + ", mic buffers=" + QString::number(session->micSamples()));
     sink_.setState(TakeState::saving);
     const double dur = sink_.elapsed();
     if (timer_) {
@@ -618,7 +618,7 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     }
 
     // Saved; what the movie lacks is said with it.
-    QString text = (note ? *note + "\n" : QString()) + "Saved " + QFileInfo(out).fileName() + " (" + Recorder::format(dur) + ")";
+    QString text = (note ? *note + "\n" : QString()) + "Saved " + QFileInfo(out).fileName() + " (" + TakeTexts::elapsed(dur) + ")";
     bool endLost = false;
     if (writeEnd) {
         auto measuring = [out] { return movieSeconds(out); };
@@ -766,7 +766,7 @@ void Take::recoverInterrupted(std::optional<QString> lastAtLaunch)
             const TakeRecovery::Outcome outcome = co_await recovering;
             if (outcome.kind != TakeRecovery::Outcome::Kind::recovered)
                 continue;
-            movies.append(QFileInfo(outcome.movie).fileName() + " (" + Recorder::format(outcome.seconds) + ")");
+            movies.append(QFileInfo(outcome.movie).fileName() + " (" + TakeTexts::elapsed(outcome.seconds) + ")");
             newest = outcome.movie;
         }
         if (movies.isEmpty())

@@ -7,11 +7,13 @@ class StoredReports : public RecorderSink {
 public:
     TakeState state() const override { return state_; }
     double elapsed() const override { return elapsed_; }
+    bool paused() const override { return paused_; }
     const std::optional<QString>& message() const override { return message_; }
     const std::optional<QString>& lastFile() const override { return lastFile_; }
 
     void setState(TakeState s) override { state_ = s; }
     void setElapsed(double seconds) override { elapsed_ = seconds; }
+    void setPaused(bool on) override { paused_ = on; }
     void setApps(QList<AppSource> a) override { apps = std::move(a); }
     void updateApps(QList<AppSource> a) override { apps = std::move(a); }
     void setMics(QList<MicOption> m) override { mics = std::move(m); }
@@ -37,6 +39,7 @@ public:
 private:
     TakeState state_ = TakeState::idle;
     double elapsed_ = 0;
+    bool paused_ = false;
     std::optional<QString> message_;
     std::optional<QString> lastFile_;
 };
