@@ -370,7 +370,9 @@ void Take::recordingStarted(std::shared_ptr<CaptureSession> session, const QStri
     timer_ = new QTimer(this);
     timer_->setInterval(kElapsedTickMs);
     connect(timer_, &QTimer::timeout, this, [this] {
-        if (startDate_)
+        // The shown time stands while paused: the capture clock's paused time
+        // and this timer's differ by a little, which could tick it on.
+        if (startDate_ && !sink_.paused())
             sink_.setElapsed(takeSeconds());
     });
     timer_->start();

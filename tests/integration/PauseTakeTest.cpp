@@ -141,7 +141,12 @@ TEST_F(PauseTakeTest, ATakePausedTwiceKeepsOnlyWhatWasRecordedWithTheAnnouncemen
     const std::vector<float> application = movieprobe::audio(tracks, 0, 1);
     EXPECT_NEAR(movieprobe::seconds(application), length, 0.2);
     EXPECT_LT(movieprobe::toneLevel(application, kPausedHz, 0, length), 0.01);
-    for (double t = 0.1; t < length - 0.3; t += 0.25) {
+    // A still window's last picture may come before the closing words end:
+    // every picture the movie holds is looked at.
+    const std::vector<double> pictureTimes = movieprobe::pictureTimes(movie);
+    ASSERT_FALSE(pictureTimes.empty());
+    const double lastPicture = pictureTimes.back();
+    for (double t = 0.1; t <= lastPicture; t += 0.25) {
         const QImage picture = movieprobe::picture(movie, t);
         ASSERT_FALSE(picture.isNull()) << t << " s";
         const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
