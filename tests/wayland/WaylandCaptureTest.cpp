@@ -396,6 +396,9 @@ TEST_F(WaylandCaptureTest, AsANativeClientWithoutATrayTheNextLaunchBringsTheWind
 // keyboard settings, once.
 TEST_F(WaylandCaptureTest, ADesktopWithoutGlobalShortcutsSaysHowToBindTheCommandLine)
 {
+    // KDE Plasma's portal offers global shortcuts, so it has nothing to say there.
+    if (currentDesktop() == Desktop::kde)
+        GTEST_SKIP() << "KDE Plasma's portal offers global shortcuts";
     const QString notice = "  message: This desktop offers programs no global shortcuts. To start and stop "
                            "recordings from any program, bind the command \"mervane --toggle\" to keys in the "
                            "desktop's keyboard settings.";
