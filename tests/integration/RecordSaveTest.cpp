@@ -323,8 +323,8 @@ TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
     const std::vector<float> a = movieprobe::audio(live, 0, 2);
     const std::vector<float> b = movieprobe::audio(mixed, 0, 2);
     for (const double hz : {440.0, 660.0}) {
-        const double levelLive = movieprobe::toneLevel(a, hz, from, to, 2, 0);
-        const double levelMixed = movieprobe::toneLevel(b, hz, from, to, 2, 0);
+        const double levelLive = movieprobe::toneLevelInBlocks(a, hz, from, to, 2, 0);
+        const double levelMixed = movieprobe::toneLevelInBlocks(b, hz, from, to, 2, 0);
         EXPECT_GT(levelLive, 0.2) << hz;
         EXPECT_NEAR(levelLive, levelMixed, 0.1 * levelMixed) << hz << " Hz";
     }

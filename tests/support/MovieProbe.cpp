@@ -260,6 +260,16 @@ double toneLevel(const std::vector<float>& samples, double hz, double fromSecond
     return 2 * std::sqrt(std::max(0.0, power)) / double(to - from);
 }
 
+double toneLevelInBlocks(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds,
+                         int channels, int channel, double blockSeconds)
+{
+    double sum = 0;
+    int blocks = 0;
+    for (double from = fromSeconds; from + blockSeconds <= toSeconds + 1e-9; from += blockSeconds, ++blocks)
+        sum += toneLevel(samples, hz, from, from + blockSeconds, channels, channel);
+    return blocks == 0 ? 0 : sum / blocks;
+}
+
 double rms(const std::vector<float>& samples, double fromSeconds, double toSeconds)
 {
     const auto [from, to] = span(samples.size(), fromSeconds, toSeconds);

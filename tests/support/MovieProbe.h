@@ -90,6 +90,14 @@ bool indexAheadOfMedia(const QString& path);
 double toneLevel(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds, int channels = 1,
                  int channel = 0);
 
+// The mean of toneLevel over consecutive blocks of `blockSeconds` in
+// [fromSeconds, toSeconds): a jump in the sine's phase (a sound track moved by
+// a few milliseconds to keep it in step with the pictures) cancels only
+// within the block it falls in, where over the whole span it can cancel most
+// of the sine.
+double toneLevelInBlocks(const std::vector<float>& samples, double hz, double fromSeconds, double toSeconds,
+                         int channels = 1, int channel = 0, double blockSeconds = 0.1);
+
 // Root mean square of mono samples in [fromSeconds, toSeconds).
 double rms(const std::vector<float>& samples, double fromSeconds, double toSeconds);
 

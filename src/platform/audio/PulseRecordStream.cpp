@@ -1,6 +1,7 @@
 #include "platform/audio/PulseRecordStream.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <ctime>
@@ -198,8 +199,13 @@ void PulseRecordStream::followTimingReports(int64_t nowNs, int64_t frames)
     const bool allEarlier = std::all_of(reportedAnchorsNs_.begin(), reportedAnchorsNs_.end(),
                                         [this](int64_t a) { return anchorNs_ - a > kAnchorOffNs; });
     if (allLater || allEarlier) {
-        moveAnchor(median(reportedAnchorsNs_));
+        const int64_t movedNs = median(reportedAnchorsNs_) - anchorNs_;
+        moveAnchor(anchorNs_ + movedNs);
         reportedAnchorsNs_.clear();
+        // Rare, and a small jump in the track where it happens: worth a line.
+        Log::write(QString("sound: the monitor of playback stream %1 moved %2 ms to its place in the server's timing")
+                       .arg(monitoredSinkInput_)
+                       .arg(double(movedNs) / 1e6, 0, 'f', 1));
     }
 }
 
