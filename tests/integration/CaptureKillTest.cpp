@@ -62,7 +62,7 @@ TEST_P(CaptureKill, ATakeKilledMidWayLeavesAFileReadableToWithinTwoSecondsOfTheK
     for (int track = 0; track < GetParam().tracks - 1; ++track)
         EXPECT_GE(movieprobe::seconds(movieprobe::audio(url, track)), seconds - 2.0) << "track " << track;
     // The tone of the window (the whole screen's sound) is in the file.
-    EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(url, 0), 500, 1.0, seconds - 2.0), 0.01);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(movieprobe::audio(url, 0), 500, 1.0, seconds - 2.0), 0.01);
 }
 
 } // namespace

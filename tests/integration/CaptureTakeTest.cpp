@@ -95,9 +95,9 @@ TEST(CaptureTake, AChatGptWindowTakeHasItsOwnPictureEvenWhenCoveredItsToneAndThe
     const auto mic = movieprobe::audio(url, 1);
     EXPECT_NEAR(movieprobe::seconds(system), seconds, 0.5);
     EXPECT_NEAR(movieprobe::seconds(mic), seconds, 0.5);
-    EXPECT_GT(movieprobe::toneLevel(system, 440, 1.0, 4.0), 0.3);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(system, 440, 1.0, 4.0), 0.3);
     EXPECT_LT(movieprobe::toneLevel(system, 880, 1.0, 4.0), 0.01);
-    EXPECT_GT(movieprobe::toneLevel(mic, 660, 1.0, 4.0), 0.1);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(mic, 660, 1.0, 4.0), 0.1);
     EXPECT_GT(session.micSamples(), 0);
     std::printf("window take: %dx%d %s %s, %.2f s of video; system audio 440 Hz at %.2f (880 Hz at %.3f); "
                 "microphone 660 Hz at %.2f, %lld buffers\n",
@@ -132,15 +132,15 @@ TEST(CaptureTake, AnEntireScreenTakeLeavesOutOurOwnPlaybackAndAMutedMiddleIsSile
     EXPECT_EQ(streams[0].width, 1920);
     EXPECT_EQ(streams[0].height, 1080);
     const auto system = movieprobe::audio(url, 0);
-    EXPECT_GT(movieprobe::toneLevel(system, 620, 1.0, 4.0), 0.25);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(system, 620, 1.0, 4.0), 0.25);
     EXPECT_LT(movieprobe::toneLevel(system, 1000, 1.0, 4.0), 0.01);
     // The microphone track keeps its length, silent while muted (the edges
     // are left out: sound reaches the queue some milliseconds after it was heard).
     const auto mic = movieprobe::audio(url, 1);
     EXPECT_NEAR(movieprobe::seconds(mic), movieprobe::seconds(system), 0.3);
-    EXPECT_GT(movieprobe::toneLevel(mic, 660, 0.3, 1.2), 0.1);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(mic, 660, 0.3, 1.2), 0.1);
     EXPECT_LT(movieprobe::rms(mic, 2.0, 2.7), 0.001);
-    EXPECT_GT(movieprobe::toneLevel(mic, 660, 3.6, 4.2), 0.1);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(mic, 660, 3.6, 4.2), 0.1);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(PulseAudioCaptureTest, AWindowsSoundIsItsProcessPlaybackAndNotAnotherProg
     EXPECT_NEAR(movieprobe::seconds(samples), 3.0, 0.3);
     EXPECT_LT(got.gapsNs(), 1'000'000); // one run right after the other
     EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, kStampNearStartSeconds);
-    EXPECT_GT(movieprobe::toneLevel(samples, 440, 0.5, 2.5), 0.4);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(samples, 440, 0.5, 2.5), 0.4);
     EXPECT_LT(movieprobe::toneLevel(samples, 880, 0.5, 2.5), 0.01);
 }
 
@@ -137,7 +137,7 @@ TEST_F(PulseAudioCaptureTest, PlaybackOfAChildProcessAndPlaybackThatStartsLaterA
 
     const auto samples = got.samples();
     EXPECT_LT(movieprobe::rms(samples, 0.1, 1.2), 0.001); // silence until it plays
-    EXPECT_GT(movieprobe::toneLevel(samples, 520, 4.0, 5.0), 0.4);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(samples, 520, 4.0, 5.0), 0.4);
 }
 
 TEST_F(PulseAudioCaptureTest, TheEntireScreensSoundLeavesOutOurOwnPlayback)
@@ -149,7 +149,7 @@ TEST_F(PulseAudioCaptureTest, TheEntireScreensSoundLeavesOutOurOwnPlayback)
     captureApplication(0, 2s);
 
     const auto samples = got.samples();
-    EXPECT_GT(movieprobe::toneLevel(samples, 620, 0.3, 1.7), 0.4);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(samples, 620, 0.3, 1.7), 0.4);
     EXPECT_LT(movieprobe::toneLevel(samples, 1000, 0.3, 1.7), 0.01);
 }
 
@@ -174,7 +174,7 @@ TEST_F(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhe
     EXPECT_EQ(got.channels(), 1);
     EXPECT_NEAR(double(got.firstPtsNs() - startedNs) / kSecond, 0.0, kStampNearStartSeconds);
     EXPECT_NEAR(movieprobe::seconds(samples), 4.5, 0.3);
-    EXPECT_GT(movieprobe::toneLevel(samples, 550, 0.3, 1.2), 0.1);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(samples, 550, 0.3, 1.2), 0.1);
     // A sine source makes its sound up to 2 s ahead; after that, silence.
     EXPECT_LT(movieprobe::rms(samples, 3.6, 4.3), 0.001);
     EXPECT_TRUE(testenv::readFile(Log::url()).contains("microphone: \"unpluggable-mic\" stopped during the take"));

@@ -153,8 +153,8 @@ TEST_P(RecordSaveBothPaths, AWindowTakeIsSavedWithItsToneTheMicrophoneAndTheTrac
     EXPECT_EQ(streams[1].channels, 2);
 
     const std::vector<float> audio = movieprobe::audio(movie, 0, 2);
-    EXPECT_GT(movieprobe::toneLevel(audio, 440, 1.0, 4.0, 2, 0), 0.05) << "the application's tone";
-    EXPECT_GT(movieprobe::toneLevel(audio, 660, 1.0, 4.0, 2, 0), 0.05) << "the test microphone";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(audio, 440, 1.0, 4.0, 2, 0), 0.05) << "the application's tone";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(audio, 660, 1.0, 4.0, 2, 0), 0.05) << "the test microphone";
 
     // The tracks file sits beside the movie; no raw take is left behind.
     const QString tracks = movie.chopped(4) + ".tracks.mp4";

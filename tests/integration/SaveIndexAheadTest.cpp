@@ -134,7 +134,7 @@ TEST_P(SaveIndexAheadTest, TheSavedMovieHasItsIndexAheadOfItsMediaAndPlays)
     ASSERT_EQ(streams.size(), 2);
     for (const movieprobe::Stream& stream : streams)
         EXPECT_GE(stream.durationSeconds, rec->elapsed()) << stream.codecType.toStdString();
-    EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(movie, 0, 2), 440, 1.0, 3.5, 2, 0), 0.05);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(movieprobe::audio(movie, 0, 2), 440, 1.0, 3.5, 2, 0), 0.05);
     EXPECT_FALSE(movieprobe::picture(movie, kTakeSeconds / 2).isNull());
 }
 

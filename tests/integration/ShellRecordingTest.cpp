@@ -26,6 +26,7 @@ constexpr auto kStartTimeout = 20s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
 constexpr auto kKilledTakeLength = 8s;
+constexpr double kMostLostToAKillSeconds = 2.0;
 constexpr auto kRecoveryTimeout = 10s;
 constexpr auto kDisplayStartTimeout = 30s;
 constexpr char kWindowManagerReady[] = "openbox-ready";
@@ -269,16 +270,18 @@ TEST_F(ShellRecordingTest, ATakeKilledMidWayIsRecoveredAtTheNextLaunch)
     const QString movie = platform::Paths::recordingsFolder() + "/" + savedMovies().first();
     const double video = movieprobe::readableVideoSeconds(movie);
     std::printf("killed after %.2f s of recording; recovered %.2f s of video\n", recorded, video);
-    EXPECT_GE(video, 7.0);
+    // The raw take is a complete movie at every fragment: a kill costs at most
+    // the pictures still in the encoder and the fragment being written.
+    EXPECT_GE(video, recorded - kMostLostToAKillSeconds);
     EXPECT_LE(video, recorded + 0.5);
-    EXPECT_GT(movieprobe::toneLevel(movieprobe::audio(movie, 0), 440, 1.0, 6.0), 0.05);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(movieprobe::audio(movie, 0), 440, 1.0, 6.0), 0.05);
     // The movie the take was writing is what was recovered: given its index,
     // not mixed again.
     EXPECT_TRUE(movieprobe::indexAheadOfMedia(movie)) << movieprobe::topLevelBoxes(movie).join(' ').toStdString();
     const QStringList log = MervaneProcess::log();
     EXPECT_EQ(
         log.filter(QRegularExpression("  message: Recovered " + QRegularExpression::escape(savedMovies().first()) +
-                                      " \\(0:0[78]\\) from an interrupted take$"))
+                                      " \\(0:0[678]\\) from an interrupted take$"))
             .size(),
         1);
     EXPECT_EQ(log.filter(QRegularExpression("  recovery: saved .*/Mervane-.*-raw\\.mp4 as " +

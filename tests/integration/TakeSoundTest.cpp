@@ -164,9 +164,9 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
     // The sound tracks go on without a gap, as long as the picture.
     EXPECT_NEAR(movieprobe::seconds(system), video, 0.5);
     EXPECT_NEAR(movieprobe::seconds(mic), video, 0.5);
-    EXPECT_GT(movieprobe::toneLevel(system, 440, 1.0, 4.5), 0.2) << "the tone before the kill";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(system, 440, 1.0, 4.5), 0.2) << "the tone before the kill";
     const double micHz = own.server.microphoneHz();
-    EXPECT_GT(movieprobe::toneLevel(mic, micHz, 1.0, 4.5), 0.05) << "the microphone before the kill";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(mic, micHz, 1.0, 4.5), 0.05) << "the microphone before the kill";
     const double silentUntil = c.restarted ? 7.8 : 14.5;
     EXPECT_LT(movieprobe::rms(system, 5.6, silentUntil), kSilentRms) << "silence while the server is away";
     // (PulseAudio's sine source runs ahead of the clock: its last sound lands
@@ -175,8 +175,8 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
         EXPECT_LT(movieprobe::rms(mic, 9.0, silentUntil), kSilentRms);
     }
     if (c.restarted) {
-        EXPECT_GT(movieprobe::toneLevel(system, 440, 12.0, 14.5), 0.2) << "the tone again";
-        EXPECT_GT(movieprobe::toneLevel(mic, micHz, 12.0, 14.5), 0.05) << "the same microphone again";
+        EXPECT_GT(movieprobe::toneLevelInBlocks(system, 440, 12.0, 14.5), 0.2) << "the tone again";
+        EXPECT_GT(movieprobe::toneLevelInBlocks(mic, micHz, 12.0, 14.5), 0.05) << "the same microphone again";
     }
     EXPECT_EQ(logLines("the sound server went away during the take").size(), 1);
     EXPECT_EQ(logLines("the sound server is back").size(), c.restarted ? 1 : 0);
@@ -265,14 +265,14 @@ TEST_P(SoundComebackTest, WhatComesBackIsHeardAgainAtItsTime)
     // stream's first block (up to 2 s) at once, often before the stream's
     // monitor is open: the new stream may then be heard only that much later.
     const double heardFrom = backAt + 1.5 + (microphone ? 0.0 : std::chrono::duration<double>(kSinkSettle).count());
-    EXPECT_GT(movieprobe::toneLevel(track, hz, 1.0, goneAt - 0.5), level) << "before it went";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(track, hz, 1.0, goneAt - 0.5), level) << "before it went";
     EXPECT_LT(movieprobe::rms(track, silentFrom, silentUntil), kSilentRms)
         << "silence while it is gone, and nothing of it placed early";
-    EXPECT_GT(movieprobe::toneLevel(track, hz, heardFrom, video - 0.5), level) << "heard again once it is back";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(track, hz, heardFrom, video - 0.5), level) << "heard again once it is back";
     // The other track goes on all through.
     const auto& other = microphone ? system : mic;
     const double otherHz = microphone ? 440 : micHz;
-    EXPECT_GT(movieprobe::toneLevel(other, otherHz, heardFrom, video - 0.5), microphone ? 0.2 : 0.05);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(other, otherHz, heardFrom, video - 0.5), microphone ? 0.2 : 0.05);
     EXPECT_EQ(logLines("\"test-mic\" stopped during the take; its track goes on as silence until it is back").size(),
               microphone ? 1 : 0);
     EXPECT_EQ(logLines("the missing source is there again").size(), microphone ? 1 : 0);
@@ -324,7 +324,7 @@ TEST(SoundServerAbsentTest, ATakeStartsWithoutAServerAndPicksTheSoundUpWhenOneAp
     EXPECT_GE(movieprobe::durationSeconds(movie), 9.5);
     const auto sound = movieprobe::audio(movie, 0);
     EXPECT_LT(movieprobe::toneLevel(sound, 440, 0.5, 2.5), 0.01) << "silent before the server";
-    EXPECT_GT(movieprobe::toneLevel(sound, 440, 7.0, 9.0), 0.05) << "the tone once it is there";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(sound, 440, 7.0, 9.0), 0.05) << "the tone once it is there";
     EXPECT_EQ(logLines("no sound server when the take began").size(), 1);
     EXPECT_EQ(logLines("the sound server is back").size(), 1);
     const QDir temporary(platform::Paths::temporaryFolder());

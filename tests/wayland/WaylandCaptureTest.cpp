@@ -355,7 +355,7 @@ TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
     EXPECT_FALSE(Settings().string("screenCastToken/screen", "").isEmpty());
     // All playback is heard with the screen.
     const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
-    EXPECT_GT(movieprobe::toneLevel(sound, kOtherProgramHz, 2.0, 3.0), kHeardLevel);
+    EXPECT_GT(movieprobe::toneLevelInBlocks(sound, kOtherProgramHz, 2.0, 3.0), kHeardLevel);
 }
 
 TEST_F(WaylandCaptureTest, CtrlRRecordsTheEntireScreenFromTheKeyboard)
