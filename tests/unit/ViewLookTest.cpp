@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using State = Recorder::State;
+using State = TakeState;
 
 namespace {
 
