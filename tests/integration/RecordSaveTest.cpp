@@ -235,7 +235,10 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
     rec->setSourceID("ChatGPT");
     rec->setMicID("none");
 
-    record(3);
+    ASSERT_NO_FATAL_FAILURE(startTake(*rec));
+    EXPECT_EQ(rec->message(), "Recording ChatGPT · no mic");
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 3; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
 
     ASSERT_TRUE(rec->lastFile());
     EXPECT_TRUE(rec->message()->startsWith("Saved "));
@@ -243,7 +246,6 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
     const double closing = loggedSeconds(R"(closing announcement at ([\d.]+) s)");
     ASSERT_GE(opening, 0);
     ASSERT_GT(closing, opening);
-    EXPECT_EQ(logLines().filter("message: Recording ChatGPT · no mic").size(), 1);
 
     const std::vector<float> audio = movieprobe::audio(*rec->lastFile(), 0, 1);
     const double openingLead = spoken("Recording ChatGPT.").lead;
