@@ -9,6 +9,8 @@
 // The take runs in a home of its own; the saved movie and its tracks file are
 // moved into the folder MERVANE_BENCH_OUT names (the current folder by default).
 
+#include "PrivateHome.h"
+
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "recorder/RecordingNames.h"
@@ -45,10 +47,7 @@ QString moveOut(const QString& file)
 int record(int argc, char** argv, double seconds)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    qputenv("XDG_STATE_HOME", (home.path() + "/.local/state").toUtf8());
+    usePrivateHome(home.path());
     QGuiApplication app(argc, argv);
     platform::Paths::createApplicationFolders();
     Recorder rec(platform::linuxServices());

@@ -13,6 +13,8 @@
 // are copied there as "<live|mix>-<SECONDS>s.mp4" and ".log" (the take itself
 // runs in a home that is removed at the end).
 
+#include "PrivateHome.h"
+
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
@@ -99,10 +101,7 @@ void keepMovieAndLog(const QString& folder, const QString& name, const std::opti
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    qputenv("XDG_STATE_HOME", (home.path() + "/.local/state").toUtf8());
+    usePrivateHome(home.path());
     QGuiApplication app(argc, argv);
     platform::Paths::createApplicationFolders();
     const double seconds = argc > 1 ? QString(argv[1]).toDouble() : 60;

@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/PulseAudioCapture.h"
-#include "platform/audio/LidReader.h"
+#include "platform/audio/LinuxLidReader.h"
 #include "platform/audio/PulseAudioDevices.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Notifications.h"

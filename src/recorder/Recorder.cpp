@@ -8,6 +8,8 @@
 #include "recorder/LivePreview.h"
 #include "recorder/PortalGate.h"
 #include "recorder/SavedChoices.h"
+#include "recorder/SourceList.h"
+#include "recorder/Take.h"
 #include "recorder/TakeTexts.h"
 #include "sources/BuildApps.h"
 #include "sources/ShortText.h"
@@ -157,6 +159,10 @@ QString Recorder::selectedMicName() const { return devices_->selectedMicName(mic
 QString Recorder::currentOutputName() const { return DeviceSync::outputName(currentOutputUID_, outputs_); }
 
 // --- The take -------------------------------------------------------------------
+
+Recorder::SavePath Recorder::savePath() const { return take_->savePath(); }
+
+void Recorder::setSavePath(SavePath path) { take_->setSavePath(path); }
 
 void Recorder::toggle() { take_->toggle(); }
 

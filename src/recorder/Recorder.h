@@ -1,26 +1,21 @@
 #pragma once
 
-#include "audio/Mixer.h"
 #include "capture/FilterResult.h"
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
 #include "recorder/RecorderSink.h"
-#include "recorder/SourceList.h"
-#include "recorder/Take.h"
+#include "recorder/SourceChoice.h"
+#include "recorder/TakeSavePath.h"
 #include "recorder/TakeState.h"
 #include "sources/AppSource.h"
 #include "sources/MicOption.h"
 #include "sources/OutputDevice.h"
 
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -30,8 +25,11 @@
 class DeviceSync;
 class LivePreview;
 class PortalGate;
+class QDateTime;
 class SavedChoices;
+class SourceList;
 class Speaker;
+class Take;
 
 // The one controller of the program, as the views see it: the observable
 // properties, the saved choices and the operations. Its work is done by the
@@ -111,9 +109,9 @@ public:
     void setMessage(std::optional<QString> text) override;
 
     // --- Start and stop --------------------------------------------------------
-    using SavePath = Take::SavePath;
-    SavePath savePath() const { return take_->savePath(); }
-    void setSavePath(SavePath path) { take_->setSavePath(path); }
+    using SavePath = TakeSavePath;
+    SavePath savePath() const;
+    void setSavePath(SavePath path);
 
     void toggle();
     QCoro::Task<> start();
@@ -140,7 +138,7 @@ public:
     // only (pure; any thread).
     static QList<AppSource> buildApps(const platform::ShareableContent& content, const QStringList& byName = {});
     void refresh();
-    using Choice = SourceList::Choice;
+    using Choice = SourceChoice;
     QList<Choice> sourceChoices() const;
     QString selectedSourceName() const;
     bool isSelected(const QString& id) const;

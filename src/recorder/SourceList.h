@@ -3,6 +3,7 @@
 #include "capture/FilterResult.h"
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
+#include "recorder/SourceChoice.h"
 #include "sources/AppSource.h"
 
 #include <QList>
@@ -22,11 +23,7 @@ class SavedChoices;
 // taken on a worker thread, since it talks to the display server.
 class SourceList : public QObject {
 public:
-    struct Choice {
-        QString id;
-        QString label;
-        friend bool operator==(const Choice&, const Choice&) = default;
-    };
+    using Choice = SourceChoice;
 
     SourceList(platform::Services services, const SavedChoices& choices, RecorderSink& sink,
                QObject* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "audio/Mixer.h"
 #include "capture/FilterResult.h"
 #include "platform/Services.h"
+#include "recorder/TakeSavePath.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -38,10 +39,7 @@ class MovieIndex;
 // the waits suspend its coroutines without blocking the event loop.
 class Take : public QObject {
 public:
-    // How a take becomes the finished movie: written while it runs, or mixed
-    // from the raw take after it stops (what the benchmarks measure the live
-    // path against; the mixer also saves what could not be written live).
-    enum class SavePath { live, mixAfterStop };
+    using SavePath = TakeSavePath;
 
     // What a take uses of its owner. All of it outlives the take.
     struct Setup {

@@ -1,16 +1,15 @@
 #include "recorder/TakeRecovery.h"
 
 #include "audio/Mixer.h"
-#include "platform/core/RecError.h"
 #include "platform/core/Background.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/core/RecError.h"
 #include "platform/media/FragmentedMp4.h"
 #include "platform/media/MovieAsset.h"
 #include "platform/media/MovieIndex.h"
 #include "recorder/MovieSave.h"
-#include "recorder/Recorder.h"
 #include "recorder/RecordingMoves.h"
 #include "recorder/RecordingNames.h"
 

@@ -1,6 +1,7 @@
 #include "ui/AppDelegate.h"
 
 #include "platform/core/Log.h"
+#include "recorder/Recorder.h"
 #include "recorder/Settings.h"
 #include "ui/ClosureMenuItem.h"
 #include "ui/GlobalShortcutKeys.h"

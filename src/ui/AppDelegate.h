@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Services.h"
-#include "recorder/Recorder.h"
 #include "ui/StatusButtonLook.h"
 
 #include <QObject>
@@ -15,6 +14,7 @@
 
 class MainWindow;
 class GlobalShortcutKeys;
+class Recorder;
 class SaveNotifier;
 class QAction;
 class QMenu;

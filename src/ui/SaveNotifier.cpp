@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/desktop/Desktop.h"
+#include "recorder/Recorder.h"
 #include "recorder/Settings.h"
 
 #include <QFileInfo>

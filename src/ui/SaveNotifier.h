@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/desktop/Notifications.h"
-#include "recorder/Recorder.h"
+#include "recorder/TakeState.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+class Recorder;
 
 // Tells the desktop when a take has ended: "Saved <name> (<duration>)" with
 // Play and Show in Folder, or the window's message when the save failed or the
@@ -31,7 +33,7 @@ public:
     static platform::Notification forSaveEnd(const QString& message, bool saved);
 
 private:
-    void stateLeaving(Recorder::State state);
+    void stateLeaving(TakeState state);
     void saveEnded();
     void actionInvoked(uint id, const QString& key);
 

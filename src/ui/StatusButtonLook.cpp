@@ -1,5 +1,7 @@
 #include "ui/StatusButtonLook.h"
 
+#include "recorder/Recorder.h"
+
 StatusButtonLook StatusButtonLook::forState(Recorder::State state, const QString& shortName, double elapsed,
                                              bool paused)
 {

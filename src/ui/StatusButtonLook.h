@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recorder/Recorder.h"
+#include "recorder/TakeState.h"
 
 #include <QString>
 
@@ -14,8 +14,7 @@ struct StatusButtonLook {
     bool monospacedDigits = false; // the title's font while recording
 
     // A paused take records still, but the icon and words say it is paused.
-    static StatusButtonLook forState(Recorder::State state, const QString& shortName, double elapsed,
-                                     bool paused = false);
+    static StatusButtonLook forState(TakeState state, const QString& shortName, double elapsed, bool paused = false);
 
     // The tooltip the tray shows: the title, when there is one, above the tooltip.
     QString trayToolTip() const;

@@ -1,6 +1,7 @@
 #include "ui/AppDelegate.h"
 
 #include "platform/core/Log.h"
+#include "recorder/Recorder.h"
 #include "sources/SourceID.h"
 #include "ui/ClosureMenuItem.h"
 #include "ui/LiteralText.h"

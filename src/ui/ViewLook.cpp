@@ -1,6 +1,7 @@
 #include "ui/ViewLook.h"
 
 #include "platform/screen/ScreenService.h"
+#include "recorder/Recorder.h"
 #include "sources/SourceID.h"
 
 using State = Recorder::State;

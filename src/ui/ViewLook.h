@@ -1,11 +1,13 @@
 #pragma once
 
-#include "recorder/Recorder.h"
+#include "recorder/TakeState.h"
 
 #include <QColor>
 #include <QString>
 
 #include <optional>
+
+class Recorder;
 
 // What the main window shows, as pure functions of the recorder's values, so the
 // rules can be checked apart from any widget. The widgets only draw a ViewLook.
@@ -16,7 +18,7 @@ enum class Tone { primary, secondary, orange, red, white, black };
 
 // The recorder's values that the main window depends on.
 struct ViewState {
-    Recorder::State state = Recorder::State::idle;
+    TakeState state = TakeState::idle;
     double elapsed = 0;
     bool paused = false;
     bool hasPreview = false;

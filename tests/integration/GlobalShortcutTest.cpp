@@ -1,10 +1,8 @@
-#include "integration/FixtureProcess.h"
-#include "integration/MervaneProcess.h"
+#include "integration/ChatGPTWindowTest.h"
 #include "platform/desktop/Paths.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 
-#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -23,20 +21,7 @@ void press(const QString& keys) { runTool("xdotool", {"key", "--clearmodifiers",
 
 void focus(uint32_t window) { runTool("xdotool", {"windowactivate", "--sync", QString::number(window)}); }
 
-class GlobalShortcutTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        testenv::clearLog();
-        QDir(platform::Paths::recordingsFolder()).removeRecursively();
-        chatgpt = std::make_unique<FixtureProcess>(
-            QStringList{"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
-        ASSERT_TRUE(chatgpt->ready());
-    }
-
-    std::unique_ptr<FixtureProcess> chatgpt;
-    std::unique_ptr<MervaneProcess> app;
-};
+using GlobalShortcutTest = ChatGPTWindowTest;
 
 TEST_F(GlobalShortcutTest, CtrlAltRStartsAndStopsATakeWhileAnotherWindowHasTheKeyboard)
 {

@@ -1,5 +1,4 @@
-#include "integration/FixtureProcess.h"
-#include "integration/MervaneProcess.h"
+#include "integration/ChatGPTWindowTest.h"
 #include "platform/desktop/Paths.h"
 #include "support/TestEnvironment.h"
 
@@ -106,15 +105,11 @@ private:
     bool ready_ = false;
 };
 
-class NotificationTest : public testing::Test {
+class NotificationTest : public ChatGPTWindowTest {
 protected:
     void SetUp() override
     {
-        testenv::clearLog();
-        QDir(platform::Paths::recordingsFolder()).removeRecursively();
-        chatgpt = std::make_unique<FixtureProcess>(
-            QStringList{"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
-        ASSERT_TRUE(chatgpt->ready());
+        ASSERT_NO_FATAL_FAILURE(ChatGPTWindowTest::SetUp());
         app = std::make_unique<MervaneProcess>();
         ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kStartTimeout));
     }
@@ -132,8 +127,6 @@ protected:
     }
 
     MarkerApplications applications;
-    std::unique_ptr<FixtureProcess> chatgpt;
-    std::unique_ptr<MervaneProcess> app;
 };
 
 TEST_F(NotificationTest, ASavedTakeIsNotifiedAndItsButtonsPlayAndShowTheMovie)

@@ -4,18 +4,12 @@
 
 #include "integration/FixtureProcess.h"
 #include "integration/MervaneProcess.h"
+#include "integration/RecorderTakeTest.h"
 
 #include "audio/Speaker.h"
-#include "platform/core/Log.h"
-#include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "support/MovieProbe.h"
-#include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
-
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -32,46 +26,7 @@ constexpr double kPausedHz = 880;
 const char* const kRecordedColor = "ff0000";
 const char* const kPausedColor = "00ffff";
 
-double loggedSeconds(const QString& pattern)
-{
-    const QRegularExpression re(pattern);
-    for (const QString& line : testenv::logLines())
-        if (auto m = re.match(line); m.hasMatch())
-            return m.captured(1).toDouble();
-    return -1;
-}
-
-// How long the closing words last, and where their speech begins, as the
-// same voice renders them.
-struct Speech {
-    double lead = -1;
-    double end = -1;
-};
-Speech spoken(const QString& text)
-{
-    Speaker speaker(platform::linuxServices().speech);
-    auto rendering = speaker.render(text);
-    const std::optional<QString> file = QCoro::waitFor(rendering);
-    if (!file)
-        return {};
-    const std::vector<float> sound = movieprobe::audio(*file, 0, 1);
-    QFile::remove(*file);
-    return {movieprobe::firstLoudTime(sound, 1, kSpeechThreshold), movieprobe::lastLoudTime(sound, 1, kSpeechThreshold)};
-}
-
-class PauseTakeTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::Paths::createApplicationFolders();
-        QFile::remove(Log::url());
-        QDir(platform::Paths::recordingsFolder()).removeRecursively();
-        QDir temporary(platform::Paths::temporaryFolder());
-        for (const QString& name : temporary.entryList({"Mervane-*"}, QDir::Files))
-            temporary.remove(name);
-        testenv::clearSettings();
-    }
-};
+using PauseTakeTest = RecorderTakeTest;
 
 TEST_F(PauseTakeTest, ATakePausedTwiceKeepsOnlyWhatWasRecordedWithTheAnnouncementsInPlace)
 {
@@ -84,9 +39,7 @@ TEST_F(PauseTakeTest, ATakePausedTwiceKeepsOnlyWhatWasRecordedWithTheAnnouncemen
     rec.setMicID("none");
     rec.setKeepTracks(true);
 
-    rec.toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::recording; }, 30s))
-        << rec.message().value_or("").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startTake(rec));
     for (const double until : {2.0, 4.0}) {
         ASSERT_TRUE(testenv::waitUntil([&] { return rec.elapsed() >= until; }, 60s));
         ASSERT_TRUE(rec.pause());
@@ -105,8 +58,7 @@ TEST_F(PauseTakeTest, ATakePausedTwiceKeepsOnlyWhatWasRecordedWithTheAnnouncemen
         EXPECT_FALSE(rec.paused());
     }
     ASSERT_TRUE(testenv::waitUntil([&] { return rec.elapsed() >= 6.0; }, 60s));
-    rec.toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::idle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(rec));
 
     ASSERT_TRUE(rec.lastFile());
     const QString movie = *rec.lastFile();
@@ -162,9 +114,7 @@ TEST_F(PauseTakeTest, AStopWhilePausedSavesWhatWasRecordedAndTheClosingWords)
     Recorder rec(platform::linuxServices());
     rec.setSourceID("ChatGPT");
     rec.setMicID("none");
-    rec.toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec.state() == Recorder::State::recording; }, 30s))
-        << rec.message().value_or("").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startTake(rec));
     ASSERT_TRUE(testenv::waitUntil([&] { return rec.elapsed() >= 2.0; }, 60s));
     ASSERT_TRUE(rec.pause());
     testenv::spin(4s);

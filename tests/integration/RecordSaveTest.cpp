@@ -1,11 +1,11 @@
 // Whole recordings made through toggle, against the real X server, PulseAudio,
 // espeak-ng and FFmpeg of the headless session, with a fixture "ChatGPT" window.
 
-#include "FixtureProcess.h"
+#include "integration/FixtureProcess.h"
+#include "integration/RecorderTakeTest.h"
 
 #include "audio/Mixer.h"
 #include "audio/Speaker.h"
-#include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "platform/screen/ScreenService.h"
 #include "platform/speech/SpeechEngine.h"
@@ -44,60 +44,26 @@ constexpr float kSpeechThreshold = 0.02f;
 
 using testenv::logLines;
 
-// The number in the first log line matching `pattern` (one capture group).
-double loggedSeconds(const QString& pattern)
-{
-    const QRegularExpression re(pattern);
-    for (const QString& line : logLines())
-        if (auto m = re.match(line); m.hasMatch())
-            return m.captured(1).toDouble();
-    return -1;
-}
-
-// Where speech begins inside a file rendered from `text`: the same voice says
-// the same words the same way, so this is the lead-in of the mixed announcement.
-double speechLeadIn(const QString& text)
-{
-    Speaker speaker(platform::linuxServices().speech);
-    auto rendering = speaker.render(text);
-    const std::optional<QString> file = QCoro::waitFor(rendering);
-    if (!file)
-        return -1;
-    const double lead = movieprobe::firstLoudTime(movieprobe::audio(*file, 0, 1), 1, kSpeechThreshold);
-    QFile::remove(*file);
-    return lead;
-}
-
 std::vector<float> tail(const std::vector<float>& samples, int channels, double fromSeconds)
 {
     const auto first = std::min(samples.size(), size_t(std::max(0.0, fromSeconds) * 48000) * channels);
     return {samples.begin() + first, samples.end()};
 }
 
-class RecordSaveTest : public testing::Test {
+class RecordSaveTest : public RecorderTakeTest {
 protected:
     void SetUp() override
     {
-        platform::Paths::createApplicationFolders();
-        QFile::remove(Log::url());
-        QDir(platform::Paths::recordingsFolder()).removeRecursively();
-        // What an earlier test's failed save left in the temporary folder.
-        QDir temporary(platform::Paths::temporaryFolder());
-        for (const QString& name : temporary.entryList({"Mervane-*"}, QDir::Files))
-            temporary.remove(name);
-        testenv::clearSettings();
+        RecorderTakeTest::SetUp();
         rec = std::make_unique<Recorder>(platform::linuxServices());
     }
 
     // Record until `seconds` have elapsed, then stop and wait until saved.
     void record(double seconds)
     {
-        rec->toggle();
-        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s))
-            << rec->message().value_or("").toStdString();
+        ASSERT_NO_FATAL_FAILURE(startTake(*rec));
         ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= seconds; }, 60s));
-        rec->toggle();
-        ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+        ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
     }
 
     std::unique_ptr<Recorder> rec;
@@ -205,14 +171,11 @@ TEST_P(KeepTracksSwitchTest, TheSettingAtTheStopDecides)
     rec->setSavePath(Recorder::SavePath::live);
     rec->setSourceID("ChatGPT");
     rec->setKeepTracks(GetParam().atStart);
-    rec->toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s))
-        << rec->message().value_or("").toStdString();
+    ASSERT_NO_FATAL_FAILURE(startTake(*rec));
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 5; }, 60s));
     rec->setKeepTracks(GetParam().atStop);
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 7; }, 60s));
-    rec->toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
 
     ASSERT_TRUE(rec->lastFile());
     const QString movie = *rec->lastFile();
@@ -272,7 +235,10 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
     rec->setSourceID("ChatGPT");
     rec->setMicID("none");
 
-    record(3);
+    ASSERT_NO_FATAL_FAILURE(startTake(*rec));
+    EXPECT_EQ(rec->message(), "Recording ChatGPT · no mic");
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 3; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
 
     ASSERT_TRUE(rec->lastFile());
     EXPECT_TRUE(rec->message()->startsWith("Saved "));
@@ -280,11 +246,10 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
     const double closing = loggedSeconds(R"(closing announcement at ([\d.]+) s)");
     ASSERT_GE(opening, 0);
     ASSERT_GT(closing, opening);
-    EXPECT_EQ(logLines().filter("message: Recording ChatGPT · no mic").size(), 1);
 
     const std::vector<float> audio = movieprobe::audio(*rec->lastFile(), 0, 1);
-    const double openingLead = speechLeadIn("Recording ChatGPT.");
-    const double closingLead = speechLeadIn("Saved. " + Speaker::spokenDuration(rec->elapsed()) + ".");
+    const double openingLead = spoken("Recording ChatGPT.").lead;
+    const double closingLead = spoken("Saved. " + Speaker::spokenDuration(rec->elapsed()) + ".").lead;
     ASSERT_GE(openingLead, 0);
     ASSERT_GE(closingLead, 0);
 
@@ -383,8 +348,7 @@ TEST_F(RecordSaveTest, ClosingTheWindowMidTakeSavesWithANote)
     FixtureProcess app({"--class", "ChatGPT", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
     rec->setSourceID("ChatGPT");
-    rec->toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(startTake(*rec));
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 2; }, 30s));
     app.command("close 1");
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::saving; }, 30s));
@@ -403,8 +367,7 @@ TEST_F(RecordSaveTest, AMixFailureKeepsTheRawTakeAndTheLastFile)
     ASSERT_TRUE(app.ready());
     rec->setSourceID("ChatGPT");
     const auto before = rec->lastFile();
-    rec->toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::recording; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(startTake(*rec));
     // Tests run as root, who writes through permission bits: a plain file where
     // the recordings folder should be stops the save for everyone.
     const QString folder = platform::Paths::recordingsFolder();
@@ -413,8 +376,7 @@ TEST_F(RecordSaveTest, AMixFailureKeepsTheRawTakeAndTheLastFile)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 2; }, 30s));
-    rec->toggle();
-    ASSERT_TRUE(testenv::waitUntil([&] { return rec->state() == Recorder::State::idle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
     ASSERT_TRUE(rec->message());
     EXPECT_TRUE(rec->message()->startsWith("Save failed: ")) << rec->message()->toStdString();
     EXPECT_EQ(rec->lastFile(), before);

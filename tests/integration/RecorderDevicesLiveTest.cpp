@@ -1,4 +1,4 @@
-#include "platform/audio/LidReader.h"
+#include "platform/audio/LinuxLidReader.h"
 #include "platform/audio/PulseAudioDevices.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"

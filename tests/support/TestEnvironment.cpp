@@ -77,6 +77,14 @@ void clearLog()
     QFile::remove(Log::url());
 }
 
+void clearTakes()
+{
+    QDir(platform::Paths::recordingsFolder()).removeRecursively();
+    QDir temporary(platform::Paths::temporaryFolder());
+    for (const QString& name : temporary.entryList({"Mervane-*"}, QDir::Files))
+        temporary.remove(name);
+}
+
 QStringList logLines()
 {
     Log::flush();

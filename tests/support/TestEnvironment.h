@@ -39,6 +39,10 @@ void clearSettings();
 // Starts the diagnostics log afresh: its folder made, no file in it.
 void clearLog();
 
+// No saved movie, and no raw take that an earlier test left in the temporary
+// folder (a launch would recover it).
+void clearTakes();
+
 // The lines of the diagnostics log, once every line written so far is in it.
 QStringList logLines();
 

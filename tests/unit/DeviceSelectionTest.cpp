@@ -38,6 +38,7 @@ protected:
         QFile::remove(Log::url());
         audio->mics = {kTestMic, kSecondMic};
         audio->defaultInput = kTestMic.uniqueID;
+        audio->inputWrites.clear();
         audio->sinks = {{"speakers", QString("Speakers")}, {"headphones", QString("Headphones")}};
         audio->defaultOutput = "speakers";
     }
@@ -75,7 +76,7 @@ TEST_F(DeviceSelectionTest, ListsAreBuiltAtConstruction)
     EXPECT_EQ(rec.currentOutputUID(), "speakers");
     EXPECT_EQ(rec.currentOutputName(), "Speakers");
     EXPECT_EQ(rec.selectedMicName(), "Automatic (Test Microphone)");
-    EXPECT_TRUE(logLines("set Mac input").isEmpty());
+    EXPECT_TRUE(audio->inputWrites.isEmpty());
 }
 
 TEST_F(DeviceSelectionTest, WithoutDevicesTheNamesFallBack)
@@ -113,10 +114,10 @@ TEST_F(DeviceSelectionTest, SyncInputMovesTheDefaultOnlyWhenItShould)
         bool sync;
         QString micID;
         QString expectedDefault;
-        QStringList expectedLines;
+        QStringList expectedWrites;
     };
     const QList<Case> cases{
-        {true, "second-mic", "second-mic", {"set Mac input -> Second Microphone"}},
+        {true, "second-mic", "second-mic", {"second-mic"}},
         {false, "second-mic", "test-mic", {}},
         {true, "none", "test-mic", {}},
         {false, "none", "test-mic", {}},
@@ -132,7 +133,7 @@ TEST_F(DeviceSelectionTest, SyncInputMovesTheDefaultOnlyWhenItShould)
         rec.setMicID(c.micID);
         rec.syncInput(); // a timer tick: nothing more to do
         EXPECT_EQ(audio->defaultInput, c.expectedDefault);
-        EXPECT_EQ(logLines("set Mac input"), c.expectedLines);
+        EXPECT_EQ(audio->inputWrites, c.expectedWrites);
     }
 }
 
@@ -153,7 +154,7 @@ TEST_F(DeviceSelectionTest, ADefaultMovedElsewhereIsTurnedBackOnTheNextTick)
     audio->defaultInput = "test-mic"; // another program moved it
     rec.syncInput();
     EXPECT_EQ(audio->defaultInput, "second-mic");
-    EXPECT_EQ(logLines("set Mac input").size(), 2);
+    EXPECT_EQ(audio->inputWrites, (QStringList{"second-mic", "second-mic"}));
 }
 
 TEST_F(DeviceSelectionTest, LidClosedMovesAutomaticOffTheBuiltInMicrophone)
@@ -163,7 +164,7 @@ TEST_F(DeviceSelectionTest, LidClosedMovesAutomaticOffTheBuiltInMicrophone)
     lid->closed = true;
     Recorder rec(services()); // construction syncs once
     EXPECT_EQ(audio->defaultInput, kTestMic.uniqueID);
-    EXPECT_EQ(logLines("set Mac input"), QStringList{"set Mac input -> Test Microphone"});
+    EXPECT_EQ(audio->inputWrites, QStringList{"test-mic"});
     EXPECT_EQ(rec.mics().first().name, "Automatic (Test Microphone)");
 }
 
@@ -171,10 +172,9 @@ TEST_F(DeviceSelectionTest, AServerThatDoesNotKeepTheDefaultCannotLoopTheSync)
 {
     audio->writesStick = false; // says yes, changes nothing
     Recorder rec(services());
-    QFile::remove(Log::url());
     rec.setMicID("second-mic");
-    EXPECT_EQ(audio->inputWrites.size(), 2); // the change and the one nested retry
-    EXPECT_EQ(logLines("set Mac input").size(), 2);
+    // The change and the one nested retry.
+    EXPECT_EQ(audio->inputWrites, (QStringList{"second-mic", "second-mic"}));
 }
 
 TEST_F(DeviceSelectionTest, SetOutputLogsTheNameOrTheUid)

@@ -1,4 +1,4 @@
-#include "platform/audio/LidReader.h"
+#include "platform/audio/LinuxLidReader.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

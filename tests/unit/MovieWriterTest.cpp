@@ -175,9 +175,10 @@ TEST(MovieWriterTest, APictureAfterAStillStretchKeepsItsTimeAcrossFragments)
     for (const bool saved : {false, true}) {
         SCOPED_TRACE(saved ? "saved" : "as written");
         // Saved as a take is: one index read from the fragments' tables.
-        if (saved)
+        if (saved) {
             ASSERT_EQ(MovieIndex::writeInPlace(take.path, MovieIndex::Placement::atEnd),
                       MovieIndex::Outcome::written);
+        }
         const std::vector<double> shown = movieprobe::pictureTimes(take.path);
         ASSERT_EQ(shown.size(), 30u);
         EXPECT_NEAR(shown[14], 14 / 30.0, 0.002);

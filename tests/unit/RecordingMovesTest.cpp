@@ -101,8 +101,9 @@ TEST(FileMove, AMoveThatCannotBeMadeChangesNothing)
     const QString theirs = testenv::home() + "/theirs";
     ASSERT_TRUE(testenv::writeFile(theirs, "theirs"));
     for (const QString& to : {theirs, QString("/dev/shm/") + "theirs-too"}) {
-        if (to != theirs)
+        if (to != theirs) {
             ASSERT_TRUE(testenv::writeFile(to, "theirs"));
+        }
         EXPECT_EQ(platform::moveWithoutReplacing(source, to), platform::MoveOutcome::destinationTaken);
         EXPECT_EQ(testenv::readBytes(to), "theirs");
         EXPECT_FALSE(platform::createNewFile(to));

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-using State = Recorder::State;
+using State = TakeState;
 
 namespace {
 

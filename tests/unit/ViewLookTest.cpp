@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using State = Recorder::State;
+using State = TakeState;
 
 namespace {
 
@@ -125,8 +125,9 @@ TEST(ViewLookPause, APausedTakeShowsResumeAndIsNotShownAsRecording)
         EXPECT_EQ(v.recBadge, c.badge) << c.name;
         EXPECT_EQ(v.border.tone, c.border) << c.name;
         // A paused take still stops and saves from Record.
-        if (c.state == State::recording)
+        if (c.state == State::recording) {
             EXPECT_EQ(v.record.title, "Stop · 0:12") << c.name;
+        }
     }
 }
 
