@@ -79,7 +79,10 @@ x11_take() {
 }
 
 # The peer shares the window first, through a dialog of its own, and runs
-# on past Mervane's take, whose dialog comes next.
+# on past Mervane's take, whose dialog comes next. This pipewiresrc leaves the
+# stream's crop unapplied: the window sits in the corner of a monitor-sized
+# picture, whose mean brightness still follows the flash; videorate puts its
+# pictures on a grid of thirtieths of a second.
 wayland_take() {
   start_fixture "$build/tests/fixtures/wayland_window" -platform wayland --title ChatGPT --size 640x480 \
     --beep-every "$beep_every_ms" "${animate[@]}"
