@@ -7,10 +7,13 @@
 //                                            beeps from their flashes (min/median/max/spread)
 //
 // The take runs in a home of its own; the saved movie and its tracks file are
-// moved into the folder MERVANE_BENCH_OUT names (the current folder by default).
+// moved into the folder MERVANE_BENCH_OUT names (the current folder by default),
+// and the take's log is copied beside them (<movie>.log), for what it says of
+// the sound's timing.
 
 #include "PrivateHome.h"
 
+#include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Recorder.h"
 #include "recorder/RecordingNames.h"
@@ -35,13 +38,25 @@ void waitFor(const std::function<bool()>& done)
     }
 }
 
+QString outFolder()
+{
+    return qEnvironmentVariable("MERVANE_BENCH_OUT", QDir::currentPath());
+}
+
 QString moveOut(const QString& file)
 {
-    const QString folder = qEnvironmentVariable("MERVANE_BENCH_OUT", QDir::currentPath());
-    const QString to = folder + "/" + QFileInfo(file).fileName();
+    const QString to = outFolder() + "/" + QFileInfo(file).fileName();
     QFile::remove(to);
     QFile::rename(file, to);
     return to;
+}
+
+void copyLogBeside(const QString& movie)
+{
+    Log::flush();
+    const QString to = outFolder() + "/" + QFileInfo(movie).fileName().section('.', 0, -2) + ".log";
+    QFile::remove(to);
+    QFile::copy(Log::url(), to);
 }
 
 int record(int argc, char** argv, double seconds)
@@ -67,6 +82,7 @@ int record(int argc, char** argv, double seconds)
         return 1;
     }
     moveOut(RecordingNames::tracksPath(*rec.lastFile()));
+    copyLogBeside(*rec.lastFile());
     std::printf("%s\n", qPrintable(moveOut(*rec.lastFile())));
     return 0;
 }

@@ -1,11 +1,13 @@
 // portal_peer: runs a peer recorder on the screen stream of a Wayland
-// desktop's ScreenCast portal, for bench/capture_bench.sh. Shares the screen
-// (the token of an earlier run, else the desktop's dialog), starts COMMAND
+// desktop's ScreenCast portal, for bench/capture_bench.sh and
+// bench/flash_beep_offsets.sh. Shares the screen, or with --window the window
+// picked in the dialog (the token of an earlier run, else the desktop's
+// dialog), starts COMMAND
 // with "%FD%" and "%NODE%" in its arguments replaced by the PipeWire
 // connection and the stream's node, interrupts it (SIGINT) after SECONDS and
 // waits for it to finish its file. The sharing ends when this program does.
 //
-//   portal_peer --seconds N [--restore-token TOKEN] -- COMMAND...
+//   portal_peer --seconds N [--window] [--restore-token TOKEN] -- COMMAND...
 //
 // Prints "token T", the desktop's newest token.
 
@@ -57,7 +59,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     const qsizetype split = args.indexOf("--");
     if (split < 0 || split + 1 >= args.size()) {
-        std::fprintf(stderr, "usage: portal_peer --seconds N [--restore-token TOKEN] -- COMMAND...\n");
+        std::fprintf(stderr, "usage: portal_peer --seconds N [--window] [--restore-token TOKEN] -- COMMAND...\n");
         return 2;
     }
     const QStringList command = args.mid(split + 1);
@@ -69,6 +71,8 @@ int main(int argc, char** argv)
     try {
         platform::ScreenCastPortal::Request request;
         request.restoreToken = option("--restore-token");
+        if (args.contains("--window"))
+            request.source = platform::ScreenCastGrant::Source::window;
         const auto grant = platform::ScreenCastPortal::start(request);
         std::printf("token %s\n", qPrintable(grant->restoreToken()));
         std::fflush(stdout);
