@@ -23,6 +23,12 @@ struct Binding {
     QString id;
     QString setting;
     QString fallback;
+    QString description;
+};
+
+const Binding kBindings[] = {
+    {kToggleID, GlobalShortcutKeys::kToggleSetting, GlobalShortcutKeys::kToggleDefault, "Start or stop a recording"},
+    {kPauseID, GlobalShortcutKeys::kPauseSetting, GlobalShortcutKeys::kPauseDefault, "Pause or resume the recording"},
 };
 
 } // namespace
@@ -45,20 +51,31 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
 {
     QPointer<GlobalShortcutKeys> self(this);
     const std::shared_ptr<platform::GlobalShortcuts> shortcuts = shortcuts_; // outlives this coroutine
-    const Binding bindings[] = {{kToggleID, kToggleSetting, kToggleDefault}, {kPauseID, kPauseSetting, kPauseDefault}};
-    QStringList notes;
-    for (const Binding& b : bindings) {
+    QList<platform::GlobalShortcuts::Shortcut> asked;
+    QList<const Binding*> askedFor;
+    QStringList texts; // as the settings file has them
+    for (const Binding& b : kBindings) {
         // An empty value leaves the action without keys.
         const QString keys = Settings().string(b.setting, b.fallback).trimmed();
         if (keys.isEmpty())
             continue;
-        auto binding = shortcuts->bind(b.id, QKeySequence::fromString(keys, QKeySequence::PortableText));
-        const Outcome outcome = co_await binding;
-        if (!self)
-            co_return;
+        asked.push_back({b.id, QKeySequence::fromString(keys, QKeySequence::PortableText), b.description});
+        askedFor << &b;
+        texts << keys;
+    }
+    if (asked.isEmpty())
+        co_return;
+    auto binding = shortcuts->bind(asked);
+    const QList<Outcome> outcomes = co_await binding;
+    if (!self)
+        co_return;
+    QStringList notes;
+    for (qsizetype i = 0; i < outcomes.size() && i < askedFor.size(); ++i) {
+        const Binding& b = *askedFor[i];
+        const QString& keys = texts[i];
         Log::write("global shortcut " + b.id + " " + keys + ": " +
-                   (outcome == Outcome::bound ? QString("bound") : QString("not bound")));
-        if (outcome == Outcome::desktopHasNone) {
+                   (outcomes[i] == Outcome::bound ? QString("bound") : QString("not bound")));
+        if (outcomes[i] == Outcome::desktopHasNone) {
             // Said once ever: the way round it is the user's to set up, once.
             Settings settings;
             if (!settings.boolean(kNoneNoticeSetting, false)) {
@@ -67,7 +84,7 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
             }
             break;
         }
-        if (const QString note = noteFor(outcome, keys, b.setting); !note.isEmpty())
+        if (const QString note = noteFor(outcomes[i], keys, b.setting); !note.isEmpty())
             notes << note;
     }
     if (!notes.isEmpty())
@@ -82,9 +99,11 @@ QString GlobalShortcutKeys::noteFor(Outcome outcome, const QString& keys, const 
                " in the settings file.";
     case Outcome::invalid:
         return "\"" + keys + "\" (" + setting + " in the settings file) is no key combination Mervane can use.";
+    case Outcome::refused:
+        return "The desktop did not bind " + keys + " (" + setting + " in the settings file) for Mervane, so it " +
+               "does not reach Mervane. Its keyboard settings may show why.";
     case Outcome::bound:
     case Outcome::desktopHasNone:
-    case Outcome::notBoundHere:
         return {};
     }
     return {};

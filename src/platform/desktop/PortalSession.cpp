@@ -1,0 +1,40 @@
+#include "platform/desktop/PortalSession.h"
+
+#include "platform/desktop/PortalRequest.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include <utility>
+
+namespace platform {
+
+PortalSession::PortalSession(QString handle) : handle_(std::move(handle)) {}
+
+PortalSession::~PortalSession()
+{
+    close();
+}
+
+PortalSession::PortalSession(PortalSession&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+
+PortalSession& PortalSession::operator=(PortalSession&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+void PortalSession::close()
+{
+    if (handle_.isEmpty())
+        return;
+    // Sent without waiting for the reply: nothing is left to do if it fails.
+    QDBusConnection::sessionBus().send(
+        QDBusMessage::createMethodCall(PortalRequest::service, handle_, "org.freedesktop.portal.Session", "Close"));
+    handle_.clear();
+}
+
+} // namespace platform
