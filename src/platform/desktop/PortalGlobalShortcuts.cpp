@@ -29,8 +29,9 @@ const QString kPortalFolder = "xdg-desktop-portal/portals";
 constexpr int kProbeTimeoutMs = 10000;
 // CreateSession is answered by the portal itself.
 constexpr std::chrono::milliseconds kSessionAnswerTimeoutMs{30'000};
-// The token of our one session (see createSession).
-const QString kSessionToken = "mervane_shortcuts";
+// The token of our one session (see createSession); KDE Plasma shows it as
+// the name the shortcuts are listed under.
+const QString kSessionToken = "Mervane";
 // A desktop may ask the user to confirm the keys (GNOME does): wait for them.
 constexpr std::chrono::milliseconds kBindAnswerTimeoutMs{15 * 60'000};
 
@@ -39,12 +40,12 @@ using ShortcutList = QList<std::pair<QString, QVariantMap>>;
 
 // The version of the desktop's GlobalShortcuts portal; 0 when it has none
 // (blocking: run off the main thread).
-uint portalVersion()
+uint portalVersion(const QDBusConnection& bus)
 {
     QDBusMessage get = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::object,
                                                       "org.freedesktop.DBus.Properties", "Get");
     get << kInterface << QString("version");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, kProbeTimeoutMs);
+    const QDBusMessage reply = bus.call(get, QDBus::Block, kProbeTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return 0;
     return reply.arguments().first().value<QDBusVariant>().variant().toUInt();
@@ -92,20 +93,20 @@ bool PortalGlobalShortcuts::desktopBackendOffers(const QList<QByteArray>& portal
     return false;
 }
 
-PortalGlobalShortcuts::PortalGlobalShortcuts()
+PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus) : bus_(std::move(bus))
 {
     qDBusRegisterMetaType<std::pair<QString, QVariantMap>>();
     qDBusRegisterMetaType<ShortcutList>();
     // Every session's presses come on the portal's one object: activatedBy
     // keeps those of our own session.
-    QDBusConnection::sessionBus().connect(PortalRequest::service, PortalRequest::object, kInterface, "Activated", this,
-                                          SLOT(activatedBy(QDBusMessage)));
+    bus_.connect(PortalRequest::service, PortalRequest::object, kInterface, "Activated", this,
+                 SLOT(activatedBy(QDBusMessage)));
 }
 
 PortalGlobalShortcuts::~PortalGlobalShortcuts()
 {
-    QDBusConnection::sessionBus().disconnect(PortalRequest::service, PortalRequest::object, kInterface, "Activated",
-                                             this, SLOT(activatedBy(QDBusMessage)));
+    bus_.disconnect(PortalRequest::service, PortalRequest::object, kInterface, "Activated", this,
+                    SLOT(activatedBy(QDBusMessage)));
 }
 
 QString PortalGlobalShortcuts::triggerFor(const QKeySequence& keys)
@@ -153,9 +154,9 @@ QCoro::Task<bool> PortalGlobalShortcuts::desktopOffers()
 {
     if (!offered_) {
         QPointer<PortalGlobalShortcuts> self(this);
-        auto asking = [] {
+        auto asking = [bus = bus_] {
             const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts);
-            return Offer{portalVersion(), desktopBackendOffers(installedPortalFiles(), desktops)};
+            return Offer{portalVersion(bus), desktopBackendOffers(installedPortalFiles(), desktops)};
         };
         auto probe = platform::inBackground(asking);
         const Offer offer = co_await probe;
@@ -187,7 +188,7 @@ PortalGlobalShortcuts::createSession(QList<Shortcut> shortcuts)
     // made of the session's token (our program has no app id there): a token
     // of its own at each launch would leave the last launch's keys held by a
     // name no longer used, and the keys the user chose would not come back.
-    auto creating = PortalRequest::call(kInterface, "CreateSession", {},
+    auto creating = PortalRequest::call(bus_, kInterface, "CreateSession", {},
                                         {{"session_handle_token", kSessionToken}, {"shortcuts", listFor(shortcuts)}},
                                         kSessionAnswerTimeoutMs);
     const PortalRequest::Answer answer = co_await creating;
@@ -199,19 +200,19 @@ PortalGlobalShortcuts::createSession(QList<Shortcut> shortcuts)
     const QVariant given = answer.results.value("session_handle");
     const QString handle =
         given.userType() == qMetaTypeId<QDBusObjectPath>() ? given.value<QDBusObjectPath>().path() : given.toString();
-    const QString expected = PortalRequest::sessionPath(QDBusConnection::sessionBus().baseService(), kSessionToken);
+    const QString expected = PortalRequest::sessionPath(bus_.baseService(), kSessionToken);
     if (handle != expected) {
         Log::write("global shortcuts: the portal named a session not made for us (" + handle + ")");
         co_return std::nullopt;
     }
-    co_return Session{PortalSession(handle), boundIn(answer.results)};
+    co_return Session{PortalSession(bus_, handle), boundIn(answer.results)};
 }
 
 QCoro::Task<std::map<QString, QString>> PortalGlobalShortcuts::bindInSession(QList<Shortcut> shortcuts)
 {
     const QList<QVariant> args{QVariant::fromValue(QDBusObjectPath(session_->handle())), listFor(shortcuts),
                                QString()}; // no parent window: ours may not be shown
-    auto binding = PortalRequest::call(kInterface, "BindShortcuts", args, {}, kBindAnswerTimeoutMs);
+    auto binding = PortalRequest::call(bus_, kInterface, "BindShortcuts", args, {}, kBindAnswerTimeoutMs);
     const PortalRequest::Answer answer = co_await binding;
     if (!answer.done()) {
         Log::write("global shortcuts: the portal bound none: " + answer.describe());

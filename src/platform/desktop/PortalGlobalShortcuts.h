@@ -4,6 +4,7 @@
 #include "platform/desktop/PortalSession.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
 #include <QSet>
@@ -25,7 +26,7 @@ class PortalGlobalShortcuts : public GlobalShortcuts {
     Q_OBJECT
 
 public:
-    PortalGlobalShortcuts();
+    explicit PortalGlobalShortcuts(QDBusConnection bus = QDBusConnection::sessionBus());
     ~PortalGlobalShortcuts() override;
 
     QCoro::Task<QList<Outcome>> bind(QList<Shortcut> shortcuts) override;
@@ -63,6 +64,7 @@ private:
     // The outcome of each of `shortcuts`; keeps the ids that got keys.
     QList<Outcome> keep(const std::map<QString, QString>& bound, const QList<Shortcut>& shortcuts);
 
+    QDBusConnection bus_;
     // Asked of the portal once; none until then.
     std::optional<bool> offered_;
     std::optional<PortalSession> session_;

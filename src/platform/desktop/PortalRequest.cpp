@@ -24,11 +24,6 @@ const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request
 // The method call itself is answered at once; its Response may take longer.
 constexpr int kCallReplyTimeoutMs = 30'000;
 
-QDBusConnection bus()
-{
-    return QDBusConnection::sessionBus();
-}
-
 QString pathIn(const QString& kind, const QString& uniqueName, const QString& token)
 {
     QString sender = uniqueName.startsWith(':') ? uniqueName.mid(1) : uniqueName;
@@ -71,15 +66,16 @@ QString PortalRequest::sessionPath(const QString& uniqueName, const QString& tok
     return pathIn("session", uniqueName, token);
 }
 
-PortalRequest::PortalRequest(QString token) : token_(std::move(token)), path_(requestPath(bus().baseService(), token_))
+PortalRequest::PortalRequest(QDBusConnection bus, QString token)
+    : bus_(std::move(bus)), token_(std::move(token)), path_(requestPath(bus_.baseService(), token_))
 {
     // The service name makes the bus deliver only what the portal's owner sends.
-    bus().connect(service, path_, kRequestInterface, "Response", this, SLOT(take(QDBusMessage)));
+    bus_.connect(service, path_, kRequestInterface, "Response", this, SLOT(take(QDBusMessage)));
 }
 
 PortalRequest::~PortalRequest()
 {
-    bus().disconnect(service, path_, kRequestInterface, "Response", this, SLOT(take(QDBusMessage)));
+    bus_.disconnect(service, path_, kRequestInterface, "Response", this, SLOT(take(QDBusMessage)));
 }
 
 void PortalRequest::take(const QDBusMessage& response)
@@ -96,18 +92,19 @@ void PortalRequest::take(const QDBusMessage& response)
     emit answered();
 }
 
-QCoro::Task<PortalRequest::Answer> PortalRequest::call(QString interface, QString method, QList<QVariant> args,
-                                                       QVariantMap options, std::chrono::milliseconds timeout)
+QCoro::Task<PortalRequest::Answer> PortalRequest::call(QDBusConnection bus, QString interface, QString method,
+                                                       QList<QVariant> args, QVariantMap options,
+                                                       std::chrono::milliseconds timeout)
 {
-    if (!bus().isConnected())
+    if (!bus.isConnected())
         co_return Answer{Answer::Kind::callFailed, 0, {}, "no session bus"};
     // Subscribed before the call, so an answer that comes at once is not missed.
-    const auto request = std::make_shared<PortalRequest>(nextToken());
+    const auto request = std::make_shared<PortalRequest>(bus, nextToken());
     options.insert("handle_token", request->token_);
     args.append(options);
     QDBusMessage message = QDBusMessage::createMethodCall(service, object, interface, method);
     message.setArguments(args);
-    const QDBusPendingCall pending = bus().asyncCall(message, kCallReplyTimeoutMs);
+    const QDBusPendingCall pending = bus.asyncCall(message, kCallReplyTimeoutMs);
     const QDBusMessage reply = co_await pending;
     if (reply.type() != QDBusMessage::ReplyMessage)
         co_return Answer{Answer::Kind::callFailed, 0, {}, reply.errorName() + ": " + reply.errorMessage()};
@@ -119,7 +116,7 @@ QCoro::Task<PortalRequest::Answer> PortalRequest::call(QString interface, QStrin
         co_await answered;
     }
     if (!request->answer_) {
-        bus().send(QDBusMessage::createMethodCall(service, request->path_, kRequestInterface, "Close"));
+        bus.send(QDBusMessage::createMethodCall(service, request->path_, kRequestInterface, "Close"));
         co_return Answer{};
     }
     co_return *request->answer_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
 #include <QObject>
@@ -39,11 +40,11 @@ public:
         QString describe() const;
     };
 
-    // Calls `method` of `interface` on the portal with `args` and then
-    // `options` (which gains the handle_token) and waits up to `timeout` for
-    // its Response.
-    static QCoro::Task<Answer> call(QString interface, QString method, QList<QVariant> args, QVariantMap options,
-                                    std::chrono::milliseconds timeout);
+    // Calls `method` of `interface` on the portal of `bus` with `args` and
+    // then `options` (which gains the handle_token) and waits up to `timeout`
+    // for its Response.
+    static QCoro::Task<Answer> call(QDBusConnection bus, QString interface, QString method, QList<QVariant> args,
+                                    QVariantMap options, std::chrono::milliseconds timeout);
 
     // A token no other request or session of this program uses.
     static QString nextToken();
@@ -56,8 +57,8 @@ public:
     static const QString service;
     static const QString object;
 
-    // Subscribes to the Response for `token` (made by call()).
-    explicit PortalRequest(QString token);
+    // Subscribes to the Response for `token` on `bus` (made by call()).
+    PortalRequest(QDBusConnection bus, QString token);
     ~PortalRequest() override;
 
 signals:
@@ -67,6 +68,7 @@ private slots:
     void take(const QDBusMessage& response);
 
 private:
+    QDBusConnection bus_;
     const QString token_;
     const QString path_;
     std::optional<Answer> answer_;

@@ -9,19 +9,23 @@
 
 namespace platform {
 
-PortalSession::PortalSession(QString handle) : handle_(std::move(handle)) {}
+PortalSession::PortalSession(QDBusConnection bus, QString handle) : bus_(std::move(bus)), handle_(std::move(handle)) {}
 
 PortalSession::~PortalSession()
 {
     close();
 }
 
-PortalSession::PortalSession(PortalSession&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+PortalSession::PortalSession(PortalSession&& other) noexcept
+    : bus_(other.bus_), handle_(std::exchange(other.handle_, {}))
+{
+}
 
 PortalSession& PortalSession::operator=(PortalSession&& other) noexcept
 {
     if (this != &other) {
         close();
+        bus_ = other.bus_;
         handle_ = std::exchange(other.handle_, {});
     }
     return *this;
@@ -32,7 +36,7 @@ void PortalSession::close()
     if (handle_.isEmpty())
         return;
     // Sent without waiting for the reply: nothing is left to do if it fails.
-    QDBusConnection::sessionBus().send(
+    bus_.send(
         QDBusMessage::createMethodCall(PortalRequest::service, handle_, "org.freedesktop.portal.Session", "Close"));
     handle_.clear();
 }

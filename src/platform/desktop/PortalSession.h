@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QString>
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace platform {
 // goes). Move-only. Main thread only.
 class PortalSession {
 public:
-    explicit PortalSession(QString handle);
+    PortalSession(QDBusConnection bus, QString handle);
     ~PortalSession();
     PortalSession(PortalSession&& other) noexcept;
     PortalSession& operator=(PortalSession&& other) noexcept;
@@ -21,6 +22,7 @@ public:
 private:
     void close();
 
+    QDBusConnection bus_;
     QString handle_; // empty once moved from
 };
 
