@@ -31,6 +31,28 @@ const Binding kBindings[] = {
     {kPauseID, GlobalShortcutKeys::kPauseSetting, GlobalShortcutKeys::kPauseDefault, "Pause or resume the recording"},
 };
 
+// The shortcuts the settings file asks for, with the keys as it has them.
+struct Asked {
+    QList<platform::GlobalShortcuts::Shortcut> shortcuts;
+    QStringList texts;
+    QStringList settings;
+};
+
+Asked askedFromSettings()
+{
+    Asked asked;
+    for (const Binding& b : kBindings) {
+        // An empty value leaves the action without keys.
+        const QString keys = Settings().string(b.setting, b.fallback).trimmed();
+        if (keys.isEmpty())
+            continue;
+        asked.shortcuts.push_back({b.id, QKeySequence::fromString(keys, QKeySequence::PortableText), b.description});
+        asked.texts << keys;
+        asked.settings << b.setting;
+    }
+    return asked;
+}
+
 } // namespace
 
 GlobalShortcutKeys::GlobalShortcutKeys(Recorder& recorder, std::shared_ptr<platform::GlobalShortcuts> shortcuts,
@@ -51,29 +73,17 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
 {
     QPointer<GlobalShortcutKeys> self(this);
     const std::shared_ptr<platform::GlobalShortcuts> shortcuts = shortcuts_; // outlives this coroutine
-    QList<platform::GlobalShortcuts::Shortcut> asked;
-    QList<const Binding*> askedFor;
-    QStringList texts; // as the settings file has them
-    for (const Binding& b : kBindings) {
-        // An empty value leaves the action without keys.
-        const QString keys = Settings().string(b.setting, b.fallback).trimmed();
-        if (keys.isEmpty())
-            continue;
-        asked.push_back({b.id, QKeySequence::fromString(keys, QKeySequence::PortableText), b.description});
-        askedFor << &b;
-        texts << keys;
-    }
-    if (asked.isEmpty())
+    const Asked asked = askedFromSettings();
+    if (asked.shortcuts.isEmpty())
         co_return;
-    auto binding = shortcuts->bind(asked);
+    auto binding = shortcuts->bind(asked.shortcuts);
     const QList<Outcome> outcomes = co_await binding;
     if (!self)
         co_return;
     QStringList notes;
-    for (qsizetype i = 0; i < outcomes.size() && i < askedFor.size(); ++i) {
-        const Binding& b = *askedFor[i];
-        const QString& keys = texts[i];
-        Log::write("global shortcut " + b.id + " " + keys + ": " +
+    for (qsizetype i = 0; i < outcomes.size() && i < asked.shortcuts.size(); ++i) {
+        const QString& keys = asked.texts[i];
+        Log::write("global shortcut " + asked.shortcuts[i].id + " " + keys + ": " +
                    (outcomes[i] == Outcome::bound ? QString("bound") : QString("not bound")));
         if (outcomes[i] == Outcome::desktopHasNone) {
             // Said once ever: the way round it is the user's to set up, once.
@@ -84,7 +94,7 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
             }
             break;
         }
-        if (const QString note = noteFor(outcomes[i], keys, b.setting); !note.isEmpty())
+        if (const QString note = noteFor(outcomes[i], keys, asked.settings[i]); !note.isEmpty())
             notes << note;
     }
     if (!notes.isEmpty())

@@ -195,10 +195,10 @@ protected:
         QDBusConnection::disconnectFromBus("impostor");
     }
 
-    QList<Outcome> bind(platform::PortalGlobalShortcuts& shortcuts)
+    QList<Outcome> bind(platform::PortalGlobalShortcuts& shortcuts, const QString& pauseKeys = "Ctrl+Alt+P")
     {
         auto binding = shortcuts.bind({{"toggle", QKeySequence("Ctrl+Alt+R"), "Start or stop a recording"},
-                                       {"pause", QKeySequence("Ctrl+Alt+P"), "Pause or resume the recording"}});
+                                       {"pause", QKeySequence(pauseKeys), "Pause or resume the recording"}});
         return QCoro::waitFor(binding);
     }
 
@@ -221,6 +221,7 @@ TEST_F(PortalGlobalShortcutsTest, EachShortcutIsBoundAsThePortalAnswers)
         StandInPortal::Plan plan;
         QList<Outcome> outcomes;
         int bindCalls;
+        QString pauseKeys = "Ctrl+Alt+P";
     } cases[] = {
         {"bound when the session is made, as KDE Plasma 5.27 does: not asked again",
          {.boundAtCreate = {"toggle", "pause"}},
@@ -228,6 +229,11 @@ TEST_F(PortalGlobalShortcutsTest, EachShortcutIsBoundAsThePortalAnswers)
          0},
         {"bound by BindShortcuts", {.boundAtBind = {"toggle", "pause"}}, {Outcome::bound, Outcome::bound}, 1},
         {"one given no keys", {.boundAtBind = {"toggle"}}, {Outcome::bound, Outcome::refused}, 1},
+        {"keys the portal has no words for, not asked for",
+         {.boundAtCreate = {"toggle"}},
+         {Outcome::bound, Outcome::invalid},
+         0,
+         "Ctrl+R, Ctrl+S"},
         {"cancelled by the user", {.bindCode = 1}, {Outcome::refused, Outcome::refused}, 1},
         {"no session", {.createCode = 2}, {Outcome::refused, Outcome::refused}, 0},
         {"a session named that is not ours",
@@ -243,7 +249,7 @@ TEST_F(PortalGlobalShortcutsTest, EachShortcutIsBoundAsThePortalAnswers)
         standIn->plan = c.plan;
         standIn->bindCalls = 0;
         platform::PortalGlobalShortcuts shortcuts(*clientBus);
-        EXPECT_EQ(bind(shortcuts), c.outcomes) << c.what;
+        EXPECT_EQ(bind(shortcuts, c.pauseKeys), c.outcomes) << c.what;
         EXPECT_EQ(standIn->bindCalls, c.bindCalls) << c.what;
     }
 }

@@ -177,7 +177,8 @@ QVariant PortalGlobalShortcuts::listFor(const QList<Shortcut>& shortcuts)
 {
     ShortcutList list;
     for (const Shortcut& s : shortcuts)
-        list.push_back({s.id, {{"description", s.description}, {"preferred_trigger", triggerFor(s.keys)}}});
+        if (const QString trigger = triggerFor(s.keys); !trigger.isEmpty())
+            list.push_back({s.id, {{"description", s.description}, {"preferred_trigger", trigger}}});
     return QVariant::fromValue(list);
 }
 
@@ -224,7 +225,8 @@ QCoro::Task<std::map<QString, QString>> PortalGlobalShortcuts::bindInSession(QLi
 bool PortalGlobalShortcuts::allHaveKeys(const std::map<QString, QString>& bound, const QList<Shortcut>& shortcuts)
 {
     for (const Shortcut& s : shortcuts)
-        if (const auto found = bound.find(s.id); found == bound.end() || found->second.isEmpty())
+        if (const auto found = bound.find(s.id);
+            !triggerFor(s.keys).isEmpty() && (found == bound.end() || found->second.isEmpty()))
             return false;
     return true;
 }
@@ -234,6 +236,11 @@ QList<GlobalShortcuts::Outcome> PortalGlobalShortcuts::keep(const std::map<QStri
 {
     QList<Outcome> outcomes;
     for (const Shortcut& s : shortcuts) {
+        // Keys the portal has no words for are not asked for.
+        if (triggerFor(s.keys).isEmpty()) {
+            outcomes << Outcome::invalid;
+            continue;
+        }
         const auto found = bound.find(s.id);
         // The desktop lists a shortcut it could not give keys with no keys.
         if (found == bound.end() || found->second.isEmpty()) {
