@@ -186,9 +186,10 @@ QCoro::Task<std::optional<PortalGlobalShortcuts::Session>>
 PortalGlobalShortcuts::createSession(QList<Shortcut> shortcuts)
 {
     // KDE Plasma 5.27 binds the shortcuts CreateSession brings, under a name
-    // made of the session's token (our program has no app id there): a token
-    // of its own at each launch would leave the last launch's keys held by a
-    // name no longer used, and the keys the user chose would not come back.
+    // made of the session's token (our program has no app id there), and
+    // lists them in its shortcut settings under that name: the same token at
+    // every launch keeps one entry there, and the keys a user gives it there
+    // are the ones bound at the next launch.
     auto creating = PortalRequest::call(bus_, kInterface, "CreateSession", {},
                                         {{"session_handle_token", kSessionToken}, {"shortcuts", listFor(shortcuts)}},
                                         kSessionAnswerTimeoutMs);
