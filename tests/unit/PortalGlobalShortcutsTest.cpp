@@ -116,6 +116,12 @@ public:
         return true;
     }
 
+    // The desktop ends the session it made.
+    void closeSession()
+    {
+        portal_.send(QDBusMessage::createSignal(session, "org.freedesktop.portal.Session", "Closed"));
+    }
+
     // A press of `id` in `sessionHandle`, sent by the portal or by another client.
     void press(const QString& sessionHandle, const QString& id, bool byImpostor = false)
     {
@@ -171,6 +177,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(bus->address().isEmpty()) << "dbus-daemon did not start";
+        testenv::clearLog();
         qDBusRegisterMetaType<std::pair<QString, QVariantMap>>();
         qDBusRegisterMetaType<ShortcutList>();
         clientBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus->address(), "client"));
@@ -252,6 +259,23 @@ TEST_F(PortalGlobalShortcutsTest, EachShortcutIsBoundAsThePortalAnswers)
         EXPECT_EQ(bind(shortcuts, c.pauseKeys), c.outcomes) << c.what;
         EXPECT_EQ(standIn->bindCalls, c.bindCalls) << c.what;
     }
+}
+
+TEST_F(PortalGlobalShortcutsTest, ASessionTheDesktopClosedTakesNoMorePresses)
+{
+    standIn->plan.boundAtCreate = {"toggle", "pause"};
+    platform::PortalGlobalShortcuts shortcuts(*clientBus);
+    QStringList pressed;
+    QObject::connect(&shortcuts, &platform::GlobalShortcuts::activated, [&](const QString& id) { pressed << id; });
+    ASSERT_EQ(bind(shortcuts), (QList<Outcome>{Outcome::bound, Outcome::bound}));
+    const QString ours = standIn->session;
+    standIn->closeSession();
+    ASSERT_TRUE(testenv::waitUntil(
+        [] { return !testenv::logLines().filter("global shortcuts: the desktop closed their session").isEmpty(); },
+        5s));
+    standIn->press(ours, "toggle");
+    testenv::spin(300ms);
+    EXPECT_TRUE(pressed.isEmpty());
 }
 
 TEST_F(PortalGlobalShortcutsTest, OnlyPressesInOurOwnSessionOfBoundKeysAreTaken)

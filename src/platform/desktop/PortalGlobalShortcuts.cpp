@@ -24,6 +24,7 @@ namespace {
 
 const QString kInterface = "org.freedesktop.portal.GlobalShortcuts";
 const QString kBackendInterface = "org.freedesktop.impl.portal.GlobalShortcuts";
+const QString kSessionInterface = "org.freedesktop.portal.Session";
 const QString kPortalFolder = "xdg-desktop-portal/portals";
 // The portal is started by the bus on the first call: give it time to come up.
 constexpr int kProbeTimeoutMs = 10000;
@@ -105,6 +106,7 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus) : bus_(std::mo
 
 PortalGlobalShortcuts::~PortalGlobalShortcuts()
 {
+    endSession();
     bus_.disconnect(PortalRequest::service, PortalRequest::object, kInterface, "Activated", this,
                     SLOT(activatedBy(QDBusMessage)));
 }
@@ -264,13 +266,14 @@ QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::bind(QList<S
     if (!self || !offered)
         co_return QList<Outcome>(shortcuts.size(), Outcome::desktopHasNone);
     // Binding again starts over in a new session.
-    bound_.clear();
-    session_.reset();
+    endSession();
     auto creating = createSession(shortcuts);
     std::optional<Session> made = co_await creating;
     if (!self || !made)
         co_return QList<Outcome>(shortcuts.size(), Outcome::refused);
     session_ = std::move(made->session);
+    bus_.connect(PortalRequest::service, session_->handle(), kSessionInterface, "Closed", this,
+                 SLOT(closedByDesktop()));
     std::map<QString, QString> bound = std::move(made->bound);
     // Where the session did not bind them all (GNOME binds only here, after
     // asking the user; KDE Plasma 5.27 opens its shortcut settings for them).
@@ -281,6 +284,21 @@ QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::bind(QList<S
             co_return QList<Outcome>(shortcuts.size(), Outcome::refused);
     }
     co_return keep(bound, shortcuts);
+}
+
+void PortalGlobalShortcuts::endSession()
+{
+    if (session_)
+        bus_.disconnect(PortalRequest::service, session_->handle(), kSessionInterface, "Closed", this,
+                        SLOT(closedByDesktop()));
+    bound_.clear();
+    session_.reset();
+}
+
+void PortalGlobalShortcuts::closedByDesktop()
+{
+    Log::write("global shortcuts: the desktop closed their session; the keys no longer reach Mervane");
+    endSession();
 }
 
 void PortalGlobalShortcuts::activatedBy(const QDBusMessage& signal)

@@ -49,6 +49,7 @@ public:
 
 private slots:
     void activatedBy(const QDBusMessage& signal);
+    void closedByDesktop();
 
 private:
     struct Session {
@@ -59,6 +60,8 @@ private:
     static QVariant listFor(const QList<Shortcut>& shortcuts);
     static bool allHaveKeys(const std::map<QString, QString>& bound, const QList<Shortcut>& shortcuts);
     QCoro::Task<bool> desktopOffers();
+    // Closes our session, if any; the keys bound in it no longer count.
+    void endSession();
     QCoro::Task<std::optional<Session>> createSession(QList<Shortcut> shortcuts);
     QCoro::Task<std::map<QString, QString>> bindInSession(QList<Shortcut> shortcuts);
     // The outcome of each of `shortcuts`; keeps the ids that got keys.
