@@ -23,6 +23,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -153,6 +154,37 @@ public:
 private:
     QProcess process_;
     bool ready_ = false;
+};
+
+// Another program's action in KDE Plasma's shortcut service (in KWin),
+// holding keys until it is taken away with this object.
+class KdeShortcut {
+public:
+    KdeShortcut(const QString& component, const QString& action, const QKeySequence& keys)
+        : component_(component), action_(action)
+    {
+        const QStringList id{component, action, component, action};
+        const QList<int> combination{keys[0].toCombined()};
+        call("doRegister", {id});
+        // 2: the action is present, its program running.
+        const QDBusMessage set = call("setShortcut", {id, QVariant::fromValue(combination), 2u});
+        held_ = !set.arguments().isEmpty() && qdbus_cast<QList<int>>(set.arguments().first()) == combination;
+    }
+    ~KdeShortcut() { unregister(component_, action_); }
+    bool held() const { return held_; }
+    static void unregister(const QString& component, const QString& action) { call("unregister", {component, action}); }
+
+private:
+    static QDBusMessage call(const QString& method, const QList<QVariant>& args)
+    {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", method);
+        m.setArguments(args);
+        return QDBusConnection::sessionBus().call(m);
+    }
+    QString component_;
+    QString action_;
+    bool held_ = false;
 };
 
 // Another program playing a tone, not related to any window of the test.
@@ -464,6 +496,31 @@ TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnoth
     ASSERT_TRUE(MervaneProcess::waitForLogCount("  global shortcut toggle Ctrl+Alt+R: bound", 2, kLaunchTimeout))
         << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
     EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind"), 0);
+}
+
+// KDE Plasma 5.27's portal says it bound the keys it was asked for even
+// when its shortcut service gave them to another program: what the service
+// gave is what counts, and the window says so once.
+TEST_F(WaylandCaptureTest, KeysThatKdeGaveAnotherProgramAreNamedOnceInTheMessage)
+{
+    if (currentDesktop() != Desktop::kde)
+        GTEST_SKIP() << "of these desktops only KDE Plasma's portal binds global shortcuts";
+    KdeShortcut::unregister("Mervane", "toggle"); // the keys an earlier launch kept
+    const KdeShortcut other("othercomp", "otheraction", QKeySequence("Ctrl+Alt+R"));
+    ASSERT_TRUE(other.held());
+    openDesktop("xcb", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("  global shortcut pause Ctrl+Alt+P: bound", kLaunchTimeout))
+        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+    EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle Ctrl+Alt+R: not bound"), 1);
+    EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind Ctrl+Alt+R (toggleShortcut in the "
+                                       "settings file) for Mervane, so it does not reach Mervane. Its keyboard "
+                                       "settings may show why."),
+              1);
+    // The keys reach the other program: no take starts.
+    ASSERT_TRUE(desktopInput({places().otherWindow, kCtrlAltR}));
+    testenv::spin(2s);
+    EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle pressed"), 0);
+    EXPECT_EQ(MervaneProcess::logCount("start: source="), 0);
 }
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)

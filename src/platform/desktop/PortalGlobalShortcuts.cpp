@@ -2,6 +2,7 @@
 
 #include "platform/core/Background.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/KdeShortcutKeys.h"
 #include "platform/desktop/PortalRequest.h"
 
 #include <QDBusArgument>
@@ -283,7 +284,43 @@ QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::bind(QList<S
         if (!self)
             co_return QList<Outcome>(shortcuts.size(), Outcome::refused);
     }
-    co_return keep(bound, shortcuts);
+    const QList<Outcome> outcomes = keep(bound, shortcuts);
+    if (!desktopIsKde())
+        co_return outcomes;
+    auto checking = checkWithKde(shortcuts, outcomes);
+    co_return co_await checking;
+}
+
+bool PortalGlobalShortcuts::desktopIsKde()
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':').contains("KDE", Qt::CaseInsensitive);
+}
+
+QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::checkWithKde(QList<Shortcut> shortcuts,
+                                                                                 QList<Outcome> outcomes)
+{
+    QPointer<PortalGlobalShortcuts> self(this);
+    auto finding = KdeShortcutKeys::componentEndingWith(bus_, kSessionToken);
+    const std::optional<QString> component = co_await finding;
+    // Not found, or no answer: the portal's word stands.
+    if (!self || !component)
+        co_return outcomes;
+    for (qsizetype i = 0; i < shortcuts.size(); ++i) {
+        if (outcomes[i] != Outcome::bound)
+            continue;
+        auto asking = KdeShortcutKeys::keysOf(bus_, *component, shortcuts[i].id);
+        const std::optional<QList<int>> keys = co_await asking;
+        if (!self)
+            co_return outcomes;
+        if (!keys || KdeShortcutKeys::anyKeys(*keys))
+            continue;
+        Log::write("global shortcuts: KDE's shortcut service gave " + shortcuts[i].id +
+                   " no keys (another program may hold " + shortcuts[i].keys.toString(QKeySequence::PortableText) +
+                   ")");
+        bound_.remove(shortcuts[i].id);
+        outcomes[i] = Outcome::refused;
+    }
+    co_return outcomes;
 }
 
 void PortalGlobalShortcuts::endSession()

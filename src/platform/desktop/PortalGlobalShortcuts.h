@@ -64,6 +64,10 @@ private:
     void endSession();
     QCoro::Task<std::optional<Session>> createSession(QList<Shortcut> shortcuts);
     QCoro::Task<std::map<QString, QString>> bindInSession(QList<Shortcut> shortcuts);
+    static bool desktopIsKde();
+    // `outcomes` with the shortcuts KDE Plasma's shortcut service gave no keys
+    // taken back: its portal tells the keys it asked for.
+    QCoro::Task<QList<Outcome>> checkWithKde(QList<Shortcut> shortcuts, QList<Outcome> outcomes);
     // The outcome of each of `shortcuts`; keeps the ids that got keys.
     QList<Outcome> keep(const std::map<QString, QString>& bound, const QList<Shortcut>& shortcuts);
 
