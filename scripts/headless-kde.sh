@@ -28,7 +28,7 @@ SH
   # The tests' pointer and keyboard (KWin's fake input) are lent only to
   # programs KWin's service cache allows, unless this lifts that check.
   KWIN_COMPOSE=Q KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 start_desktop_program kwin "$session_dir/bin/kwin_wayland" --virtual --width 1920 --height 1080 \
-    --socket wayland-0 --no-lockscreen --no-global-shortcuts --xwayland "$session_dir/bin/tell-kwin-env"
+    --socket wayland-0 --no-lockscreen --xwayland "$session_dir/bin/tell-kwin-env"
   compositor_pid=${pids[-1]}
   wait_for 60 kwin_client_env || return 1
   export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/wayland-0"

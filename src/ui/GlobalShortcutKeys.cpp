@@ -23,7 +23,35 @@ struct Binding {
     QString id;
     QString setting;
     QString fallback;
+    QString description;
 };
+
+const Binding kBindings[] = {
+    {kToggleID, GlobalShortcutKeys::kToggleSetting, GlobalShortcutKeys::kToggleDefault, "Start or stop a recording"},
+    {kPauseID, GlobalShortcutKeys::kPauseSetting, GlobalShortcutKeys::kPauseDefault, "Pause or resume the recording"},
+};
+
+// The shortcuts the settings file asks for, with the keys as it has them.
+struct Asked {
+    QList<platform::GlobalShortcuts::Shortcut> shortcuts;
+    QStringList texts;
+    QStringList settings;
+};
+
+Asked askedFromSettings()
+{
+    Asked asked;
+    for (const Binding& b : kBindings) {
+        // An empty value leaves the action without keys.
+        const QString keys = Settings().string(b.setting, b.fallback).trimmed();
+        if (keys.isEmpty())
+            continue;
+        asked.shortcuts.push_back({b.id, QKeySequence::fromString(keys, QKeySequence::PortableText), b.description});
+        asked.texts << keys;
+        asked.settings << b.setting;
+    }
+    return asked;
+}
 
 } // namespace
 
@@ -45,20 +73,19 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
 {
     QPointer<GlobalShortcutKeys> self(this);
     const std::shared_ptr<platform::GlobalShortcuts> shortcuts = shortcuts_; // outlives this coroutine
-    const Binding bindings[] = {{kToggleID, kToggleSetting, kToggleDefault}, {kPauseID, kPauseSetting, kPauseDefault}};
+    const Asked asked = askedFromSettings();
+    if (asked.shortcuts.isEmpty())
+        co_return;
+    auto binding = shortcuts->bind(asked.shortcuts);
+    const QList<Outcome> outcomes = co_await binding;
+    if (!self)
+        co_return;
     QStringList notes;
-    for (const Binding& b : bindings) {
-        // An empty value leaves the action without keys.
-        const QString keys = Settings().string(b.setting, b.fallback).trimmed();
-        if (keys.isEmpty())
-            continue;
-        auto binding = shortcuts->bind(b.id, QKeySequence::fromString(keys, QKeySequence::PortableText));
-        const Outcome outcome = co_await binding;
-        if (!self)
-            co_return;
-        Log::write("global shortcut " + b.id + " " + keys + ": " +
-                   (outcome == Outcome::bound ? QString("bound") : QString("not bound")));
-        if (outcome == Outcome::desktopHasNone) {
+    for (qsizetype i = 0; i < outcomes.size() && i < asked.shortcuts.size(); ++i) {
+        const QString& keys = asked.texts[i];
+        Log::write("global shortcut " + asked.shortcuts[i].id + " " + keys + ": " +
+                   (outcomes[i] == Outcome::bound ? QString("bound") : QString("not bound")));
+        if (outcomes[i] == Outcome::desktopHasNone) {
             // Said once ever: the way round it is the user's to set up, once.
             Settings settings;
             if (!settings.boolean(kNoneNoticeSetting, false)) {
@@ -67,7 +94,7 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
             }
             break;
         }
-        if (const QString note = noteFor(outcome, keys, b.setting); !note.isEmpty())
+        if (const QString note = noteFor(outcomes[i], keys, asked.settings[i]); !note.isEmpty())
             notes << note;
     }
     if (!notes.isEmpty())
@@ -82,9 +109,11 @@ QString GlobalShortcutKeys::noteFor(Outcome outcome, const QString& keys, const 
                " in the settings file.";
     case Outcome::invalid:
         return "\"" + keys + "\" (" + setting + " in the settings file) is no key combination Mervane can use.";
+    case Outcome::refused:
+        return "The desktop did not bind " + keys + " (" + setting + " in the settings file) for Mervane, so it " +
+               "does not reach Mervane. Its keyboard settings may show why.";
     case Outcome::bound:
     case Outcome::desktopHasNone:
-    case Outcome::notBoundHere:
         return {};
     }
     return {};

@@ -1,9 +1,9 @@
+#include "ui/GlobalShortcutKeys.h"
 #include "platform/desktop/GlobalShortcuts.h"
 #include "platform/desktop/PortalGlobalShortcuts.h"
 #include "recorder/Recorder.h"
 #include "recorder/Settings.h"
 #include "support/TestEnvironment.h"
-#include "ui/GlobalShortcutKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,22 @@ namespace {
 // Answers each binding with the outcome set for its keys, and keeps what was asked.
 class FakeShortcuts : public platform::GlobalShortcuts {
 public:
-    QCoro::Task<Outcome> bind(QString id, QKeySequence keys) override
+    QCoro::Task<QList<Outcome>> bind(QList<Shortcut> shortcuts) override
     {
-        asked << id + " " + keys.toString(QKeySequence::PortableText);
-        const auto found = outcomes.find(keys.toString(QKeySequence::PortableText));
-        co_return found == outcomes.end() ? Outcome::bound : found->second;
+        ++calls;
+        QList<Outcome> given;
+        for (const Shortcut& s : shortcuts) {
+            const QString keys = s.keys.toString(QKeySequence::PortableText);
+            asked << s.id + " " + keys;
+            const auto found = outcomes.find(keys);
+            given << (found == outcomes.end() ? Outcome::bound : found->second);
+        }
+        co_return given;
     }
     void press(const QString& id) { emit activated(id); }
     std::map<QString, Outcome> outcomes;
     QStringList asked;
+    int calls = 0;
 };
 
 class GlobalShortcutKeysTest : public testing::Test {
@@ -54,6 +61,7 @@ TEST_F(GlobalShortcutKeysTest, BindTheDefaultsOrTheKeysOfTheSettingsFile)
 {
     EXPECT_EQ(launch(), std::nullopt);
     EXPECT_EQ(shortcuts->asked, (QStringList{"toggle Ctrl+Alt+R", "pause Ctrl+Alt+P"}));
+    EXPECT_EQ(shortcuts->calls, 1) << "a desktop binds them together";
 
     shortcuts->asked.clear();
     Settings().setString(GlobalShortcutKeys::kToggleSetting, "Meta+F9");
@@ -78,7 +86,10 @@ TEST_F(GlobalShortcutKeysTest, SayOnceWhatKeepsThemFromWorking)
          "Ctrl+Alt+R is held by another program, so it does not reach Mervane. Choose other keys for "
          "toggleShortcut in the settings file.\n\"Ctrl+Alt+P\" (pauseShortcut in the settings file) is no key "
          "combination Mervane can use."},
-        {"offered by the desktop in a way not used yet", {{"Ctrl+Alt+R", Outcome::notBoundHere}}, std::nullopt},
+        {"refused by the desktop",
+         {{"Ctrl+Alt+P", Outcome::refused}},
+         "The desktop did not bind Ctrl+Alt+P (pauseShortcut in the settings file) for Mervane, so it does not "
+         "reach Mervane. Its keyboard settings may show why."},
     };
     for (const auto& c : cases) {
         shortcuts->outcomes = c.outcomes;
@@ -91,7 +102,8 @@ TEST_F(GlobalShortcutKeysTest, ADesktopWithoutThemIsExplainedOnceEver)
     shortcuts->outcomes = {{"Ctrl+Alt+R", Outcome::desktopHasNone}, {"Ctrl+Alt+P", Outcome::desktopHasNone}};
     EXPECT_EQ(launch(), "This desktop offers programs no global shortcuts. To start and stop recordings from any "
                         "program, bind the command \"mervane --toggle\" to keys in the desktop's keyboard settings.");
-    EXPECT_EQ(shortcuts->asked.size(), 1); // the desktop's answer holds for every key
+    // The desktop's answer holds for every key: said once, not once a key.
+    EXPECT_EQ(testenv::logLines().filter("  message: This desktop offers").size(), 1);
     EXPECT_EQ(launch(), std::nullopt);
 }
 
@@ -113,9 +125,10 @@ namespace {
 
 TEST(PortalGlobalShortcuts, CountOnlyABackendOfTheDesktopItself)
 {
-    const QByteArray kde = "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.kde\n"
-                           "Interfaces=org.freedesktop.impl.portal.ScreenCast;org.freedesktop.impl.portal.GlobalShortcuts\n"
-                           "UseIn=KDE\n";
+    const QByteArray kde =
+        "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.kde\n"
+        "Interfaces=org.freedesktop.impl.portal.ScreenCast;org.freedesktop.impl.portal.GlobalShortcuts\n"
+        "UseIn=KDE\n";
     const QByteArray gnome43 = "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.gnome\n"
                                "Interfaces=org.freedesktop.impl.portal.ScreenCast;\nUseIn=gnome\n";
     const QByteArray gnome48 = "[portal]\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=gnome\n";
@@ -133,6 +146,27 @@ TEST(PortalGlobalShortcuts, CountOnlyABackendOfTheDesktopItself)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::PortalGlobalShortcuts::desktopBackendOffers(c.files, c.desktops), c.offered) << c.what;
+}
+
+TEST(PortalGlobalShortcuts, KeysAreAskedForInThePortalsWords)
+{
+    const struct {
+        const char* keys;
+        QString trigger;
+    } cases[] = {
+        {"Ctrl+Alt+R", "CTRL+ALT+R"},
+        {"Ctrl+Alt+P", "CTRL+ALT+P"},
+        {"Meta+Shift+F9", "SHIFT+LOGO+F9"},
+        {"Alt+Ctrl+Space", "CTRL+ALT+Space"},
+        {"F10", "F10"},
+        {"Ctrl+R, Ctrl+S", ""}, // a sequence of two presses is no trigger
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            platform::PortalGlobalShortcuts::triggerFor(QKeySequence::fromString(c.keys, QKeySequence::PortableText)),
+            c.trigger)
+            << c.keys;
 }
 
 } // namespace

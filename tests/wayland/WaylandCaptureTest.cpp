@@ -23,6 +23,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -89,18 +90,20 @@ struct Places {
     QString shareButton;
     QString recordButton;
     QString cancelButton;
+    QString otherWindow; // a point of the other application's window alone (KDE's only)
 };
 
 const Places& places()
 {
     static const Places gnome{"click:959,582", "click:1171,429", "click:1075,868", "click:750,429"};
-    static const Places kde{"click:1112,515", "click:1150,787", "click:833,856", "click:1237,787"};
+    static const Places kde{"click:1112,515", "click:1150,787", "click:833,856", "click:1237,787", "click:580,260"};
     return currentDesktop() == Desktop::kde ? kde : gnome;
 }
 
-// Ctrl+R and Ctrl+W as X keysyms: Control_L, then the letter.
+// Ctrl+R and Ctrl+W as X keysyms: Control_L, then the letter; Ctrl+Alt+R with Alt_L.
 const QString kCtrlR = "key:0xffe3+0x72";
 const QString kCtrlW = "key:0xffe3+0x77";
+const QString kCtrlAltR = "key:0xffe3+0xffe9+0x72";
 
 // Pointer and keyboard of the desktop, as a person would use them.
 bool desktopInput(const QStringList& actions)
@@ -126,6 +129,18 @@ public:
     }
     ~WaylandWindow() { close(); }
     bool ready() const { return ready_; }
+    // True once the window got the keyboard (again) within `timeout`.
+    bool focused(std::chrono::milliseconds timeout)
+    {
+        return testenv::waitUntil(
+            [this] {
+                while (process_.canReadLine() || process_.waitForReadyRead(50))
+                    if (process_.canReadLine() && process_.readLine().startsWith("focused"))
+                        return true;
+                return false;
+            },
+            timeout);
+    }
     void close()
     {
         if (process_.state() == QProcess::NotRunning)
@@ -139,6 +154,37 @@ public:
 private:
     QProcess process_;
     bool ready_ = false;
+};
+
+// Another program's action in KDE Plasma's shortcut service (in KWin),
+// holding keys until it is taken away with this object.
+class KdeShortcut {
+public:
+    KdeShortcut(const QString& component, const QString& action, const QKeySequence& keys)
+        : component_(component), action_(action)
+    {
+        const QStringList id{component, action, component, action};
+        const QList<int> combination{keys[0].toCombined()};
+        call("doRegister", {id});
+        // 2: the action is present, its program running.
+        const QDBusMessage set = call("setShortcut", {id, QVariant::fromValue(combination), 2u});
+        held_ = !set.arguments().isEmpty() && qdbus_cast<QList<int>>(set.arguments().first()) == combination;
+    }
+    ~KdeShortcut() { unregister(component_, action_); }
+    bool held() const { return held_; }
+    static void unregister(const QString& component, const QString& action) { call("unregister", {component, action}); }
+
+private:
+    static QDBusMessage call(const QString& method, const QList<QVariant>& args)
+    {
+        QDBusMessage m =
+            QDBusMessage::createMethodCall("org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel", method);
+        m.setArguments(args);
+        return QDBusConnection::sessionBus().call(m);
+    }
+    QString component_;
+    QString action_;
+    bool held_ = false;
 };
 
 // Another program playing a tone, not related to any window of the test.
@@ -415,6 +461,66 @@ TEST_F(WaylandCaptureTest, ADesktopWithoutGlobalShortcutsSaysHowToBindTheCommand
     ASSERT_TRUE(MervaneProcess::waitForLogCount(probed, 2, kLaunchTimeout));
     testenv::spin(1s);
     EXPECT_EQ(MervaneProcess::logCount(notice), 1);
+}
+
+// KDE Plasma's portal binds global shortcuts (KWin hosts its shortcut
+// service): Ctrl+Alt+R pressed while another program's window has the
+// keyboard starts and stops a take of that window (an X11 client, recorded
+// through XWayland, as KWin cannot stream here), and the next launch gets
+// the same keys back.
+TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnotherWindow)
+{
+    if (currentDesktop() != Desktop::kde)
+        GTEST_SKIP() << "of these desktops only KDE Plasma's portal binds global shortcuts";
+    openDesktop("xcb", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("  global shortcut toggle Ctrl+Alt+R: bound", kLaunchTimeout))
+        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+    ASSERT_TRUE(desktopInput({places().otherWindow}));
+    ASSERT_TRUE(chatgpt_->focused(kLaunchTimeout));
+
+    ASSERT_TRUE(desktopInput({kCtrlAltR}));
+    recordAfterStart("  message: Recording ChatGPT");
+    ASSERT_TRUE(desktopInput({kCtrlAltR}));
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
+    EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle pressed"), 2);
+    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
+    ASSERT_EQ(savedMovies().size(), 1);
+    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_EQ(streams.first().width, 800);
+    EXPECT_GT(streams.first().durationSeconds, 2.0);
+
+    // The keys the desktop keeps for the program come back at its next launch.
+    app_.reset();
+    app_ = std::make_unique<MervaneProcess>();
+    ASSERT_TRUE(MervaneProcess::waitForLogCount("  global shortcut toggle Ctrl+Alt+R: bound", 2, kLaunchTimeout))
+        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+    EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind"), 0);
+}
+
+// KDE Plasma 5.27's portal says it bound the keys it was asked for even
+// when its shortcut service gave them to another program: what the service
+// gave is what counts, and the window says so once.
+TEST_F(WaylandCaptureTest, KeysThatKdeGaveAnotherProgramAreNamedOnceInTheMessage)
+{
+    if (currentDesktop() != Desktop::kde)
+        GTEST_SKIP() << "of these desktops only KDE Plasma's portal binds global shortcuts";
+    KdeShortcut::unregister("Mervane", "toggle"); // the keys an earlier launch kept
+    const KdeShortcut other("othercomp", "otheraction", QKeySequence("Ctrl+Alt+R"));
+    ASSERT_TRUE(other.held());
+    openDesktop("xcb", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("  global shortcut pause Ctrl+Alt+P: bound", kLaunchTimeout))
+        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+    EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle Ctrl+Alt+R: not bound"), 1);
+    EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind Ctrl+Alt+R (toggleShortcut in the "
+                                       "settings file) for Mervane, so it does not reach Mervane. Its keyboard "
+                                       "settings may show why."),
+              1);
+    // The keys reach the other program: no take starts.
+    ASSERT_TRUE(desktopInput({places().otherWindow, kCtrlAltR}));
+    testenv::spin(2s);
+    EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle pressed"), 0);
+    EXPECT_EQ(MervaneProcess::logCount("start: source="), 0);
 }
 
 TEST_F(WaylandCaptureTest, WindowPickedInTheDialogIsRestoredWithoutItNextTime)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -14,16 +15,22 @@ class GlobalShortcuts : public QObject {
 
 public:
     enum class Outcome {
-        bound,           // pressing the keys emits activated(id)
-        takenByAnother,  // another program holds these keys
-        invalid,         // no key of this keyboard makes this combination
-        desktopHasNone,  // the desktop offers programs no global shortcuts
-        notBoundHere,    // the desktop offers them, in a way this program does not use yet
+        bound,          // pressing the keys emits activated(id)
+        takenByAnother, // another program holds these keys
+        invalid,        // no key of this keyboard makes this combination
+        desktopHasNone, // the desktop offers programs no global shortcuts
+        refused,        // the desktop offers them, but did not bind these (the log says why)
     };
 
-    // Binds `keys` (one combination, such as Ctrl+Alt+R) under `id`; a
-    // desktop may take a moment to say whether it can.
-    virtual QCoro::Task<Outcome> bind(QString id, QKeySequence keys) = 0;
+    struct Shortcut {
+        QString id;
+        QKeySequence keys;   // one combination, such as Ctrl+Alt+R
+        QString description; // what pressing it does, for a desktop that lists it
+    };
+
+    // Binds each of `shortcuts`; gives their outcomes in the same order. A
+    // desktop may take a moment to say whether it can (or ask the user).
+    virtual QCoro::Task<QList<Outcome>> bind(QList<Shortcut> shortcuts) = 0;
 
 signals:
     void activated(const QString& id);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/desktop/PortalRequest.h"
 #include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/portal/PortalResponse.h"
 #include "platform/screen/portal/SessionClosedWatch.h"
@@ -17,8 +18,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <atomic>
 
 namespace platform {
 
@@ -79,19 +78,9 @@ QDBusConnection bus()
     throw PlatformError(text);
 }
 
-QString nextToken()
-{
-    static std::atomic<unsigned> counter{0};
-    return QString("mervane%1_%2").arg(getpid()).arg(++counter);
-}
-
-// The object path the portal answers a request on: our bus name without its
-// colon, dots as underscores, then the token we chose.
 QString requestPath(const QString& token)
 {
-    QString sender = bus().baseService().mid(1);
-    sender.replace('.', '_');
-    return kObject + "/request/" + sender + "/" + token;
+    return PortalRequest::requestPath(bus().baseService(), token);
 }
 
 QVariant property(const QString& name)
@@ -121,7 +110,7 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
     if (!bus().isConnected())
         throw ScreenAccessError(ScreenAccessError::Reason::noPortal,
                                 "No session bus: screen sharing needs the desktop's portal");
-    const QString token = nextToken();
+    const QString token = PortalRequest::nextToken();
     const QString path = requestPath(token);
     PortalResponse response;
     // Connected before the call, so an answer that comes at once is not missed.
@@ -213,7 +202,7 @@ namespace {
 std::shared_ptr<ScreenCastGrant> startSession(const ScreenCastPortal::Request& r, int startTimeoutMs,
                                               const QString& logNote)
 {
-    const QVariantMap created = request("CreateSession", {}, {{"session_handle_token", nextToken()}},
+    const QVariantMap created = request("CreateSession", {}, {{"session_handle_token", PortalRequest::nextToken()}},
                                         kQuickAnswerTimeoutMs, Withdrawal::closeRequest);
     const QString handle = created.value("session_handle").toString();
     if (handle.isEmpty())

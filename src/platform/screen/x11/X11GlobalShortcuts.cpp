@@ -42,9 +42,12 @@ std::optional<uint8_t> X11GlobalShortcuts::keycodeFor(uint32_t keysym) const
     return X11KeyGrab::keycodeFor(keysym, mapping, reply->keysyms_per_keycode, first);
 }
 
-QCoro::Task<GlobalShortcuts::Outcome> X11GlobalShortcuts::bind(QString id, QKeySequence keys)
+QCoro::Task<QList<GlobalShortcuts::Outcome>> X11GlobalShortcuts::bind(QList<Shortcut> shortcuts)
 {
-    co_return bindNow(id, keys);
+    QList<Outcome> outcomes;
+    for (const Shortcut& s : shortcuts)
+        outcomes << bindNow(s.id, s.keys);
+    co_return outcomes;
 }
 
 GlobalShortcuts::Outcome X11GlobalShortcuts::bindNow(const QString& id, const QKeySequence& keys)
@@ -66,8 +69,8 @@ bool X11GlobalShortcuts::grabAll(uint8_t keycode, const X11KeyGrab& grab)
     xcb_connection_t* c = conn_->get();
     std::vector<xcb_void_cookie_t> cookies;
     for (const uint16_t mask : grab.maskVariants())
-        cookies.push_back(xcb_grab_key_checked(c, 1, conn_->root(), mask, keycode, XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+        cookies.push_back(
+            xcb_grab_key_checked(c, 1, conn_->root(), mask, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     // Another client's grab of the same keys is refused with BadAccess.
     bool all = true;
     for (const xcb_void_cookie_t cookie : cookies)

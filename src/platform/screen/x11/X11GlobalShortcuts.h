@@ -23,7 +23,7 @@ public:
     X11GlobalShortcuts();
     ~X11GlobalShortcuts() override; // gives the keys back
 
-    QCoro::Task<Outcome> bind(QString id, QKeySequence keys) override;
+    QCoro::Task<QList<Outcome>> bind(QList<Shortcut> shortcuts) override;
 
 private:
     Outcome bindNow(const QString& id, const QKeySequence& keys);
