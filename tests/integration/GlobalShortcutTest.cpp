@@ -16,11 +16,6 @@ constexpr auto kStartTimeout = 20s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
 
-// Presses keys as a user does, into whichever window has the keyboard.
-void press(const QString& keys) { runTool("xdotool", {"key", "--clearmodifiers", keys}); }
-
-void focus(uint32_t window) { runTool("xdotool", {"windowactivate", "--sync", QString::number(window)}); }
-
 using GlobalShortcutTest = ChatGPTWindowTest;
 
 TEST_F(GlobalShortcutTest, CtrlAltRStartsAndStopsATakeWhileAnotherWindowHasTheKeyboard)
@@ -28,16 +23,16 @@ TEST_F(GlobalShortcutTest, CtrlAltRStartsAndStopsATakeWhileAnotherWindowHasTheKe
     app = std::make_unique<MervaneProcess>();
     ASSERT_TRUE(MervaneProcess::waitForLog("  global shortcut toggle Ctrl+Alt+R: bound", kLaunchTimeout));
     ASSERT_TRUE(app->mainWindow(kLaunchTimeout).has_value());
-    focus(chatgpt->window());
+    focusWindow(chatgpt->window());
 
     // With NumLock on as well: the grab holds with the locks on or off.
     runTool("xdotool", {"key", "Num_Lock"});
-    press("ctrl+alt+r");
+    pressKeys("ctrl+alt+r");
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
     runTool("xdotool", {"key", "Num_Lock"});
     testenv::spin(kTakeLength);
-    focus(chatgpt->window());
-    press("ctrl+alt+r");
+    focusWindow(chatgpt->window());
+    pressKeys("ctrl+alt+r");
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     ASSERT_EQ(savedMovies().size(), 1);
     EXPECT_GT(movieprobe::durationSeconds(platform::Paths::recordingsFolder() + "/" + savedMovies().first()), 2.0);
@@ -61,8 +56,8 @@ TEST_F(GlobalShortcutTest, KeysHeldByAnotherProgramAreNamedOnceInTheMessage)
                                        "Mervane. Choose other keys for toggleShortcut in the settings file."),
               1);
     // The keys go to the program that holds them: no take starts.
-    focus(chatgpt->window());
-    press("ctrl+alt+r");
+    focusWindow(chatgpt->window());
+    pressKeys("ctrl+alt+r");
     testenv::spin(2s);
     EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle pressed"), 0);
     grabber.closeWriteChannel();

@@ -23,6 +23,16 @@ QString runTool(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+void pressKeys(const QString& keys)
+{
+    runTool("xdotool", {"key", "--clearmodifiers", keys});
+}
+
+void focusWindow(uint32_t window)
+{
+    runTool("xdotool", {"windowactivate", "--sync", QString::number(window)});
+}
+
 std::optional<QString> trayIcon()
 {
     const QStringList tree = runTool("xwininfo", {"-root", "-tree"}).split('\n');

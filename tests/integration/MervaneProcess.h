@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 // The real program, started as a user would start it, in this test's private
@@ -66,6 +67,12 @@ QStringList savedMovies();
 
 // Runs a helper program and gives its standard output ("" when it failed).
 QString runTool(const QString& program, const QStringList& args);
+
+// Presses keys as a user does (xdotool's names, "ctrl+alt+r"), into whichever
+// window has the keyboard.
+void pressKeys(const QString& keys);
+// Gives the keyboard to an X window, as a click on it would.
+void focusWindow(uint32_t window);
 
 // The X id of our tray icon: the window of class ("mervane" "Mervane") inside
 // the tray host's panel in the X window tree; none while it is not there.

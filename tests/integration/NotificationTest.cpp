@@ -1,4 +1,5 @@
 #include "integration/ChatGPTWindowTest.h"
+#include "integration/NotificationServer.h"
 #include "platform/desktop/Paths.h"
 #include "support/TestEnvironment.h"
 
@@ -16,7 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kReadyTimeout = 10s;
 constexpr auto kStartTimeout = 20s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kNotifyTimeout = 10s;
@@ -32,9 +32,8 @@ public:
         const QString home = testenv::home();
         for (const auto& [name, mime] : {std::pair{"player", "video/mp4"}, std::pair{"files", "inode/directory"}}) {
             const QString script = home + "/bin/marker-" + name;
-            testenv::writeFile(script, QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n")
-                                           .arg(marker(name))
-                                           .toUtf8());
+            testenv::writeFile(script,
+                               QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(marker(name)).toUtf8());
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             testenv::writeFile(home + "/.local/share/applications/marker-" + name + ".desktop",
                                QString("[Desktop Entry]\nType=Application\nName=Marker %1\nExec=%2 %f\nMimeType=%3;\n")
@@ -58,51 +57,6 @@ public:
             kOpenTimeout);
         return said;
     }
-};
-
-// The notification service of the test session, run as a program of its own.
-class NotificationServer {
-public:
-    explicit NotificationServer(const QStringList& arguments = {})
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(MERVANE_BINARY_DIR "/tests/fixtures/notification_server", arguments);
-        ready_ = readLine(kReadyTimeout) == "ready";
-    }
-    ~NotificationServer()
-    {
-        process_.closeWriteChannel(); // it ends at the end of its input
-        if (!process_.waitForFinished(3000))
-            process_.kill();
-        process_.waitForFinished(3000);
-    }
-    NotificationServer(const NotificationServer&) = delete;
-    NotificationServer& operator=(const NotificationServer&) = delete;
-
-    bool ready() const { return ready_; }
-    // The next notification: "ID<TAB>SUMMARY<TAB>BODY<TAB>ACTIONS"; "" when none came.
-    QString nextNotification(std::chrono::milliseconds timeout)
-    {
-        const QString line = readLine(timeout);
-        return line.startsWith("notify ") ? line.mid(7) : QString();
-    }
-    bool command(const QString& line)
-    {
-        process_.write((line + "\n").toUtf8());
-        const QString answer = readLine(kReadyTimeout);
-        return answer == "invoked" || answer == "closed";
-    }
-
-private:
-    QString readLine(std::chrono::milliseconds timeout)
-    {
-        testenv::waitUntil(
-            [&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, timeout);
-        return process_.canReadLine() ? QString::fromUtf8(process_.readLine()).chopped(1) : QString();
-    }
-
-    QProcess process_;
-    bool ready_ = false;
 };
 
 class NotificationTest : public ChatGPTWindowTest {

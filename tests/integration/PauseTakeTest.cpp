@@ -64,8 +64,8 @@ TEST_F(PauseTakeTest, ATakePausedTwiceKeepsOnlyWhatWasRecordedWithTheAnnouncemen
     const QString movie = *rec.lastFile();
     EXPECT_TRUE(rec.message()->startsWith("Saved ")) << rec.message()->toStdString();
     EXPECT_TRUE(rec.message()->endsWith(" (0:06)")) << rec.message()->toStdString();
-    const double opening = loggedSeconds(R"(opening announcement at ([\d.]+) s)");
-    const double closing = loggedSeconds(R"(closing announcement at ([\d.]+) s)");
+    const double opening = testenv::loggedSeconds(R"(opening announcement at ([\d.]+) s)");
+    const double closing = testenv::loggedSeconds(R"(closing announcement at ([\d.]+) s)");
     // The take's own clock: six recorded seconds, from the first picture on.
     EXPECT_GE(closing, 6.0);
     EXPECT_LT(closing, 6.6);
@@ -124,7 +124,7 @@ TEST_F(PauseTakeTest, AStopWhilePausedSavesWhatWasRecordedAndTheClosingWords)
 
     ASSERT_TRUE(rec.lastFile());
     EXPECT_TRUE(rec.message()->endsWith(" (0:02)")) << rec.message()->toStdString();
-    const double closing = loggedSeconds(R"(closing announcement at ([\d.]+) s)");
+    const double closing = testenv::loggedSeconds(R"(closing announcement at ([\d.]+) s)");
     EXPECT_GE(closing, 2.0);
     EXPECT_LT(closing, 2.6) << "the paused seconds are not in the take";
     const Speech words = spoken("Saved. " + Speaker::spokenDuration(2) + ".");

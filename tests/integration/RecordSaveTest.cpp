@@ -242,8 +242,8 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
 
     ASSERT_TRUE(rec->lastFile());
     EXPECT_TRUE(rec->message()->startsWith("Saved "));
-    const double opening = loggedSeconds(R"(opening announcement at ([\d.]+) s)");
-    const double closing = loggedSeconds(R"(closing announcement at ([\d.]+) s)");
+    const double opening = testenv::loggedSeconds(R"(opening announcement at ([\d.]+) s)");
+    const double closing = testenv::loggedSeconds(R"(closing announcement at ([\d.]+) s)");
     ASSERT_GE(opening, 0);
     ASSERT_GT(closing, opening);
 

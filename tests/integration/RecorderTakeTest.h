@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "integration/SpokenWords.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,4 @@ protected:
     static void startTake(Recorder& rec);
     // Stops the take that records and waits until it is saved.
     static void stopAndSave(Recorder& rec);
-
-    // The number in the first log line matching `pattern` (one capture
-    // group); -1 when no line does.
-    static double loggedSeconds(const QString& pattern);
-
-    // Where the speech of an announcement of `text` begins and ends inside
-    // its rendered file: the same voice says the same words the same way.
-    struct Speech {
-        double lead = -1; // -1 when it could not be rendered
-        double end = -1;
-    };
-    static Speech spoken(const QString& text);
 };

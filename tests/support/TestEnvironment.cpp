@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -89,6 +90,15 @@ QStringList logLines()
 {
     Log::flush();
     return readFile(Log::url()).split('\n', Qt::SkipEmptyParts);
+}
+
+double loggedSeconds(const QString& pattern)
+{
+    const QRegularExpression re(pattern);
+    for (const QString& line : logLines())
+        if (const QRegularExpressionMatch m = re.match(line); m.hasMatch())
+            return m.captured(1).toDouble();
+    return -1;
 }
 
 std::string caseName(const char* words)

@@ -46,6 +46,10 @@ void clearTakes();
 // The lines of the diagnostics log, once every line written so far is in it.
 QStringList logLines();
 
+// The number in the first log line matching `pattern` (one capture group);
+// -1 when no line does.
+double loggedSeconds(const QString& pattern);
+
 // A table case's words as a test name: every character that is not a letter
 // or a digit becomes '_'.
 std::string caseName(const char* words);

@@ -76,10 +76,10 @@ public:
     // How the answers go.
     struct Plan {
         uint createCode = 0;
-        bool foreignSession = false; // CreateSession names a session not made for the caller
-        QStringList boundAtCreate;   // ids CreateSession already gave keys (KDE Plasma 5.27)
+        bool foreignSession = false;    // CreateSession names a session not made for the caller
+        QStringList boundAtCreate = {}; // ids CreateSession already gave keys (KDE Plasma 5.27)
         uint bindCode = 0;
-        QStringList boundAtBind;           // ids BindShortcuts gave keys
+        QStringList boundAtBind = {};      // ids BindShortcuts gave keys
         bool impostorAnswersFirst = false; // another bus client answers first, on the right path
     } plan;
 

@@ -95,7 +95,7 @@ struct Places {
 
 const Places& places()
 {
-    static const Places gnome{"click:959,582", "click:1171,429", "click:1075,868", "click:750,429"};
+    static const Places gnome{"click:959,582", "click:1171,429", "click:1075,868", "click:750,429", ""};
     static const Places kde{"click:1112,515", "click:1150,787", "click:833,856", "click:1237,787", "click:580,260"};
     return currentDesktop() == Desktop::kde ? kde : gnome;
 }
@@ -351,6 +351,20 @@ protected:
         ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", saved + 1, kSaveTimeout));
     }
 
+    // One saved movie of the 800-pixel-wide XWayland window, recorded through
+    // X11 with no portal stream, as long as the take. The still window's
+    // picture lasts the take, though sway's XWayland reports no change after
+    // its first drawing.
+    void expectOneTakeOfTheXWaylandWindow()
+    {
+        EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
+        ASSERT_EQ(savedMovies().size(), 1);
+        const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
+        ASSERT_FALSE(streams.isEmpty());
+        EXPECT_EQ(streams.first().width, 800);
+        EXPECT_GT(streams.first().durationSeconds, 2.0);
+    }
+
     // One saved movie, of the whole 1920x1080 screen and not black: the
     // other application's blocks are in it.
     static void expectOneMovieOfTheScreen()
@@ -483,12 +497,7 @@ TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnoth
     ASSERT_TRUE(desktopInput({kCtrlAltR}));
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle pressed"), 2);
-    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
-    ASSERT_EQ(savedMovies().size(), 1);
-    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
-    ASSERT_FALSE(streams.isEmpty());
-    EXPECT_EQ(streams.first().width, 800);
-    EXPECT_GT(streams.first().durationSeconds, 2.0);
+    ASSERT_NO_FATAL_FAILURE(expectOneTakeOfTheXWaylandWindow());
 
     // The keys the desktop keeps for the program come back at its next launch.
     app_.reset();
@@ -665,14 +674,7 @@ TEST_F(WaylandCaptureTest, XWaylandWindowIsRecordedThroughX11WithoutDialog)
     pressRecord();
     recordAfterStart("  message: Recording ChatGPT");
     stopAndSave();
-    EXPECT_EQ(MervaneProcess::logCount("portal shares"), 0);
-    ASSERT_EQ(savedMovies().size(), 1);
-    const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
-    ASSERT_FALSE(streams.isEmpty());
-    EXPECT_EQ(streams.first().width, 800);
-    // The still window's picture lasts the take, though sway's XWayland
-    // reports no change after its first drawing.
-    EXPECT_GT(streams.first().durationSeconds, 2.0);
+    ASSERT_NO_FATAL_FAILURE(expectOneTakeOfTheXWaylandWindow());
     // The window's own pixels, which XWayland's root window would not give.
     const QImage picture = movieprobe::picture(moviePath(savedMovies().first()), 1.5);
     EXPECT_GT(shareOf(picture, qRgb(0xff, 0, 0)), 0.15);
