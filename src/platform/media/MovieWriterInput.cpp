@@ -5,11 +5,13 @@
 namespace platform::media {
 
 namespace {
-// Queue lengths, in samples. A 1080p picture is 8 MB, so the real-time video
-// queue holds a quarter second of pictures: enough to ride out an encoder
-// hiccup (keyframes, lookahead) without holding much memory. Sound comes in
-// runs of about 20 ms, so 100 runs are two seconds.
-constexpr size_t kRealTimeVideoQueueFrames = 8;
+// Queue lengths, in samples. A 1080p picture is 8 MB here, before its
+// conversion to YUV (3 MB), so the real-time video queue is only there for
+// the converting thread being late by a frame or two; a slow stretch of the
+// encoder is taken up behind the conversion, by the encoder's own queue of
+// smaller pictures. Sound comes in runs of about 20 ms, so 100 runs are two
+// seconds.
+constexpr size_t kRealTimeVideoQueueFrames = 3;
 constexpr size_t kOfflineVideoQueueFrames = 16;
 constexpr size_t kRealTimeAudioQueueBuffers = 100;
 constexpr size_t kOfflineAudioQueueBuffers = 200;

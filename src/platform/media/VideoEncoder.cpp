@@ -8,7 +8,10 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <sched.h>
+
 #include <algorithm>
+#include <thread>
 
 namespace platform::media {
 
@@ -23,18 +26,35 @@ constexpr int kNominalFramesPerSecond = 30;
 // Presentation times in 90 kHz ticks, the usual MP4 video clock.
 constexpr AVRational kTimeBase{1, 90000};
 constexpr int64_t kNsPerSecond = 1'000'000'000;
-// Converted pictures waiting for x264: half a second at 30 frames a second,
-// 3 MB each at 1080p. When it is full, conversion waits and the input's own
-// short queue of BGRX pictures fills up instead (and then drops). Longer would
-// drop less on a busy machine but lose more in a crash: what waits here is
-// not in the file yet.
-constexpr size_t kEncoderQueueFrames = 15;
+// Converted pictures waiting for x264: a third of a second at 30 frames a
+// second, 3 MB each at 1080p. When it is full, conversion waits and the
+// input's own short queue of BGRX pictures fills up instead (and then drops).
+// Longer would drop less on a busy machine but hold more memory and lose more
+// in a crash: what waits here is not in the file yet.
+constexpr size_t kEncoderQueueFrames = 10;
+// x264's frame threads: one per core this process may run on, at most this
+// many. Each thread holds one more picture in flight, about 20 MB at 1080p
+// (x264 keeps its pictures in huge pages); four already encode 1080p at this
+// preset four times faster than real time, more only add memory. x264's own
+// default (one and a half per core) measured the same speed with more CPU
+// time and memory on two cores.
+constexpr int kMaxEncoderThreads = 4;
+// x264's look-ahead runs on the thread that hands it pictures (ours) instead
+// of on a thread of its own with a buffer of pictures: the same stream comes
+// out, for no more CPU time and 30 MB less at 1080p, at a few milliseconds
+// more per picture on our encoder thread (far below a frame interval).
+const char* const kX264Params = "sync-lookahead=0";
 
-// x264's frame threads: one per core. Its own default (one and a half per
-// core) measured the same speed with more CPU time and memory on two cores.
 int encoderThreads()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    // The cores it may run on, not the machine's: a process limited to two
+    // of many cores gets two threads.
+    const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                           ? CPU_COUNT(&cpus)
+                           : int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(usable, 1, kMaxEncoderThreads);
 }
 } // namespace
 
@@ -70,6 +90,7 @@ VideoEncoder::VideoEncoder(const Settings& settings, const std::vector<MovieMuxe
     c->color_trc = AVCOL_TRC_SMPTE170M;
     av_opt_set(c->priv_data, "preset", kX264Preset, 0);
     av_opt_set_int(c->priv_data, "forced-idr", 1, 0);
+    av_opt_set(c->priv_data, "x264-params", kX264Params, 0);
     const int status = avcodec_open2(c, codec, nullptr);
     if (status < 0)
         throw PlatformError("Could not open the H.264 encoder: " + errorText(status));

@@ -34,6 +34,14 @@ constexpr int64_t kMaxPictureAgeNs = 1'000'000'000;
 // The largest picture a stream may offer, in pixels per side.
 constexpr int kMaxSidePx = 16384;
 constexpr size_t kParamsBytes = 1024;
+// Picture buffers the desktop fills for us, 8 MB each at 1080p and every one
+// mapped into this process (GNOME offers 16 unless asked: 130 MB). We hold the
+// newest until the next tick while the desktop draws into another; a third
+// lets it go on when our thread is late. Fewer would make the desktop skip
+// pictures; a desktop that needs more still gets its own count.
+constexpr int kStreamBuffers = 3;
+constexpr int kMinStreamBuffers = 2;
+constexpr int kMaxStreamBuffers = 4;
 
 const spa_rectangle kDefaultSize{1920, 1080};
 const spa_rectangle kMinSize{1, 1};
@@ -281,17 +289,24 @@ void PipeWireFrameStream::onParamChanged(void* data, uint32_t id, const spa_pod*
     // and the crop of a window inside its buffer.
     uint8_t buffer[kParamsBytes];
     spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof buffer);
-    const spa_pod* params[3];
-    params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-        &b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
-        SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
-    params[1] = static_cast<const spa_pod*>(
-        spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
-                                   SPA_POD_Id(SPA_META_Header), SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
+    // The first buffer choice the desktop can meet is taken: a few buffers,
+    // else as many as it wants.
+    const int dataTypes = (1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr);
+    const spa_pod* params[4];
+    params[0] = static_cast<const spa_pod*>(
+        spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
+                                   SPA_POD_CHOICE_RANGE_Int(kStreamBuffers, kMinStreamBuffers, kMaxStreamBuffers),
+                                   SPA_PARAM_BUFFERS_dataType, SPA_POD_CHOICE_FLAGS_Int(dataTypes)));
+    params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_ParamBuffers,
+                                                                       SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
+                                                                       SPA_POD_CHOICE_FLAGS_Int(dataTypes)));
     params[2] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+        SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
+    params[3] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoCrop),
         SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
-    pw_stream_update_params(self->stream_.get(), params, 3);
+    pw_stream_update_params(self->stream_.get(), params, 4);
 }
 
 void PipeWireFrameStream::onProcess(void* data)
@@ -308,8 +323,8 @@ void PipeWireFrameStream::takeNewestBuffer()
     // Only the newest picture matters; older ones go back to the stream now.
     while (pw_buffer* b = pw_stream_dequeue_buffer(stream_.get())) {
         const spa_data& d = b->buffer->datas[0];
-        const auto* header =
-            static_cast<const spa_meta_header*>(spa_buffer_find_meta_data(b->buffer, SPA_META_Header, sizeof(spa_meta_header)));
+        const auto* header = static_cast<const spa_meta_header*>(
+            spa_buffer_find_meta_data(b->buffer, SPA_META_Header, sizeof(spa_meta_header)));
         const bool corrupt = header && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED);
         // Some buffers carry no picture (GNOME sends a few, e.g. for cursor moves).
         if (!d.data || !d.chunk || d.chunk->size == 0 || corrupt) {
@@ -342,8 +357,8 @@ void PipeWireFrameStream::convertHeldBuffer()
     int y = 0;
     int width = int(format_.size.width);
     int height = int(format_.size.height);
-    const auto* crop =
-        static_cast<const spa_meta_region*>(spa_buffer_find_meta_data(b->buffer, SPA_META_VideoCrop, sizeof(spa_meta_region)));
+    const auto* crop = static_cast<const spa_meta_region*>(
+        spa_buffer_find_meta_data(b->buffer, SPA_META_VideoCrop, sizeof(spa_meta_region)));
     if (crop && spa_meta_region_is_valid(crop) && crop->region.size.width > 0 && crop->region.size.height > 0) {
         x = std::clamp(crop->region.position.x, 0, std::max(0, width - 1));
         y = std::clamp(crop->region.position.y, 0, std::max(0, height - 1));
