@@ -22,6 +22,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeySequence>
 #include <QProcess>
@@ -38,6 +39,11 @@ constexpr auto kDialogTimeout = 10s;
 constexpr auto kStartTimeout = 30s;
 constexpr auto kSaveTimeout = 60s;
 constexpr auto kTakeLength = 3s;
+constexpr auto kPausedLength = 6s;
+constexpr auto kAnswerTimeout = 10s;
+// A command from the command line reaches the take within this, and the
+// closing words are placed within this of the stop.
+constexpr double kCommandLatencySeconds = 1.5;
 
 // Tones of the sound tests (amplitude 0.5 at the player) and the levels that
 // count as heard and as not heard in the saved movie. The movie's one sound
@@ -416,6 +422,43 @@ TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
     // All playback is heard with the screen.
     const std::vector<float> sound = movieprobe::audio(moviePath(savedMovies().first()), 0);
     EXPECT_GT(movieprobe::toneLevelInBlocks(sound, kOtherProgramHz, 2.0, 3.0), kHeardLevel);
+}
+
+TEST_F(WaylandCaptureTest, APausedTakeOfTheScreenLeavesThePausedTimeOutOfTheMovie)
+{
+    SKIP_WITHOUT_PORTAL_STREAMS();
+    openDesktop("wayland", "screen");
+    recordChoosingFirstEntry();
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording Entire Screen", kStartTimeout));
+    QElapsedTimer wall;
+    wall.start();
+    testenv::spin(kTakeLength);
+    ASSERT_EQ(app_->launchWith({"--pause"}, kAnswerTimeout).value_or(MervaneProcess::Launch{}).exitCode, 0);
+    {
+        // Heard by the desktop while the take is paused, and only then.
+        const OtherProgramTone whilePaused(kOtherProgramHz);
+        testenv::spin(kPausedLength);
+    }
+    ASSERT_EQ(app_->launchWith({"--resume"}, kAnswerTimeout).value_or(MervaneProcess::Launch{}).exitCode, 0);
+    testenv::spin(kTakeLength);
+    ASSERT_EQ(app_->launchWith({"--stop"}, kAnswerTimeout).value_or(MervaneProcess::Launch{}).exitCode, 0);
+    const double untilStop = double(wall.elapsed()) / 1000;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
+
+    ASSERT_NO_FATAL_FAILURE(expectOneMovieOfTheScreen());
+    // The take's time line holds the recorded stretches and not the paused
+    // one: the closing words come after both stretches, but well before the
+    // time the take ran for, and the movie ends with them.
+    const double stretch = std::chrono::duration<double>(kTakeLength).count();
+    const double paused = std::chrono::duration<double>(kPausedLength).count();
+    const double closing = testenv::loggedSeconds(R"(closing announcement at ([\d.]+) s)");
+    EXPECT_GT(closing, 2 * stretch - kCommandLatencySeconds);
+    EXPECT_LT(closing, untilStop - paused + kCommandLatencySeconds) << "the take ran " << untilStop << " s";
+    const QString movie = moviePath(savedMovies().first());
+    EXPECT_LT(movieprobe::durationSeconds(movie), closing + paused);
+    const std::vector<float> sound = movieprobe::audio(movie, 0);
+    EXPECT_LT(movieprobe::toneLevel(sound, kOtherProgramHz, 0, movieprobe::seconds(sound)), kUnheardLevel)
+        << "what was played while paused";
 }
 
 TEST_F(WaylandCaptureTest, CtrlRRecordsTheEntireScreenFromTheKeyboard)
