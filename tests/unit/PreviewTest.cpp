@@ -10,6 +10,7 @@
 #include "ui/RecorderView.h"
 #include "unit/FakeScreenService.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
