@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,11 @@ protected:
         QDir().mkpath(from());
     }
     void TearDown() override { QDir(from()).removeRecursively(); }
-    QString from() const { return std::get<1>(GetParam()).folder + "/moves-from"; }
+    // Named after the test's own home: tests run side by side, and the tmpfs is shared.
+    QString from() const
+    {
+        return std::get<1>(GetParam()).folder + "/moves-from-" + QFileInfo(testenv::home()).fileName();
+    }
     const QString recordings = testenv::home() + "/moves-to";
 };
 
