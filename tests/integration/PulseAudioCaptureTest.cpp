@@ -180,12 +180,29 @@ TEST_F(PulseAudioCaptureTest, TheMicrophoneIsMonoStampedNowAndGoesOnAsSilenceWhe
     EXPECT_TRUE(testenv::readFile(Log::url()).contains("microphone: \"unpluggable-mic\" stopped during the take"));
 }
 
-TEST_F(PulseAudioCaptureTest, AMicrophoneThatDoesNotExistFailsTheStart)
+std::string serverName(PrivateServer::Kind kind)
 {
+    return kind == PrivateServer::Kind::pipewire ? "pipeWire" : "pulseAudio";
+}
+
+// On either server, and not only on PulseAudio: PipeWire's session manager
+// may link a stream whose source is missing to its default source instead.
+class MissingMicrophoneTest : public testing::TestWithParam<PrivateServer::Kind> {};
+
+TEST_P(MissingMicrophoneTest, AMicrophoneThatDoesNotExistFailsTheStart)
+{
+    OwnServer own(GetParam()); // it has a "test-mic", which must not stand in
+    ASSERT_TRUE(own.server.start()) << own.server.logText().toStdString();
+    platform::PulseAudioCapture service;
+    Recording got;
     auto config = configuration(0);
     config.microphoneCaptureDeviceID = "no-such-mic";
     auto stream = service.makeMicrophoneStream(config, got.handler());
     EXPECT_THROW(stream->start(), platform::PlatformError);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, MissingMicrophoneTest,
+                         testing::Values(PrivateServer::Kind::pulseaudio, PrivateServer::Kind::pipewire),
+                         [](const auto& info) { return serverName(info.param); });
 
 } // namespace

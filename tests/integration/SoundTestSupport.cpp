@@ -183,14 +183,17 @@ bool PrivateServer::startPulseAudio()
 
 bool PrivateServer::startPipeWire()
 {
-    // The sine "microphone": an audio test source node (PipeWire has no sine module).
+    // The sine "microphone", when the modules have one: an audio test source
+    // node (PipeWire has no sine module). Its plugin is named either way, for
+    // plugMicrophone().
+    const bool withMicrophone = !modules_.filter("module-sine-source").isEmpty();
     QDir().mkpath(dir_ + "/config/pipewire/pipewire.conf.d");
     QFile mic(dir_ + "/config/pipewire/pipewire.conf.d/test-mic.conf");
-    if (!mic.open(QIODevice::WriteOnly))
+    if (!mic.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    mic.write(QByteArray("context.spa-libs = { audiotestsrc = audiotestsrc/libspa-audiotestsrc }\n"
-                         "context.objects = [ { factory = adapter args = ") +
-              kPipeWireMicrophone + " } ]\n");
+    mic.write("context.spa-libs = { audiotestsrc = audiotestsrc/libspa-audiotestsrc }\n");
+    if (withMicrophone)
+        mic.write(QByteArray("context.objects = [ { factory = adapter args = ") + kPipeWireMicrophone + " } ]\n");
     mic.close();
     if (!bus_) {
         bus_ = std::make_unique<QProcess>();
@@ -216,6 +219,8 @@ bool PrivateServer::startPipeWire()
         if (!testenv::waitUntil([&] { return testenv::pactl(arguments).has_value(); }, 10s))
             return false;
     }
+    if (!withMicrophone)
+        return true;
     return testenv::waitUntil(
         [&] {
             return testenv::pactl({"--server", address(), "list", "short", "sources"})

@@ -152,8 +152,7 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
         }
         if (c.microphoneLate) {
             ASSERT_TRUE(testenv::waitUntil([] { return !logLines("the sound server is back").isEmpty(); }, 3s));
-            for (const QString& line : PrivateServer::microphone())
-                ASSERT_TRUE(testenv::pactl(QStringList{"--server", own.server.address()} + line.split(' ')));
+            ASSERT_TRUE(own.server.plugMicrophone());
         }
     });
 
@@ -189,13 +188,14 @@ TEST_P(SoundServerLossTest, TheTakeGoesOnWithSilenceAndPicksTheSoundUpAgain)
                 movieprobe::toneLevel(mic, micHz, 12.0, 14.5));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SoundServerLossTest,
-                         testing::Values(LossCase{"killed", false}, LossCase{"restarted", true},
-                                         LossCase{"killedPipeWire", false, PrivateServer::Kind::pipewire},
-                                         LossCase{"restartedPipeWire", true, PrivateServer::Kind::pipewire},
-                                         LossCase{"restartedMicrophoneLate", true, PrivateServer::Kind::pulseaudio,
-                                                  true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundServerLossTest,
+    testing::Values(LossCase{"killed", false}, LossCase{"restarted", true},
+                    LossCase{"killedPipeWire", false, PrivateServer::Kind::pipewire},
+                    LossCase{"restartedPipeWire", true, PrivateServer::Kind::pipewire},
+                    LossCase{"restartedMicrophoneLate", true, PrivateServer::Kind::pulseaudio, true},
+                    LossCase{"restartedMicrophoneLatePipeWire", true, PrivateServer::Kind::pipewire, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Where sound begins after `fromSeconds`; -1 when it never does.
 double firstSoundAfter(const std::vector<float>& samples, double fromSeconds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/PulseLoopLock.h"
+#include "platform/audio/PulseProplist.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -78,14 +79,11 @@ private:
     struct ContextDeleter {
         void operator()(pa_context* context) const;
     };
-    struct ProplistDeleter {
-        void operator()(pa_proplist* properties) const { pa_proplist_free(properties); }
-    };
 
     static void onState(pa_context* context, void* self);
 
     const QByteArray clientName_;
-    std::unique_ptr<pa_proplist, ProplistDeleter> properties_;
+    PulseProplist properties_;
     std::function<void(pa_context_state_t)> onStateChanged_;
     std::unique_ptr<pa_threaded_mainloop, LoopDeleter> loop_;
     std::unique_ptr<pa_context, ContextDeleter> context_; // after the loop: goes first

@@ -1,5 +1,6 @@
 #include "platform/audio/PulseRecordStream.h"
 
+#include "platform/audio/PulseProplist.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 
@@ -28,6 +29,12 @@ constexpr int64_t kAnchorOffNs = 4'000'000;
 // A report that would place the sound just read further than this from now
 // is taken for a broken one.
 constexpr int64_t kMaxReportedLagNs = 1'000'000'000;
+// PipeWire's session manager (WirePlumber 0.5, with PipeWire 1.x) links a
+// stream whose named source is not there to the default source instead, and
+// leaves a stream that may not move linked to nothing, silent but ready, when
+// its source goes. With this property it ends such a stream, as PulseAudio
+// and PipeWire 0.3 do without it; PulseAudio ignores it.
+constexpr const char* kNoFallbackProperty = "node.dont-fallback";
 
 int64_t realtimeNs()
 {
@@ -51,7 +58,10 @@ PulseRecordStream::PulseRecordStream(pa_context* context, const QString& name, c
     const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, uint32_t(sampleRate), uint8_t(channels)};
     pa_channel_map map;
     pa_channel_map_init_auto(&map, uint8_t(channels), PA_CHANNEL_MAP_DEFAULT);
-    stream_ = pa_stream_new(context, name.toUtf8().constData(), &sampleFormat, &map);
+    const PulseProplist properties(pa_proplist_new());
+    if (!source.isEmpty())
+        pa_proplist_sets(properties.get(), kNoFallbackProperty, "true");
+    stream_ = pa_stream_new_with_proplist(context, name.toUtf8().constData(), &sampleFormat, &map, properties.get());
     if (!stream_) {
         ended_ = true;
         return;
@@ -65,7 +75,8 @@ PulseRecordStream::PulseRecordStream(pa_context* context, const QString& name, c
     attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &sampleFormat));
     // A stream follows its device only when asked to: an unplugged microphone
-    // ends the stream instead of moving it to another one.
+    // ends the stream instead of moving it to another one (on PipeWire only
+    // with kNoFallbackProperty set, above).
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
                                          PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
     const QByteArray device = source.toUtf8();

@@ -33,7 +33,9 @@ public:
         std::function<void()> onEnded;
     };
 
-    // Starts connecting; `source` may be empty for the server's choice.
+    // Starts connecting; `source` may be empty for the server's choice. A
+    // named source that is not there, or goes, ends the stream: it never
+    // reads another source in its place.
     // `monitoredSinkInput` is PA_INVALID_INDEX for a plain source.
     PulseRecordStream(pa_context* context, const QString& name, const QString& source, uint32_t monitoredSinkInput,
                       int sampleRate, int channels, Callbacks callbacks);
