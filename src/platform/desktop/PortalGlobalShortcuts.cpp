@@ -300,7 +300,10 @@ QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::checkWithKde
                                                                                  QList<Outcome> outcomes)
 {
     QPointer<PortalGlobalShortcuts> self(this);
-    auto finding = KdeShortcutKeys::componentEndingWith(bus_, kSessionToken);
+    // Ours is named by the app id where the portal knows the program by it
+    // (registered with the host portal's registry), else by the session's token.
+    auto finding =
+        KdeShortcutKeys::componentNamed(bus_, KdeShortcutKeys::componentNamesFor(kSessionToken, MERVANE_APP_ID));
     const std::optional<QString> component = co_await finding;
     // Not found, or no answer: the portal's word stands.
     if (!self || !component)
