@@ -564,9 +564,9 @@ TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnoth
     EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind"), 0);
 }
 
-// KDE Plasma 5.27's portal says it bound the keys it was asked for even
-// when its shortcut service gave them to another program: what the service
-// gave is what counts, and the window says so once.
+// KDE Plasma's portal (5.27 and 6.3) says it bound the keys it was asked for
+// even when its shortcut service gave them to another program: what the
+// service gave is what counts, and the window says so once.
 TEST_F(WaylandCaptureTest, KeysThatKdeGaveAnotherProgramAreNamedOnceInTheMessage)
 {
     if (currentDesktop() != Desktop::kde)

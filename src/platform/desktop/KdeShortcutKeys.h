@@ -12,9 +12,9 @@
 namespace platform {
 
 // The keys KDE Plasma's shortcut service (org.kde.kglobalaccel, in KWin)
-// gave an action. KDE Plasma 5.27's portal answers a binding with the keys it
-// asked for, even when the service gave them to another program and our
-// action none; this asks the service itself. Only simple calls are made: a
+// gave an action. KDE Plasma's portal (5.27 and 6.3) answers a binding with
+// the keys it asked for, even when the service gave them to another program
+// and our action none; this asks the service itself. Only simple calls are made: a
 // wrong argument type makes the service abort, and KWin with it. Main thread
 // only; every call is awaited, none blocks.
 class KdeShortcutKeys {

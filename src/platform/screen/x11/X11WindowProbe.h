@@ -8,7 +8,9 @@ namespace platform {
 // Asks everything about one client window at once: the constructor sends the
 // requests, collect() reads the answers. Making many probes before collecting
 // any keeps a snapshot to about one round trip however many windows there are;
-// a decorated window adds one for each level of the window manager's frame.
+// a decorated window adds a few of its own (one for each window between it
+// and the root, the window manager's frame among them, and one for the
+// frame's geometry).
 class X11WindowProbe {
 public:
     X11WindowProbe(const XcbConnection& conn, xcb_window_t window);
