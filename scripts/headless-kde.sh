@@ -1,14 +1,21 @@
 # The KDE Plasma desktop of scripts/headless-session (sourced by it after
-# headless-wayland.sh): KWin 5.27 on its virtual backend (1920x1080, software
-# rendering) with XWayland, KDE's portal backend for the ScreenCast portal,
-# and PipeWire as the sound server. start_kde_desktop returns non-zero when a
-# part of it did not come up.
+# headless-wayland.sh): KWin (Plasma 5.27 on Debian 12, 6.3 on Debian 13) on
+# its virtual backend (1920x1080, software rendering) with XWayland and its
+# shortcut service, KDE's portal backend for the ScreenCast and
+# GlobalShortcuts portals, and PipeWire as the sound server. As in a Plasma
+# session, KDE_SESSION_VERSION tells the programs the Plasma major version.
+# start_kde_desktop returns non-zero when a part of it did not come up.
 
 # The variables KWin gives the programs it starts, written by the one it starts.
 kwin_client_env() { grep -q '^DISPLAY=.' "$XDG_RUNTIME_DIR/kwin-client.env" 2>/dev/null; }
 
+# Plasma's major version, from KWin's package ("4:6.3.6-1" is 6).
+plasma_major_version() { dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null | sed 's/^[0-9]*://; s/\..*//'; }
+
 start_kde_desktop() {
   prepare_desktop_user KDE
+  KDE_SESSION_VERSION=$(plasma_major_version)
+  export KDE_SESSION_VERSION
   start_session_bus || return 1
   start_pipewire_sound || return 1
 
@@ -41,5 +48,5 @@ SH
   wait_for 30 on_session_bus org.freedesktop.impl.portal.desktop.kde || return 1
   start_portal_front || return 1
 
-  session_exports+=" XAUTHORITY"
+  session_exports+=" XAUTHORITY KDE_SESSION_VERSION"
 }

@@ -1,8 +1,9 @@
 # The sway desktop of scripts/headless-session (sourced by it after
-# headless-wayland.sh): sway 1.7 on wlroots' headless backend with its software
-# renderer, XWayland, xdg-desktop-portal-wlr for the ScreenCast portal, and
-# PipeWire as the sound server. start_sway_desktop returns non-zero when a part
-# of it did not come up.
+# headless-wayland.sh): sway (1.7 on Debian 12, 1.10 on Debian 13) on
+# wlroots' headless backend with its software renderer, XWayland,
+# xdg-desktop-portal-wlr 0.7 for the ScreenCast portal, and PipeWire as the
+# sound server. start_sway_desktop returns non-zero when a part of it did
+# not come up.
 #
 # The portal's output chooser stands for its dialog: it shares the one output,
 # or declines while the file $XDG_RUNTIME_DIR/screencast-declines exists (a

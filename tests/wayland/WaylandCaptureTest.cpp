@@ -5,14 +5,15 @@
 // pointer and keyboard, X11 clients under XWayland recorded through the X11
 // path. sway's portal (xdg-desktop-portal-wlr 0.7) shares whole outputs only,
 // chosen by its output chooser instead of a dialog: the tests of windows
-// picked in a dialog are skipped there. KWin 5.27 here composites in software
-// (no DRM render node for OpenGL) and crashes as soon as it streams a
-// screen or window picture: on KDE the tests that need the portal's stream
-// are skipped, the rest (its dialog cancelled, XWayland windows, the next
-// launch) run.
+// picked in a dialog are skipped there. KWin here composites in software
+// (no DRM render node for OpenGL): 5.27 crashes as soon as it streams a
+// screen or window picture, 6 refuses every stream. On KDE the tests that
+// need the portal's stream are skipped, the rest (its dialog cancelled,
+// XWayland windows, global shortcuts, the next launch) run.
 
 #include "integration/MervaneProcess.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/KdeShortcutKeys.h"
 #include "platform/desktop/Paths.h"
 #include "recorder/Settings.h"
 #include "support/MovieProbe.h"
@@ -79,12 +80,20 @@ bool hasWindowDialog()
     if (!hasWindowDialog())                                                                                            \
     GTEST_SKIP() << "sway's portal (xdg-desktop-portal-wlr 0.7) shares whole outputs only: no window to pick"
 
-// KWin 5.27 streams pictures only when it composites with OpenGL; in software
-// (QPainter) it crashes at the first picture of a stream, which the dialog's
-// window thumbnails already ask for.
+// KWin streams pictures only when it composites with OpenGL. In software
+// (QPainter) 5.27 crashes at the first picture of a stream, which the
+// dialog's window thumbnails already ask for; 6 refuses the stream.
+const char* kdeStreamsMissing()
+{
+    if (qEnvironmentVariable("KDE_SESSION_VERSION") == "5")
+        return "KWin 5.27 crashes when it streams pictures without OpenGL, which this machine lacks";
+    return "KWin 6 refuses to stream without OpenGL, which this machine lacks (\"OpenGL compositing is required for "
+           "screencasting\")";
+}
+
 #define SKIP_WITHOUT_PORTAL_STREAMS()                                                                                  \
     if (currentDesktop() == Desktop::kde)                                                                              \
-    GTEST_SKIP() << "KWin 5.27 crashes when it streams pictures without OpenGL, which this machine lacks"
+    GTEST_SKIP() << kdeStreamsMissing()
 
 // Where things are on the 1920x1080 monitor of the headless desktop: the
 // entry of the portal dialog's list to pick (its first on GNOME; on KDE the
@@ -110,6 +119,7 @@ const Places& places()
 const QString kCtrlR = "key:0xffe3+0x72";
 const QString kCtrlW = "key:0xffe3+0x77";
 const QString kCtrlAltR = "key:0xffe3+0xffe9+0x72";
+const QString kEscape = "key:0xff1b";
 
 // Pointer and keyboard of the desktop, as a person would use them.
 bool desktopInput(const QStringList& actions)
@@ -340,7 +350,9 @@ protected:
             return;
         }
         testenv::spin(kDialogTimeout / 2);
-        ASSERT_TRUE(desktopInput({places().cancelButton}));
+        // KDE's dialog has the keyboard once shown, and takes Escape for
+        // Cancel; where its Cancel button is moved between Plasma versions.
+        ASSERT_TRUE(desktopInput({currentDesktop() == Desktop::kde ? kEscape : places().cancelButton}));
     }
 
     // Waits for the take's start (the n-th `recordingMessage`), lets it record.
@@ -367,6 +379,8 @@ protected:
         ASSERT_EQ(savedMovies().size(), 1);
         const QList<movieprobe::Stream> streams = movieprobe::streams(moviePath(savedMovies().first()));
         ASSERT_FALSE(streams.isEmpty());
+        // The window's own width: KWin 5.27 draws its title bar (no side
+        // borders) in the frame window above it, KWin 6 outside the X server.
         EXPECT_EQ(streams.first().width, 800);
         EXPECT_GT(streams.first().durationSeconds, 2.0);
     }
@@ -550,14 +564,16 @@ TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnoth
     EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind"), 0);
 }
 
-// KDE Plasma 5.27's portal says it bound the keys it was asked for even
-// when its shortcut service gave them to another program: what the service
-// gave is what counts, and the window says so once.
+// KDE Plasma's portal (5.27 and 6.3) says it bound the keys it was asked for
+// even when its shortcut service gave them to another program: what the
+// service gave is what counts, and the window says so once.
 TEST_F(WaylandCaptureTest, KeysThatKdeGaveAnotherProgramAreNamedOnceInTheMessage)
 {
     if (currentDesktop() != Desktop::kde)
         GTEST_SKIP() << "of these desktops only KDE Plasma's portal binds global shortcuts";
-    KdeShortcut::unregister("Mervane", "toggle"); // the keys an earlier launch kept
+    // The keys an earlier launch kept, under whichever name this Plasma gave the program's shortcuts.
+    for (const QString& ours : platform::KdeShortcutKeys::componentNamesFor("Mervane", MERVANE_APP_ID))
+        KdeShortcut::unregister(ours, "toggle");
     const KdeShortcut other("othercomp", "otheraction", QKeySequence("Ctrl+Alt+R"));
     ASSERT_TRUE(other.held());
     openDesktop("xcb", "ChatGPT");

@@ -19,7 +19,25 @@ constexpr int kAnswerTimeoutMs = 5000;
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> KdeShortcutKeys::componentEndingWith(QDBusConnection bus, QString suffix)
+QStringList KdeShortcutKeys::componentNamesFor(const QString& sessionToken, const QString& appId)
+{
+    QStringList names;
+    if (!appId.isEmpty())
+        names << appId;
+    names << "token_" + sessionToken << sessionToken;
+    return names;
+}
+
+std::optional<QString> KdeShortcutKeys::firstPresent(const QList<QStringList>& components, const QStringList& names)
+{
+    for (const QString& name : names)
+        for (const QStringList& c : components)
+            if (!c.isEmpty() && c.first() == name)
+                return name;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> KdeShortcutKeys::componentNamed(QDBusConnection bus, QStringList names)
 {
     // aas: each component as (unique name, friendly name, ...).
     const QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kInterface, "allMainComponents");
@@ -31,11 +49,7 @@ QCoro::Task<std::optional<QString>> KdeShortcutKeys::componentEndingWith(QDBusCo
     const QDBusArgument arg = reply.arguments().first().value<QDBusArgument>();
     if (arg.currentSignature() != "aas")
         co_return std::nullopt;
-    const QList<QStringList> components = qdbus_cast<QList<QStringList>>(arg);
-    for (const QStringList& c : components)
-        if (!c.isEmpty() && c.first().endsWith(suffix))
-            co_return c.first();
-    co_return std::nullopt;
+    co_return firstPresent(qdbus_cast<QList<QStringList>>(arg), names);
 }
 
 QCoro::Task<std::optional<QList<int>>> KdeShortcutKeys::keysOf(QDBusConnection bus, QString component, QString action)

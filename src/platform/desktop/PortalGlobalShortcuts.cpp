@@ -188,11 +188,11 @@ QVariant PortalGlobalShortcuts::listFor(const QList<Shortcut>& shortcuts)
 QCoro::Task<std::optional<PortalGlobalShortcuts::Session>>
 PortalGlobalShortcuts::createSession(QList<Shortcut> shortcuts)
 {
-    // KDE Plasma 5.27 binds the shortcuts CreateSession brings, under a name
-    // made of the session's token (our program has no app id there), and
-    // lists them in its shortcut settings under that name: the same token at
-    // every launch keeps one entry there, and the keys a user gives it there
-    // are the ones bound at the next launch.
+    // KDE Plasma 5.27 binds the shortcuts CreateSession brings (Plasma 6 those
+    // of BindShortcuts), under a name made of the session's token where the
+    // portal knows no app id of ours, and lists them in its shortcut settings
+    // under that name: the same token at every launch keeps one entry there,
+    // and the keys a user gives it there are the ones bound at the next launch.
     auto creating = PortalRequest::call(bus_, kInterface, "CreateSession", {},
                                         {{"session_handle_token", kSessionToken}, {"shortcuts", listFor(shortcuts)}},
                                         kSessionAnswerTimeoutMs);
@@ -277,7 +277,8 @@ QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::bind(QList<S
                  SLOT(closedByDesktop()));
     std::map<QString, QString> bound = std::move(made->bound);
     // Where the session did not bind them all (GNOME binds only here, after
-    // asking the user; KDE Plasma 5.27 opens its shortcut settings for them).
+    // asking the user; KDE Plasma 6 here without asking; KDE Plasma 5.27
+    // opens its shortcut settings for them).
     if (!allHaveKeys(bound, shortcuts)) {
         auto binding = bindInSession(shortcuts);
         bound = co_await binding;
@@ -300,7 +301,10 @@ QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::checkWithKde
                                                                                  QList<Outcome> outcomes)
 {
     QPointer<PortalGlobalShortcuts> self(this);
-    auto finding = KdeShortcutKeys::componentEndingWith(bus_, kSessionToken);
+    // Ours is named by the app id where the portal knows the program by it
+    // (registered with the host portal's registry), else by the session's token.
+    auto finding =
+        KdeShortcutKeys::componentNamed(bus_, KdeShortcutKeys::componentNamesFor(kSessionToken, MERVANE_APP_ID));
     const std::optional<QString> component = co_await finding;
     // Not found, or no answer: the portal's word stands.
     if (!self || !component)

@@ -1,6 +1,7 @@
 #include "platform/screen/x11/X11WindowProbe.h"
 
 #include "platform/screen/x11/X11Property.h"
+#include "platform/screen/x11/XcbReply.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ X11WindowProbe::X11WindowProbe(const XcbConnection& conn, xcb_window_t window) :
     geometry_ = xcb_get_geometry(c, window);
     origin_ = xcb_translate_coordinates(c, window, conn.root(), 0, 0);
     attributes_ = xcb_get_window_attributes(c, window);
+    tree_ = xcb_query_tree(c, window);
     netFrameExtents_ = prop::request(c, window, a.netFrameExtents, XCB_ATOM_CARDINAL);
     gtkFrameExtents_ = prop::request(c, window, a.gtkFrameExtents, XCB_ATOM_CARDINAL);
     netWmName_ = prop::request(c, window, a.netWmName);
@@ -49,6 +51,7 @@ X11WindowFacts X11WindowProbe::collect()
     auto geometry = xcbReply(c, xcb_get_geometry_reply, geometry_);
     auto origin = xcbReply(c, xcb_translate_coordinates_reply, origin_);
     auto attributes = xcbReply(c, xcb_get_window_attributes_reply, attributes_);
+    auto tree = xcbReply(c, xcb_query_tree_reply, tree_);
     auto netFrameExtents = prop::read(c, netFrameExtents_);
     auto gtkFrameExtents = prop::read(c, gtkFrameExtents_);
     auto netWmName = prop::read(c, netWmName_);
@@ -66,6 +69,9 @@ X11WindowFacts X11WindowProbe::collect()
     f.clientRect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     f.netFrameExtents = extents(netFrameExtents.get());
     f.gtkFrameExtents = extents(gtkFrameExtents.get());
+    // Only a decoration can reach past the client; the walk is for them alone.
+    if (!f.netFrameExtents.isNull() && tree)
+        f.topLevelRect = tree->parent == tree->root ? f.clientRect : topLevelRect(tree->parent);
     f.title = prop::text(netWmName.get(), a);
     if (!f.title)
         f.title = prop::text(wmName.get(), a);
@@ -86,6 +92,26 @@ X11WindowFacts X11WindowProbe::collect()
     f.transient = !prop::values32(transientFor.get()).empty();
     f.mapState = attributes->map_state;
     return f;
+}
+
+QRect X11WindowProbe::topLevelRect(xcb_window_t parent) const
+{
+    xcb_connection_t* c = conn_.get();
+    xcb_window_t window = parent;
+    for (;;) {
+        auto tree = xcbReply(c, xcb_query_tree_reply, xcb_query_tree(c, window));
+        if (!tree)
+            return {};
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        window = tree->parent;
+    }
+    // A child of the root: its position is in root coordinates, outside its border.
+    auto geometry = xcbReply(c, xcb_get_geometry_reply, xcb_get_geometry(c, window));
+    if (!geometry)
+        return {};
+    return QRect(geometry->x + geometry->border_width, geometry->y + geometry->border_width, geometry->width,
+                 geometry->height);
 }
 
 } // namespace platform
