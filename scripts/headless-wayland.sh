@@ -43,7 +43,13 @@ stop_desktop_extras() {
   done
 }
 
-on_session_bus() { as_desktop_user busctl --user list 2>/dev/null | grep -qw "$1"; }
+# True once a program owns NAME on the session bus. (busctl's list also shows
+# names the bus could start, with nobody owning them yet: a backend waited
+# for that way would be started a second time by the portal front end.)
+on_session_bus() {
+  as_desktop_user busctl --user call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
+    NameHasOwner s "$1" 2>/dev/null | grep -qx 'b true'
+}
 has_source() { as_desktop_user pactl list short sources 2>/dev/null | grep -qw "$1"; }
 # True once the null sink NAME is there; asks for it when it is not (a
 # pipewire-pulse that has only just started can refuse the first request).
@@ -123,7 +129,12 @@ CONF
 start_portal_front() {
   start_desktop_program portal /usr/libexec/xdg-desktop-portal
   # It starts the desktop's backend on first use, which takes long on a busy machine.
-  wait_for 60 as_desktop_user busctl --user get-property org.freedesktop.portal.Desktop \
+  wait_for 60 screencast_source_types
+}
+
+# The ScreenCast portal's AvailableSourceTypes as busctl prints it ("u 7").
+screencast_source_types() {
+  as_desktop_user busctl --user get-property org.freedesktop.portal.Desktop \
     /org/freedesktop/portal/desktop org.freedesktop.portal.ScreenCast AvailableSourceTypes
 }
 
