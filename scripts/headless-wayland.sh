@@ -72,7 +72,7 @@ prepare_desktop_user() { # prepare_desktop_user XDG_CURRENT_DESKTOP
     install -d -m 1777 -o root -g root /tmp/.X11-unix
   fi
   chmod 755 "$session_dir"
-  mkdir -p "$session_dir"/{run,home,config,cache,state,tmp,logs}
+  mkdir -p "$session_dir"/{run,home,config,cache,state,tmp,logs,share/applications}
   chmod 700 "$session_dir/run"
   [ "$(id -u)" -ne 0 ] || chown -R "$desktop_user:$desktop_user" "$session_dir"
   export HOME="$session_dir/home" XDG_CONFIG_HOME="$session_dir/config" XDG_CACHE_HOME="$session_dir/cache"
@@ -80,8 +80,12 @@ prepare_desktop_user() { # prepare_desktop_user XDG_CURRENT_DESKTOP
   export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=$1
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_dir/run/bus"
   export PIPEWIRE_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+  # The first data folder is the session's own: a program under test puts its
+  # desktop entry there, where the desktop's services (the portal) find it as
+  # they would an installed one's.
+  export XDG_DATA_DIRS="$session_dir/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
   unset DISPLAY WAYLAND_DISPLAY PULSE_SERVER XAUTHORITY SWAYSOCK
-  session_exports="WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_SESSION_TYPE XDG_CURRENT_DESKTOP HOME TMPDIR PIPEWIRE_RUNTIME_DIR"
+  session_exports="WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_DATA_DIRS HOME TMPDIR PIPEWIRE_RUNTIME_DIR"
   run_as="${as_desktop[*]}"
 }
 

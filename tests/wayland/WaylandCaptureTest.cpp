@@ -16,10 +16,12 @@
 #include "platform/desktop/Paths.h"
 #include "recorder/Settings.h"
 #include "support/MovieProbe.h"
+#include "ui/GlobalShortcutKeys.h"
 #include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,24 +88,56 @@ bool hasWindowDialog()
     if (currentDesktop() == Desktop::kde)                                                                              \
     GTEST_SKIP() << "KWin 5.27 crashes when it streams pictures without OpenGL, which this machine lacks"
 
+// The major version of the GNOME Shell the tests run in (43, 48); 0 elsewhere.
+int gnomeShellMajor()
+{
+    static const int major = [] {
+        if (currentDesktop() != Desktop::gnome)
+            return 0;
+        QDBusInterface shell("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell");
+        return shell.property("ShellVersion").toString().section('.', 0, 0).toInt();
+    }();
+    return major;
+}
+
+// True when the desktop's portal binds global shortcuts: KDE Plasma's, and
+// GNOME's from 48 on (GNOME asks the user first, in its own dialog).
+bool portalBindsGlobalShortcuts()
+{
+    return currentDesktop() == Desktop::kde || gnomeShellMajor() >= 48;
+}
+
 // Where things are on the 1920x1080 monitor of the headless desktop: the
-// entry of the portal dialog's list to pick (its first on GNOME; on KDE the
-// screen after "New Virtual Output"), its Share and Cancel buttons; the
-// program's Record button, its window placed beside an 800x600 window opened
-// first (KWin centres both).
+// entry of the portal dialog's list to pick for a window and for the screen
+// (its first on GNOME, none where it is chosen already; on KDE the screen
+// after "New Virtual Output"), its
+// Share and Cancel buttons; the program's Record button, its window placed
+// beside an 800x600 window opened first (GNOME 48 and KWin centre both); a
+// point of the other window alone; the Add and Cancel buttons of GNOME 48's
+// dialog that asks for global shortcuts.
 struct Places {
-    QString entry;
+    QString windowEntry;
+    QString screenEntry;
     QString shareButton;
     QString recordButton;
     QString cancelButton;
-    QString otherWindow; // a point of the other application's window alone (KDE's only)
+    QString otherWindow;
+    QString addShortcutsButton = {};
+    QString cancelShortcutsButton = {};
 };
 
 const Places& places()
 {
-    static const Places gnome{"click:959,582", "click:1171,429", "click:1075,868", "click:750,429", ""};
-    static const Places kde{"click:1112,515", "click:1150,787", "click:833,856", "click:1237,787", "click:580,260"};
-    return currentDesktop() == Desktop::kde ? kde : gnome;
+    static const Places gnome43{"click:959,582", "click:959,582", "click:1171,429", "click:1075,868", "click:750,429",
+                                ""};
+    // GNOME 48 lists the one monitor chosen already: a click would unchoose it.
+    static const Places gnome48{"click:756,496", "",  "click:1241,328", "click:833,873",
+                                "click:680,328", "click:600,400", "click:1159,447", "click:770,447"};
+    static const Places kde{"click:1112,515", "click:1112,515", "click:1150,787",
+                            "click:833,856",  "click:1237,787", "click:580,260"};
+    if (currentDesktop() == Desktop::kde)
+        return kde;
+    return gnomeShellMajor() >= 48 ? gnome48 : gnome43;
 }
 
 // Ctrl+R and Ctrl+W as X keysyms: Control_L, then the letter; Ctrl+Alt+R with Alt_L.
@@ -290,6 +324,42 @@ protected:
         Settings settings;
         for (const char* source : {"screen", "ChatGPT"})
             settings.setString(QString("screenCastToken/") + source, QString());
+        // The program asks for no global shortcuts but in the tests of them:
+        // GNOME 48 would ask the user for them in a dialog at every launch.
+        settings.setString(GlobalShortcutKeys::kToggleSetting, "");
+        settings.setString(GlobalShortcutKeys::kPauseSetting, "");
+        installDesktopEntry();
+    }
+
+    // The program's desktop entry in the session's own data folder (the first
+    // of XDG_DATA_DIRS), as installing it would put one where the desktop
+    // looks: the portal gives the program its id only with one.
+    static void installDesktopEntry()
+    {
+        const QString folder = qEnvironmentVariable("XDG_DATA_DIRS").section(':', 0, 0) + "/applications";
+        QFile entry(folder + "/" MERVANE_APP_ID ".desktop");
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        entry.write("[Desktop Entry]\nType=Application\nName=Mervane\nExec=\"" + MervaneProcess::program().toUtf8() +
+                    "\"\nIcon=" MERVANE_APP_ID "\nTerminal=false\n");
+    }
+
+    // The default keys for the global shortcuts, which the tests of them bind.
+    static void askForGlobalShortcuts()
+    {
+        Settings settings;
+        settings.setString(GlobalShortcutKeys::kToggleSetting, GlobalShortcutKeys::kToggleDefault);
+        settings.setString(GlobalShortcutKeys::kPauseSetting, GlobalShortcutKeys::kPauseDefault);
+    }
+
+    // Answers GNOME 48's dialog asking for the global shortcuts, once it asks
+    // (KDE Plasma binds them without asking).
+    static void answerTheShortcutsDialog(bool add)
+    {
+        if (currentDesktop() != Desktop::gnome)
+            return;
+        ASSERT_TRUE(MervaneProcess::waitForLog("global shortcuts: the desktop's portal offers them", kLaunchTimeout));
+        testenv::spin(kDialogTimeout / 2);
+        ASSERT_TRUE(desktopInput({add ? places().addShortcutsButton : places().cancelShortcutsButton}));
     }
 
     // Another application's 800x600 window "ChatGPT" (a native Wayland client,
@@ -299,6 +369,7 @@ protected:
     {
         chatgpt_ = std::make_unique<WaylandWindow>(platform, options);
         ASSERT_TRUE(chatgpt_->ready());
+        source_ = source;
         Settings().setString("source", source);
         app_ = std::make_unique<MervaneProcess>();
         ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
@@ -309,12 +380,14 @@ protected:
 
     // Answers the portal's dialog with the entry to pick (sway's chooser
     // answers by itself).
-    static void chooseFirstEntry()
+    void chooseFirstEntry() const
     {
         if (currentDesktop() == Desktop::sway)
             return;
         testenv::spin(kDialogTimeout / 2);
-        ASSERT_TRUE(desktopInput({places().entry, places().shareButton}));
+        const QString entry = source_ == "screen" ? places().screenEntry : places().windowEntry;
+        ASSERT_TRUE(desktopInput(entry.isEmpty() ? QStringList{places().shareButton}
+                                                 : QStringList{entry, places().shareButton}));
     }
 
     // Record, answered in the portal's dialog with the entry to pick.
@@ -405,6 +478,7 @@ protected:
 
     std::unique_ptr<WaylandWindow> chatgpt_;
     std::unique_ptr<MervaneProcess> app_;
+    QString source_; // the program's source, as openDesktop chose it
 };
 
 TEST_F(WaylandCaptureTest, EntireScreenIsRecordedThroughThePortal)
@@ -499,15 +573,16 @@ TEST_F(WaylandCaptureTest, AsANativeClientWithoutATrayTheNextLaunchBringsTheWind
 // keyboard settings, once.
 TEST_F(WaylandCaptureTest, ADesktopWithoutGlobalShortcutsSaysHowToBindTheCommandLine)
 {
-    // KDE Plasma's portal offers global shortcuts, so it has nothing to say there.
-    if (currentDesktop() == Desktop::kde)
-        GTEST_SKIP() << "KDE Plasma's portal offers global shortcuts";
+    // KDE Plasma's and GNOME 48's portals offer global shortcuts, so they have nothing to say there.
+    if (portalBindsGlobalShortcuts())
+        GTEST_SKIP() << "this desktop's portal offers global shortcuts (KDE Plasma, GNOME 48)";
+    askForGlobalShortcuts();
     const QString notice = "  message: This desktop offers programs no global shortcuts. To start and stop "
                            "recordings from any program, bind the command \"mervane --toggle\" to keys in the "
                            "desktop's keyboard settings.";
     openDesktop("wayland", "ChatGPT");
     ASSERT_TRUE(MervaneProcess::waitForLog(notice, kLaunchTimeout))
-        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+        << MervaneProcess::log().filter(QRegularExpression("global shortcut|portal")).join('\n').toStdString();
     // The desktop's portal was asked once (here it may offer another desktop's backend).
     const QString probed = "  global shortcuts: ";
     EXPECT_EQ(MervaneProcess::logCount(probed), 1);
@@ -521,17 +596,19 @@ TEST_F(WaylandCaptureTest, ADesktopWithoutGlobalShortcutsSaysHowToBindTheCommand
 }
 
 // KDE Plasma's portal binds global shortcuts (KWin hosts its shortcut
-// service): Ctrl+Alt+R pressed while another program's window has the
-// keyboard starts and stops a take of that window (an X11 client, recorded
-// through XWayland, as KWin cannot stream here), and the next launch gets
-// the same keys back.
+// service), GNOME 48's once the user adds them in its dialog: Ctrl+Alt+R
+// pressed while another program's window has the keyboard starts and stops a
+// take of that window (an X11 client, recorded through XWayland, as KWin
+// cannot stream here), and the next launch gets the same keys back.
 TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnotherWindow)
 {
-    if (currentDesktop() != Desktop::kde)
-        GTEST_SKIP() << "of these desktops only KDE Plasma's portal binds global shortcuts";
+    if (!portalBindsGlobalShortcuts())
+        GTEST_SKIP() << "of these desktops only KDE Plasma's and GNOME 48's portals bind global shortcuts";
+    askForGlobalShortcuts();
     openDesktop("xcb", "ChatGPT");
+    ASSERT_NO_FATAL_FAILURE(answerTheShortcutsDialog(true));
     ASSERT_TRUE(MervaneProcess::waitForLog("  global shortcut toggle Ctrl+Alt+R: bound", kLaunchTimeout))
-        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+        << MervaneProcess::log().filter(QRegularExpression("global shortcut|portal")).join('\n').toStdString();
     ASSERT_TRUE(desktopInput({places().otherWindow}));
     ASSERT_TRUE(chatgpt_->focused(kLaunchTimeout));
 
@@ -546,7 +623,7 @@ TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnoth
     app_.reset();
     app_ = std::make_unique<MervaneProcess>();
     ASSERT_TRUE(MervaneProcess::waitForLogCount("  global shortcut toggle Ctrl+Alt+R: bound", 2, kLaunchTimeout))
-        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+        << MervaneProcess::log().filter(QRegularExpression("global shortcut|portal")).join('\n').toStdString();
     EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind"), 0);
 }
 
@@ -556,13 +633,14 @@ TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnoth
 TEST_F(WaylandCaptureTest, KeysThatKdeGaveAnotherProgramAreNamedOnceInTheMessage)
 {
     if (currentDesktop() != Desktop::kde)
-        GTEST_SKIP() << "of these desktops only KDE Plasma's portal binds global shortcuts";
+        GTEST_SKIP() << "KDE Plasma's shortcut service alone lets another program hold the keys";
+    askForGlobalShortcuts();
     KdeShortcut::unregister("Mervane", "toggle"); // the keys an earlier launch kept
     const KdeShortcut other("othercomp", "otheraction", QKeySequence("Ctrl+Alt+R"));
     ASSERT_TRUE(other.held());
     openDesktop("xcb", "ChatGPT");
     ASSERT_TRUE(MervaneProcess::waitForLog("  global shortcut pause Ctrl+Alt+P: bound", kLaunchTimeout))
-        << MervaneProcess::log().filter("global shortcut").join('\n').toStdString();
+        << MervaneProcess::log().filter(QRegularExpression("global shortcut|portal")).join('\n').toStdString();
     EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle Ctrl+Alt+R: not bound"), 1);
     EXPECT_EQ(MervaneProcess::logCount("  message: The desktop did not bind Ctrl+Alt+R (toggleShortcut in the "
                                        "settings file) for Mervane, so it does not reach Mervane. Its keyboard "
@@ -572,6 +650,31 @@ TEST_F(WaylandCaptureTest, KeysThatKdeGaveAnotherProgramAreNamedOnceInTheMessage
     ASSERT_TRUE(desktopInput({places().otherWindow, kCtrlAltR}));
     testenv::spin(2s);
     EXPECT_EQ(MervaneProcess::logCount("  global shortcut toggle pressed"), 0);
+    EXPECT_EQ(MervaneProcess::logCount("start: source="), 0);
+}
+
+// GNOME 48 asks the user whether the program may have its keys; declined,
+// none reach the program, and the window says so, once.
+TEST_F(WaylandCaptureTest, DeclinedShortcutsAreNamedOnceInTheMessage)
+{
+    if (gnomeShellMajor() < 48)
+        GTEST_SKIP() << "only GNOME 48's portal asks the user for global shortcuts in a dialog";
+    askForGlobalShortcuts();
+    openDesktop("wayland", "ChatGPT");
+    ASSERT_NO_FATAL_FAILURE(answerTheShortcutsDialog(false));
+    const QString message = "  message: The desktop did not bind Ctrl+Alt+R (toggleShortcut in the settings file) "
+                            "for Mervane, so it does not reach Mervane. Its keyboard settings may show why. | "
+                            "The desktop did not bind Ctrl+Alt+P (pauseShortcut in the settings file) for Mervane, "
+                            "so it does not reach Mervane. Its keyboard settings may show why.";
+    ASSERT_TRUE(MervaneProcess::waitForLog(message, kAnswerTimeout))
+        << MervaneProcess::log().filter(QRegularExpression("global shortcut|portal")).join('\n').toStdString();
+    testenv::spin(2s);
+    EXPECT_EQ(MervaneProcess::logCount(message), 1);
+    EXPECT_EQ(MervaneProcess::logCount(": bound"), 0);
+
+    // The keys reach nobody: no take starts.
+    ASSERT_TRUE(desktopInput({places().otherWindow, kCtrlAltR}));
+    testenv::spin(2s);
     EXPECT_EQ(MervaneProcess::logCount("start: source="), 0);
 }
 
