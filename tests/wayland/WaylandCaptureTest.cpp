@@ -659,6 +659,13 @@ TEST_F(WaylandCaptureTest, DeclinedShortcutsAreNamedOnceInTheMessage)
 {
     if (gnomeShellMajor() < 48)
         GTEST_SKIP() << "only GNOME 48's portal asks the user for global shortcuts in a dialog";
+    // GNOME asks only for keys it keeps none for: those an earlier test added go.
+    const QString kept = "/org/gnome/settings-daemon/global-shortcuts/";
+    ASSERT_EQ(QProcess::execute("gsettings", {"reset", "org.gnome.settings-daemon.global-shortcuts.application:" +
+                                                           kept + MERVANE_APP_ID "/", "shortcuts"}),
+              0);
+    ASSERT_EQ(QProcess::execute("gsettings", {"reset", "org.gnome.settings-daemon.global-shortcuts", "applications"}),
+              0);
     askForGlobalShortcuts();
     openDesktop("wayland", "ChatGPT");
     ASSERT_NO_FATAL_FAILURE(answerTheShortcutsDialog(false));
