@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QProcess>
 
+#include <map>
+
 using namespace waylandtest;
 
 namespace {
@@ -44,6 +46,24 @@ private:
     QString action_;
     bool held_ = false;
 };
+
+// Makes GNOME's store of the keys it gave the program hold these, by
+// shortcut id, in GTK's words ("<Control><Alt>q"), as its dialog or its
+// keyboard settings would leave it; none: it forgets the program.
+bool gnomeKeeps(const std::map<QString, QString>& keys)
+{
+    const QString kept = "org.gnome.settings-daemon.global-shortcuts.application:"
+                         "/org/gnome/settings-daemon/global-shortcuts/" MERVANE_APP_ID "/";
+    const QString applications = "org.gnome.settings-daemon.global-shortcuts";
+    if (keys.empty())
+        return QProcess::execute("gsettings", {"reset", kept, "shortcuts"}) == 0 &&
+               QProcess::execute("gsettings", {"reset", applications, "applications"}) == 0;
+    QStringList entries;
+    for (const auto& [id, accelerator] : keys)
+        entries << QString("('%1', {'shortcuts': <['%2']>, 'description': <'%1'>})").arg(id, accelerator);
+    return QProcess::execute("gsettings", {"set", kept, "shortcuts", "[" + entries.join(", ") + "]"}) == 0 &&
+           QProcess::execute("gsettings", {"set", applications, "applications", "['" MERVANE_APP_ID "']"}) == 0;
+}
 
 // GNOME 43 and sway's portal backends offer programs no global shortcuts (the
 // portal may still lend KDE's, installed here, which cannot reach their
@@ -82,6 +102,10 @@ TEST_F(WaylandCaptureTest, TheDesktopsGlobalShortcutStartsAndStopsATakeFromAnoth
 {
     if (!portalBindsGlobalShortcuts())
         GTEST_SKIP() << "of these desktops only KDE Plasma's and GNOME 48's portals bind global shortcuts";
+    // GNOME asks for the keys it keeps none for.
+    if (gnomeShellMajor() >= 48) {
+        ASSERT_TRUE(gnomeKeeps({}));
+    }
     askForGlobalShortcuts();
     openDesktop("xcb", "ChatGPT");
     ASSERT_NO_FATAL_FAILURE(answerTheShortcutsDialog(true));
@@ -131,6 +155,34 @@ TEST_F(WaylandCaptureTest, KeysThatKdeGaveAnotherProgramAreNamedOnceInTheMessage
     EXPECT_EQ(MervaneProcess::logCount("start: source="), 0);
 }
 
+// GNOME 48 binds keys it keeps for the program without asking, and those
+// are the keys the user chose, not the ones asked for: the window names the
+// keys that work, once, and they start and stop a take from another window.
+TEST_F(WaylandCaptureTest, OtherKeysGnomeGaveAreNamedOnceAndWork)
+{
+    if (gnomeShellMajor() < 48)
+        GTEST_SKIP() << "only GNOME 48's portal keeps keys the user chose for a program";
+    ASSERT_TRUE(gnomeKeeps({{"toggle", "<Control><Alt>q"}, {"pause", "<Control><Alt>p"}}));
+    askForGlobalShortcuts();
+    openDesktop("xcb", "ChatGPT");
+    ASSERT_TRUE(MervaneProcess::waitForLog("  global shortcut toggle Ctrl+Alt+R: bound to Ctrl+Alt+Q", kLaunchTimeout))
+        << MervaneProcess::log().filter(QRegularExpression("global shortcut|portal")).join('\n').toStdString();
+    const QString message = "  message: The desktop gave Mervane Ctrl+Alt+Q instead of Ctrl+Alt+R (toggleShortcut in "
+                            "the settings file): Ctrl+Alt+Q reaches Mervane.";
+    ASSERT_TRUE(MervaneProcess::waitForLog(message, kAnswerTimeout));
+    EXPECT_EQ(MervaneProcess::logCount("  global shortcut pause Ctrl+Alt+P: bound"), 1);
+
+    ASSERT_TRUE(desktopInput({places().otherWindow}));
+    ASSERT_TRUE(chatgpt_->focused(kLaunchTimeout));
+    const QString ctrlAltQ = "key:0xffe3+0xffe9+0x71";
+    ASSERT_TRUE(desktopInput({ctrlAltQ}));
+    recordAfterStart("  message: Recording ChatGPT");
+    ASSERT_TRUE(desktopInput({ctrlAltQ}));
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
+    EXPECT_EQ(MervaneProcess::logCount(message), 1);
+    ASSERT_NO_FATAL_FAILURE(expectOneTakeOfTheXWaylandWindow());
+}
+
 // GNOME 48 asks the user whether the program may have its keys; declined,
 // none reach the program, and the window says so, once.
 TEST_F(WaylandCaptureTest, DeclinedShortcutsAreNamedOnceInTheMessage)
@@ -138,14 +190,7 @@ TEST_F(WaylandCaptureTest, DeclinedShortcutsAreNamedOnceInTheMessage)
     if (gnomeShellMajor() < 48)
         GTEST_SKIP() << "only GNOME 48's portal asks the user for global shortcuts in a dialog";
     // GNOME asks only for keys it keeps none for: those an earlier test added go.
-    const QString kept = "/org/gnome/settings-daemon/global-shortcuts/";
-    ASSERT_EQ(QProcess::execute("gsettings",
-                                {"reset",
-                                 "org.gnome.settings-daemon.global-shortcuts.application:" + kept + MERVANE_APP_ID "/",
-                                 "shortcuts"}),
-              0);
-    ASSERT_EQ(QProcess::execute("gsettings", {"reset", "org.gnome.settings-daemon.global-shortcuts", "applications"}),
-              0);
+    ASSERT_TRUE(gnomeKeeps({}));
     askForGlobalShortcuts();
     openDesktop("wayland", "ChatGPT");
     ASSERT_NO_FATAL_FAILURE(answerTheShortcutsDialog(false));
