@@ -43,7 +43,13 @@ stop_desktop_extras() {
   done
 }
 
-on_session_bus() { as_desktop_user busctl --user list 2>/dev/null | grep -qw "$1"; }
+# True once a program owns NAME on the session bus. (busctl's list also shows
+# names the bus could start, with nobody owning them yet: a backend waited
+# for that way would be started a second time by the portal front end.)
+on_session_bus() {
+  as_desktop_user busctl --user call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
+    NameHasOwner s "$1" 2>/dev/null | grep -qx 'b true'
+}
 has_source() { as_desktop_user pactl list short sources 2>/dev/null | grep -qw "$1"; }
 # True once the null sink NAME is there; asks for it when it is not (a
 # pipewire-pulse that has only just started can refuse the first request).
@@ -66,7 +72,7 @@ prepare_desktop_user() { # prepare_desktop_user XDG_CURRENT_DESKTOP
     install -d -m 1777 -o root -g root /tmp/.X11-unix
   fi
   chmod 755 "$session_dir"
-  mkdir -p "$session_dir"/{run,home,config,cache,state,tmp,logs}
+  mkdir -p "$session_dir"/{run,home,config,cache,state,tmp,logs,share/applications}
   chmod 700 "$session_dir/run"
   [ "$(id -u)" -ne 0 ] || chown -R "$desktop_user:$desktop_user" "$session_dir"
   export HOME="$session_dir/home" XDG_CONFIG_HOME="$session_dir/config" XDG_CACHE_HOME="$session_dir/cache"
@@ -74,8 +80,12 @@ prepare_desktop_user() { # prepare_desktop_user XDG_CURRENT_DESKTOP
   export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=$1
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$session_dir/run/bus"
   export PIPEWIRE_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+  # The first data folder is the session's own: a program under test puts its
+  # desktop entry there, where the desktop's services (the portal) find it as
+  # they would an installed one's.
+  export XDG_DATA_DIRS="$session_dir/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
   unset DISPLAY WAYLAND_DISPLAY PULSE_SERVER XAUTHORITY SWAYSOCK
-  session_exports="WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_SESSION_TYPE XDG_CURRENT_DESKTOP HOME TMPDIR PIPEWIRE_RUNTIME_DIR"
+  session_exports="WAYLAND_DISPLAY XDG_RUNTIME_DIR XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_DATA_DIRS HOME TMPDIR PIPEWIRE_RUNTIME_DIR"
   run_as="${as_desktop[*]}"
 }
 
@@ -123,7 +133,12 @@ CONF
 start_portal_front() {
   start_desktop_program portal /usr/libexec/xdg-desktop-portal
   # It starts the desktop's backend on first use, which takes long on a busy machine.
-  wait_for 60 as_desktop_user busctl --user get-property org.freedesktop.portal.Desktop \
+  wait_for 60 screencast_source_types
+}
+
+# The ScreenCast portal's AvailableSourceTypes as busctl prints it ("u 7").
+screencast_source_types() {
+  as_desktop_user busctl --user get-property org.freedesktop.portal.Desktop \
     /org/freedesktop/portal/desktop org.freedesktop.portal.ScreenCast AvailableSourceTypes
 }
 

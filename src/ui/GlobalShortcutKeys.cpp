@@ -83,8 +83,11 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
     QStringList notes;
     for (qsizetype i = 0; i < outcomes.size() && i < asked.shortcuts.size(); ++i) {
         const QString& keys = asked.texts[i];
+        const QString given = shortcuts->keysGiven(asked.shortcuts[i].id);
         Log::write("global shortcut " + asked.shortcuts[i].id + " " + keys + ": " +
-                   (outcomes[i] == Outcome::bound ? QString("bound") : QString("not bound")));
+                   (outcomes[i] == Outcome::bound          ? QString("bound")
+                    : outcomes[i] == Outcome::boundToOther ? "bound to " + given
+                                                           : QString("not bound")));
         if (outcomes[i] == Outcome::desktopHasNone) {
             // Said once ever: the way round it is the user's to set up, once.
             Settings settings;
@@ -94,16 +97,20 @@ QCoro::Task<> GlobalShortcutKeys::bindAll()
             }
             break;
         }
-        if (const QString note = noteFor(outcomes[i], keys, asked.settings[i]); !note.isEmpty())
+        if (const QString note = noteFor(outcomes[i], keys, asked.settings[i], given); !note.isEmpty())
             notes << note;
     }
     if (!notes.isEmpty())
         recorder_.setMessage(notes.join('\n'));
 }
 
-QString GlobalShortcutKeys::noteFor(Outcome outcome, const QString& keys, const QString& setting)
+QString GlobalShortcutKeys::noteFor(Outcome outcome, const QString& keys, const QString& setting,
+                                    const QString& given)
 {
     switch (outcome) {
+    case Outcome::boundToOther:
+        return "The desktop gave Mervane " + given + " instead of " + keys + " (" + setting +
+               " in the settings file): " + given + " reaches Mervane.";
     case Outcome::takenByAnother:
         return keys + " is held by another program, so it does not reach Mervane. Choose other keys for " + setting +
                " in the settings file.";

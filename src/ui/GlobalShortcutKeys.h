@@ -14,8 +14,9 @@ class Recorder;
 
 // The keys that start and stop a take (Ctrl+Alt+R) and pause it (Ctrl+Alt+P)
 // from any program, kept in the settings file. What keeps them from working
-// (another program holds them, the desktop has none) is said once in the
-// window's message and the log. A press does what the same command of the
+// (another program holds them, the desktop has none or declined them), and
+// other keys the desktop gave instead, is said once in the window's message
+// and the log. A press does what the same command of the
 // command line does. Main thread only.
 class GlobalShortcutKeys : public QObject {
     Q_OBJECT
@@ -36,8 +37,10 @@ public:
 
 private:
     QCoro::Task<> bindAll();
-    // What the message says for a key that could not be bound; "" for nothing.
-    static QString noteFor(platform::GlobalShortcuts::Outcome outcome, const QString& keys, const QString& setting);
+    // What the message says for a key that could not be bound, or was bound
+    // to the keys `given` instead; "" for nothing.
+    static QString noteFor(platform::GlobalShortcuts::Outcome outcome, const QString& keys, const QString& setting,
+                           const QString& given);
     void pressed(const QString& id);
 
     Recorder& recorder_;

@@ -29,8 +29,14 @@ public:
         }
         co_return given;
     }
+    QString keysGiven(const QString& id) const override
+    {
+        const auto found = given.find(id);
+        return found == given.end() ? QString() : found->second;
+    }
     void press(const QString& id) { emit activated(id); }
     std::map<QString, Outcome> outcomes;
+    std::map<QString, QString> given; // by id, for Outcome::boundToOther
     QStringList asked;
     int calls = 0;
 };
@@ -76,6 +82,7 @@ TEST_F(GlobalShortcutKeysTest, SayOnceWhatKeepsThemFromWorking)
         const char* what;
         std::map<QString, Outcome> outcomes;
         std::optional<QString> message;
+        std::map<QString, QString> given = {};
     } cases[] = {
         {"taken",
          {{"Ctrl+Alt+R", Outcome::takenByAnother}},
@@ -90,9 +97,20 @@ TEST_F(GlobalShortcutKeysTest, SayOnceWhatKeepsThemFromWorking)
          {{"Ctrl+Alt+P", Outcome::refused}},
          "The desktop did not bind Ctrl+Alt+P (pauseShortcut in the settings file) for Mervane, so it does not "
          "reach Mervane. Its keyboard settings may show why."},
+        {"declined by the user in the desktop's dialog",
+         {{"Ctrl+Alt+R", Outcome::refused}, {"Ctrl+Alt+P", Outcome::refused}},
+         "The desktop did not bind Ctrl+Alt+R (toggleShortcut in the settings file) for Mervane, so it does not "
+         "reach Mervane. Its keyboard settings may show why.\nThe desktop did not bind Ctrl+Alt+P (pauseShortcut "
+         "in the settings file) for Mervane, so it does not reach Mervane. Its keyboard settings may show why."},
+        {"other keys chosen in the desktop's dialog",
+         {{"Ctrl+Alt+R", Outcome::boundToOther}},
+         "The desktop gave Mervane Ctrl+Alt+Q instead of Ctrl+Alt+R (toggleShortcut in the settings file): "
+         "Ctrl+Alt+Q reaches Mervane.",
+         {{"toggle", "Ctrl+Alt+Q"}}},
     };
     for (const auto& c : cases) {
         shortcuts->outcomes = c.outcomes;
+        shortcuts->given = c.given;
         EXPECT_EQ(launch(), c.message) << c.what;
     }
 }
@@ -167,6 +185,27 @@ TEST(PortalGlobalShortcuts, KeysAreAskedForInThePortalsWords)
             platform::PortalGlobalShortcuts::triggerFor(QKeySequence::fromString(c.keys, QKeySequence::PortableText)),
             c.trigger)
             << c.keys;
+}
+
+TEST(PortalGlobalShortcuts, KeysTheDesktopDescribesAreReadInItsWords)
+{
+    const struct {
+        QString description;
+        const char* keys; // portable text; "" for words not understood
+    } cases[] = {
+        {"Ctrl+Alt+R", "Ctrl+Alt+R"},             // KDE Plasma
+        {"Press <Control><Alt>r", "Ctrl+Alt+R"},  // GNOME 48
+        {"Press <Shift><Super>F9", "Meta+Shift+F9"},
+        {"<Primary>q", "Ctrl+Q"},
+        {"Press <Hyper>r", ""},
+        {"Press <Control", ""},
+        {"Drücke Strg+Alt+R", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::PortalGlobalShortcuts::keysDescribedBy(c.description).toString(QKeySequence::PortableText),
+                  c.keys)
+            << c.description.toStdString();
 }
 
 } // namespace

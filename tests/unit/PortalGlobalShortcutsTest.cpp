@@ -1,10 +1,12 @@
 // The rules of binding global shortcuts through the desktop's portal, against
-// a stand-in portal on a private D-Bus daemon of the test's own: answers are
-// taken only from the portal's bus name on our own request path, presses only
-// for our own session, and the session is closed at the end. (The real KDE
-// portal is driven by the Wayland tests.)
+// a stand-in portal on a private D-Bus daemon of the test's own: the program
+// tells the portal its app id before anything else, answers are taken only
+// from the portal's bus name on our own request path, presses only for our
+// own session, and the session is closed at the end. (The real KDE and GNOME
+// portals are driven by the Wayland tests.)
 
 #include "platform/desktop/PortalGlobalShortcuts.h"
+#include "platform/desktop/PortalRegistry.h"
 #include "platform/desktop/PortalRequest.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
@@ -25,10 +27,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <map>
 #include <memory>
 
 using namespace std::chrono_literals;
 using Outcome = platform::GlobalShortcuts::Outcome;
+using platform::PortalRegistry;
 using platform::PortalRequest;
 
 namespace {
@@ -80,13 +84,18 @@ public:
         QStringList boundAtCreate = {}; // ids CreateSession already gave keys (KDE Plasma 5.27)
         uint bindCode = 0;
         QStringList boundAtBind = {};      // ids BindShortcuts gave keys
+        // How it describes the keys it gave, by id; the keys asked for, in
+        // KDE Plasma's words, for the others.
+        std::map<QString, QString> described = {};
         bool impostorAnswersFirst = false; // another bus client answers first, on the right path
+        bool hasRegistry = true;           // it takes app ids (xdg-desktop-portal 1.19 and later)
     } plan;
 
     // What it was asked.
     int bindCalls = 0;
     QString session;
     QStringList closed;
+    QStringList calls; // "Interface.Member", with Register's app id
 
     StandInPortal(QDBusConnection portal, QDBusConnection impostor) : portal_(portal), impostor_(impostor) {}
 
@@ -94,6 +103,13 @@ public:
 
     bool handleMessage(const QDBusMessage& m, const QDBusConnection&) override
     {
+        calls << m.interface() + "." + m.member();
+        if (m.interface() == PortalRegistry::interface) {
+            if (!plan.hasRegistry)
+                return portal_.send(m.createErrorReply("org.freedesktop.DBus.Error.UnknownMethod", "No such method"));
+            calls.last() += " " + m.arguments().value(0).toString();
+            return reply(m, {});
+        }
         if (m.interface() == "org.freedesktop.DBus.Properties")
             return reply(m, QVariant::fromValue(QDBusVariant(uint(1))));
         if (m.member() == "Close") {
@@ -138,11 +154,15 @@ private:
             r << value;
         return portal_.send(r);
     }
-    static QVariant listing(const QStringList& ids)
+    QVariant listing(const QStringList& ids) const
     {
+        static const std::map<QString, QString> asked{{"toggle", "Ctrl+Alt+R"}, {"pause", "Ctrl+Alt+P"}};
         ShortcutList list;
-        for (const QString& id : ids)
-            list.push_back({id, {{"description", id}, {"trigger_description", "Ctrl+Alt+" + id.left(1).toUpper()}}});
+        for (const QString& id : ids) {
+            const auto described = plan.described.find(id);
+            const QString keys = described != plan.described.end() ? described->second : asked.at(id);
+            list.push_back({id, {{"description", id}, {"trigger_description", keys}}});
+        }
         return QVariant::fromValue(list);
     }
     void answer(const QString& path, uint code, const QVariantMap& results)
@@ -241,7 +261,22 @@ TEST_F(PortalGlobalShortcutsTest, EachShortcutIsBoundAsThePortalAnswers)
          {Outcome::bound, Outcome::invalid},
          0,
          "Ctrl+R, Ctrl+S"},
+        {"bound by BindShortcuts, in GNOME 48's words",
+         {.boundAtBind = {"toggle", "pause"},
+          .described = {{"toggle", "Press <Control><Alt>r"}, {"pause", "Press <Control><Alt>p"}}},
+         {Outcome::bound, Outcome::bound},
+         1},
+        {"bound with a code never set, as GNOME 48.0 answers a binding the user agreed to",
+         {.bindCode = 2, .boundAtBind = {"toggle", "pause"}},
+         {Outcome::bound, Outcome::bound},
+         1},
+        {"other keys than asked, chosen in the desktop's dialog",
+         {.boundAtBind = {"toggle", "pause"}, .described = {{"toggle", "Press <Control><Alt>q"}}},
+         {Outcome::boundToOther, Outcome::bound},
+         1},
         {"cancelled by the user", {.bindCode = 1}, {Outcome::refused, Outcome::refused}, 1},
+        {"declined in GNOME 48's dialog, which ends the request", {.bindCode = 2}, {Outcome::refused, Outcome::refused},
+         1},
         {"no session", {.createCode = 2}, {Outcome::refused, Outcome::refused}, 0},
         {"a session named that is not ours",
          {.foreignSession = true, .boundAtCreate = {"toggle", "pause"}},
@@ -299,6 +334,66 @@ TEST_F(PortalGlobalShortcutsTest, OnlyPressesInOurOwnSessionOfBoundKeysAreTaken)
     // Closed with the object that made it.
     EXPECT_TRUE(testenv::waitUntil([&] { return !standIn->closed.isEmpty(); }, 5s));
     EXPECT_EQ(standIn->closed, QStringList{PortalRequest::sessionPath(clientBus->baseService(), "Mervane")});
+}
+
+TEST_F(PortalGlobalShortcutsTest, TheAppIdIsRegisteredBeforeAnyOtherPortalCallOncePerPortal)
+{
+    const struct {
+        const char* what;
+        bool hasRegistry;
+        QString logged;
+    } cases[] = {
+        {"a portal that takes app ids", true, "portal: registered as org.mervane.Mervane"},
+        {"an older portal, without them", false,
+         "portal: it has no registry of programs (org.freedesktop.host.portal.Registry); it knows Mervane by its "
+         "process alone"},
+    };
+    for (const auto& c : cases) {
+        // A connection of its own, as the program's portal connection is.
+        const QDBusConnection program = QDBusConnection::connectToBus(bus->address(), "program");
+        testenv::spin(300ms); // the session of the case before is closed by now
+        testenv::clearLog();
+        standIn->calls.clear();
+        standIn->plan = {.boundAtBind = {"toggle", "pause"}, .hasRegistry = c.hasRegistry};
+        for (int launch = 0; launch < 2; ++launch) {
+            platform::PortalGlobalShortcuts shortcuts(program);
+            EXPECT_EQ(bind(shortcuts), (QList<Outcome>{Outcome::bound, Outcome::bound})) << c.what;
+        }
+        ASSERT_FALSE(standIn->calls.isEmpty()) << c.what;
+        EXPECT_EQ(standIn->calls.first(), c.hasRegistry ? "org.freedesktop.host.portal.Registry.Register "
+                                                          "org.mervane.Mervane"
+                                                        : "org.freedesktop.host.portal.Registry.Register")
+            << c.what;
+        EXPECT_EQ(standIn->calls.filter("Registry").size(), 1) << c.what << ": the portal takes one registration";
+        EXPECT_EQ(testenv::logLines().filter(c.logged).size(), 1) << c.what;
+        QDBusConnection::disconnectFromBus("program");
+    }
+}
+
+TEST_F(PortalGlobalShortcutsTest, APortalStartedAgainIsToldTheAppIdAgain)
+{
+    standIn->plan.boundAtBind = {"toggle", "pause"};
+    {
+        platform::PortalGlobalShortcuts shortcuts(*clientBus);
+        bind(shortcuts);
+    }
+    // Another process takes the portal's name, as the bus starting it again would.
+    portalBus->unregisterObject(PortalRequest::object, QDBusConnection::UnregisterTree);
+    portalBus->unregisterService(PortalRequest::service);
+    QDBusConnection again = QDBusConnection::connectToBus(bus->address(), "portal again");
+    StandInPortal restarted(again, *impostorBus);
+    restarted.plan.boundAtBind = {"toggle", "pause"};
+    ASSERT_TRUE(again.registerService(PortalRequest::service));
+    ASSERT_TRUE(again.registerVirtualObject(PortalRequest::object, &restarted, QDBusConnection::SubPath));
+
+    platform::PortalGlobalShortcuts shortcuts(*clientBus);
+    EXPECT_EQ(bind(shortcuts), (QList<Outcome>{Outcome::bound, Outcome::bound}));
+    ASSERT_FALSE(restarted.calls.isEmpty());
+    EXPECT_EQ(restarted.calls.first(), "org.freedesktop.host.portal.Registry.Register org.mervane.Mervane");
+    EXPECT_EQ(standIn->calls.filter("Registry").size(), 1);
+    again.unregisterObject(PortalRequest::object, QDBusConnection::UnregisterTree);
+    again.unregisterService(PortalRequest::service);
+    QDBusConnection::disconnectFromBus("portal again");
 }
 
 } // namespace

@@ -16,6 +16,7 @@ class GlobalShortcuts : public QObject {
 public:
     enum class Outcome {
         bound,          // pressing the keys emits activated(id)
+        boundToOther,   // bound, but to other keys the desktop chose: see keysGiven(id)
         takenByAnother, // another program holds these keys
         invalid,        // no key of this keyboard makes this combination
         desktopHasNone, // the desktop offers programs no global shortcuts
@@ -31,6 +32,14 @@ public:
     // Binds each of `shortcuts`; gives their outcomes in the same order. A
     // desktop may take a moment to say whether it can (or ask the user).
     virtual QCoro::Task<QList<Outcome>> bind(QList<Shortcut> shortcuts) = 0;
+
+    // The keys the desktop gave `id` in the last binding, as Qt's portable
+    // text writes them ("Ctrl+Alt+Q"); "" when it did not say in words we know.
+    virtual QString keysGiven(const QString& id) const
+    {
+        Q_UNUSED(id);
+        return {};
+    }
 
 signals:
     void activated(const QString& id);

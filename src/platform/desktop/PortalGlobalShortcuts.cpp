@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -153,11 +154,49 @@ std::map<QString, QString> PortalGlobalShortcuts::boundIn(const QVariantMap& res
     return bound;
 }
 
+QKeySequence PortalGlobalShortcuts::keysDescribedBy(const QString& description)
+{
+    QString text = description.trimmed();
+    if (text.startsWith("Press "))
+        text = text.mid(6).trimmed();
+    if (text.startsWith('<')) {
+        // GTK's accelerator: <Modifier>... then the key's name.
+        static const std::pair<const char*, const char*> modifiers[] = {
+            {"<control>", "Ctrl+"}, {"<ctrl>", "Ctrl+"}, {"<primary>", "Ctrl+"}, {"<alt>", "Alt+"},
+            {"<shift>", "Shift+"},  {"<super>", "Meta+"}, {"<meta>", "Meta+"}};
+        QString portable;
+        while (text.startsWith('<')) {
+            const qsizetype end = text.indexOf('>');
+            if (end < 0)
+                return {};
+            const QString modifier = text.left(end + 1).toLower();
+            const auto found = std::find_if(std::begin(modifiers), std::end(modifiers),
+                                            [&](const auto& m) { return modifier == m.first; });
+            if (found == std::end(modifiers))
+                return {};
+            portable += found->second;
+            text = text.mid(end + 1);
+        }
+        text = portable + (text.size() == 1 ? text.toUpper() : text);
+    }
+    const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown)
+        return {};
+    return keys;
+}
+
+QString PortalGlobalShortcuts::keysGiven(const QString& id) const
+{
+    const auto found = given_.find(id);
+    return found == given_.end() ? QString() : found->second.toString(QKeySequence::PortableText);
+}
+
 QCoro::Task<bool> PortalGlobalShortcuts::desktopOffers()
 {
     if (!offered_) {
         QPointer<PortalGlobalShortcuts> self(this);
         auto asking = [bus = bus_] {
+            PortalRegistry::ensure(bus);
             const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts);
             return Offer{portalVersion(bus), desktopBackendOffers(installedPortalFiles(), desktops)};
         };
@@ -219,11 +258,18 @@ QCoro::Task<std::map<QString, QString>> PortalGlobalShortcuts::bindInSession(QLi
                                QString()}; // no parent window: ours may not be shown
     auto binding = PortalRequest::call(bus_, kInterface, "BindShortcuts", args, {}, kBindAnswerTimeoutMs);
     const PortalRequest::Answer answer = co_await binding;
-    if (!answer.done()) {
-        Log::write("global shortcuts: the portal bound none: " + answer.describe());
-        co_return std::map<QString, QString>{};
+    std::map<QString, QString> bound = boundIn(answer.results);
+    if (answer.done())
+        co_return bound;
+    // GNOME 48.0's backend answers a binding the user agreed to with a code
+    // it never set, and the keys it bound; a binding that failed or was
+    // declined lists none.
+    if (answer.kind == PortalRequest::Answer::Kind::answered && !bound.empty()) {
+        Log::write("global shortcuts: the portal's answer says " + answer.describe() + ", yet lists the keys it bound");
+        co_return bound;
     }
-    co_return boundIn(answer.results);
+    Log::write("global shortcuts: the portal bound none: " + answer.describe());
+    co_return std::map<QString, QString>{};
 }
 
 bool PortalGlobalShortcuts::allHaveKeys(const std::map<QString, QString>& bound, const QList<Shortcut>& shortcuts)
@@ -254,7 +300,11 @@ QList<GlobalShortcuts::Outcome> PortalGlobalShortcuts::keep(const std::map<QStri
         }
         Log::write("global shortcuts: the desktop gave " + s.id + " the keys " + found->second);
         bound_.insert(s.id);
-        outcomes << Outcome::bound;
+        // Keys it describes in words we do not know count as the ones asked.
+        const QKeySequence given = keysDescribedBy(found->second);
+        if (!given.isEmpty())
+            given_[s.id] = given;
+        outcomes << (given.isEmpty() || given == s.keys ? Outcome::bound : Outcome::boundToOther);
     }
     return outcomes;
 }
@@ -310,7 +360,7 @@ QCoro::Task<QList<GlobalShortcuts::Outcome>> PortalGlobalShortcuts::checkWithKde
     if (!self || !component)
         co_return outcomes;
     for (qsizetype i = 0; i < shortcuts.size(); ++i) {
-        if (outcomes[i] != Outcome::bound)
+        if (outcomes[i] != Outcome::bound && outcomes[i] != Outcome::boundToOther)
             continue;
         auto asking = KdeShortcutKeys::keysOf(bus_, *component, shortcuts[i].id);
         const std::optional<QList<int>> keys = co_await asking;
@@ -333,6 +383,7 @@ void PortalGlobalShortcuts::endSession()
         bus_.disconnect(PortalRequest::service, session_->handle(), kSessionInterface, "Closed", this,
                         SLOT(closedByDesktop()));
     bound_.clear();
+    given_.clear();
     session_.reset();
 }
 

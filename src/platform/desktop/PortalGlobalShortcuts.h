@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/GlobalShortcuts.h"
+#include "platform/desktop/PortalRegistry.h"
 #include "platform/desktop/PortalSession.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ class PortalGlobalShortcuts : public GlobalShortcuts {
     Q_OBJECT
 
 public:
-    explicit PortalGlobalShortcuts(QDBusConnection bus = QDBusConnection::sessionBus());
+    explicit PortalGlobalShortcuts(QDBusConnection bus = PortalRegistry::bus());
     ~PortalGlobalShortcuts() override;
 
     QCoro::Task<QList<Outcome>> bind(QList<Shortcut> shortcuts) override;
@@ -46,6 +47,13 @@ public:
     // The shortcuts of a BindShortcuts answer's results, by id, with the
     // desktop's description of the keys each got ("" for none) (pure).
     static std::map<QString, QString> boundIn(const QVariantMap& results);
+
+    // The keys a trigger_description names: KDE Plasma writes Qt's words
+    // ("Ctrl+Alt+R"), GNOME 48 GTK's ("Press <Control><Alt>r"); empty for
+    // words of neither (pure).
+    static QKeySequence keysDescribedBy(const QString& description);
+
+    QString keysGiven(const QString& id) const override;
 
 private slots:
     void activatedBy(const QDBusMessage& signal);
@@ -76,6 +84,7 @@ private:
     std::optional<bool> offered_;
     std::optional<PortalSession> session_;
     QSet<QString> bound_; // ids the desktop bound in session_
+    std::map<QString, QKeySequence> given_; // the keys each id got, where the desktop said
 };
 
 } // namespace platform

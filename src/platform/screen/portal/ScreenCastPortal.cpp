@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
+#include "platform/desktop/PortalRegistry.h"
 #include "platform/desktop/PortalRequest.h"
 #include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/portal/PortalResponse.h"
@@ -57,7 +58,7 @@ public:
 
 QDBusConnection bus()
 {
-    return QDBusConnection::sessionBus();
+    return PortalRegistry::bus();
 }
 
 // A portal call's error reply: the portal or its ScreenCast interface is not
@@ -86,6 +87,7 @@ QString requestPath(const QString& token)
 
 QVariant property(const QString& name)
 {
+    PortalRegistry::ensure(bus());
     QDBusMessage get = QDBusMessage::createMethodCall(kService, kObject, "org.freedesktop.DBus.Properties", "Get");
     get << kScreenCast << name;
     const QDBusMessage reply = bus().call(get, QDBus::Block, kQuickAnswerTimeoutMs);
@@ -111,6 +113,7 @@ QVariantMap request(const QString& method, QList<QVariant> args, QVariantMap opt
     if (!bus().isConnected())
         throw ScreenAccessError(ScreenAccessError::Reason::noPortal,
                                 "No session bus: screen sharing needs the desktop's portal");
+    PortalRegistry::ensure(bus());
     const QString token = PortalRequest::nextToken();
     const QString path = requestPath(token);
     PortalResponse response;
