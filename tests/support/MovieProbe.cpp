@@ -196,6 +196,20 @@ std::vector<double> pictureTimes(const QString& path)
     return times;
 }
 
+std::vector<double> keyFrameTimes(const QString& path)
+{
+    const QString text = QString::fromUtf8(read("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                            "packet=pts_time,flags", "-of", "csv=p=0", path}));
+    std::vector<double> times;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(',');
+        if (fields.size() >= 2 && fields[1].startsWith('K'))
+            times.push_back(fields[0].trimmed().toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 QStringList videoPacketChecksums(const QString& path)
 {
     const QString text = QString::fromUtf8(

@@ -72,6 +72,9 @@ QImage picture(const QString& path, double seconds);
 // When each picture of the first video track is shown, in order.
 std::vector<double> pictureTimes(const QString& path);
 
+// When each key frame of the first video track is shown, in order.
+std::vector<double> keyFrameTimes(const QString& path);
+
 // Size and checksum of every packet of the first video track, in order.
 QStringList videoPacketChecksums(const QString& path);
 
