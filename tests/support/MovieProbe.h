@@ -81,6 +81,16 @@ QStringList videoPacketChecksums(const QString& path);
 // The file's top-level MP4 boxes in order ("ftyp", "moov", "mdat", ...).
 QStringList topLevelBoxes(const QString& path);
 
+// The lengths a movie's index states, in seconds: its movie header's, and
+// for each track in file order its track header's (what its edits show) and
+// its media header's (what its samples last). Empty for a file without one.
+struct StatedLengths {
+    double movie = 0;
+    std::vector<double> trackShown;
+    std::vector<double> trackMedia;
+};
+StatedLengths statedLengths(const QString& path);
+
 // A movie finished after its take: its one index ahead of its one media box,
 // with what is left of the room inserted for the index between them, or
 // nothing where the movie was copied.
