@@ -50,7 +50,15 @@ constexpr int kMaxEncoderThreads = 4;
 // pictures a few milliseconds off their grid put a second key frame one
 // picture from each mark; its scene cuts would add key frames between marks.
 // A scene cut is coded as a P picture, with intra blocks where it needs them.
-const char* const kX264Params = "sync-lookahead=0:keyint=infinite:scenecut=0";
+//
+// No B pictures: the pictures come as the screen changes, a second apart on a
+// still screen, and x264 gives reordered pictures decode times that trail
+// them by a few pictures, seconds where they are sparse; the movie's decode
+// time line then ends far from where its pictures are shown, and its stated
+// length parts from its media's. In order, a picture lasts until the next.
+// Measured at the 1080p bit rate on scrolling and on partly moving screen
+// content: the same SSIM (within 0.1 dB), 5 % more bytes, 7 % less CPU time.
+const char* const kX264Params = "sync-lookahead=0:keyint=infinite:scenecut=0:bframes=0";
 
 int encoderThreads()
 {
