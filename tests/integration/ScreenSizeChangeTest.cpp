@@ -8,6 +8,7 @@
 #include "platform/screen/x11/X11ScreenService.h"
 #include "support/MovieProbe.h"
 #include "support/ScopedEnvironmentVariable.h"
+#include "support/ScreenTakeChecks.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -30,11 +30,9 @@ constexpr auto kPhase = 1500ms;
 // After a size change, the fixture window follows it: pictures are looked at
 // this long after the change, once it has.
 constexpr double kSettleSeconds = 0.7;
-constexpr double kFrameSeconds = 1 / 30.0;
 // Pictures throughout: the fixture moves every 33 ms, so a gap between two
 // pictures longer than a few frames is pictures lost.
 constexpr double kMostGapSeconds = 0.2;
-constexpr double kKeyFrameSeconds = 2;
 
 // The private display's screen has one output, "screen"; its largest mode is
 // the size it started with, and this one is added to switch to.
@@ -72,44 +70,6 @@ void expectWholeScreenIn(const QImage& picture, const QRectF& content)
     if (content.y() > 0) {
         EXPECT_TRUE(screentest::near(screentest::colorAt(picture, 0.5, content.y() / 2), Qt::black));
         EXPECT_TRUE(screentest::near(screentest::colorAt(picture, 0.5, 1 - content.y() / 2), Qt::black));
-    }
-}
-
-// The largest gap between two pictures of the movie, which must begin with
-// one at once and go on to at least `until`.
-double expectPicturesThroughout(const std::vector<double>& shown, double until)
-{
-    if (shown.size() < 2) {
-        ADD_FAILURE() << shown.size() << " pictures";
-        return 0;
-    }
-    EXPECT_LT(shown.front(), kMostGapSeconds);
-    double largestGap = 0;
-    for (size_t i = 1; i < shown.size(); ++i)
-        largestGap = std::max(largestGap, shown[i] - shown[i - 1]);
-    EXPECT_LT(largestGap, kMostGapSeconds);
-    EXPECT_GT(shown.back(), until);
-    return largestGap;
-}
-
-// The movie states the length its media has: its pictures' track lasts until
-// the last picture has been shown for a frame, and the movie as long as its
-// longest track. One key frame at each two-second mark: the first picture at
-// or after it.
-void expectLengthsAndKeyFrames(const QString& movie, const std::vector<double>& shown)
-{
-    ASSERT_FALSE(shown.empty());
-    const movieprobe::StatedLengths stated = movieprobe::statedLengths(movie);
-    ASSERT_FALSE(stated.trackMedia.empty());
-    EXPECT_NEAR(stated.trackShown[0], stated.trackMedia[0], kFrameSeconds);
-    EXPECT_NEAR(stated.trackMedia[0], shown.back() + kFrameSeconds, kFrameSeconds);
-    EXPECT_NEAR(stated.movie, *std::max_element(stated.trackMedia.begin(), stated.trackMedia.end()), kFrameSeconds);
-
-    const std::vector<double> keys = movieprobe::keyFrameTimes(movie);
-    ASSERT_EQ(keys.size(), size_t(shown.back() / kKeyFrameSeconds) + 1);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_GE(keys[i], double(i) * kKeyFrameSeconds - 0.001) << i;
-        EXPECT_LT(keys[i], double(i) * kKeyFrameSeconds + kMostGapSeconds) << i;
     }
 }
 
@@ -211,7 +171,8 @@ TEST_P(ScreenSizeChangeTest, AnEntireScreenTakeGoesOnThroughASizeChangeShowingTh
     ASSERT_FALSE(streams.isEmpty());
     EXPECT_EQ(QSize(streams[0].width, streams[0].height), c.first);
     const std::vector<double> shown = movieprobe::pictureTimes(movie);
-    const double largestGap = expectPicturesThroughout(shown, changedBack + kSettleSeconds);
+    const double largestGap =
+        screentake::expectPicturesThroughout(shown, changedBack + kSettleSeconds, kMostGapSeconds);
 
     // The whole screen at each size.
     const QRectF whole(0, 0, 1, 1);
@@ -234,7 +195,7 @@ TEST_P(ScreenSizeChangeTest, AnEntireScreenTakeGoesOnThroughASizeChangeShowingTh
     EXPECT_TRUE(lines[0].contains(sizeText(c.first) + " to " + sizeText(c.second))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains(sizeText(c.second) + " to " + sizeText(c.first))) << lines[1].toStdString();
 
-    expectLengthsAndKeyFrames(movie, shown);
+    screentake::expectLengthsAndKeyFrames(movie, shown, kMostGapSeconds);
     std::printf("%s: %zu pictures, largest gap %.3f s; stated %.3f s\n", c.name, shown.size(), largestGap,
                 movieprobe::statedLengths(movie).movie);
 }
@@ -261,13 +222,13 @@ TEST_F(PrivateScreenTest, AMonitorAddedAndRemovedLeavesTheTakeOfTheScreenAsItWas
     ASSERT_NO_FATAL_FAILURE(stopAndSave());
 
     const std::vector<double> shown = movieprobe::pictureTimes(movie);
-    expectPicturesThroughout(shown, removed - kMostGapSeconds);
+    screentake::expectPicturesThroughout(shown, removed - kMostGapSeconds, kMostGapSeconds);
     for (const double at : {added - kSettleSeconds, removed - kSettleSeconds}) {
         SCOPED_TRACE(at);
         expectWholeScreenIn(movieprobe::picture(movie, at), QRectF(0, 0, 1, 1));
     }
     EXPECT_TRUE(testenv::logLines().filter("screen: the screen changed from ").isEmpty());
-    expectLengthsAndKeyFrames(movie, shown);
+    screentake::expectLengthsAndKeyFrames(movie, shown, kMostGapSeconds);
 }
 
 } // namespace
