@@ -40,9 +40,10 @@ constexpr double kSettleSeconds = 1.2;
 // between two pictures is pictures lost.
 constexpr double kMostGapSeconds = 0.3;
 constexpr int kColourTolerance = 30;
-// sway's background (scripts/headless-sway.sh) fills the screen but for the
-// windows the test leaves away.
+// sway's background (scripts/headless-sway.sh) fills the screen: no window
+// is opened. The test repaints it in a colour next to it after each change.
 const QColor kBackground(0x3d, 0x5a, 0x80);
+const QColor kRepainted(0x3f, 0x5c, 0x82);
 const char* const kOutput = "HEADLESS-1";
 
 bool near(QColor c, QColor expected)
@@ -58,16 +59,21 @@ QColor colourAt(const QImage& image, double fx, double fy)
                             std::clamp(int(fy * image.height()), 0, image.height() - 1));
 }
 
-void setOutputMode(const QSize& size)
+// Gives the output another mode and repaints its background in `colour`:
+// the portal sends a picture only when the screen changed, and a picture of
+// the new size may otherwise wait for the next change (xdg-desktop-portal-wlr
+// 0.8 sends none of its own after a mode change back).
+void setOutputMode(const QSize& size, const QColor& colour)
 {
     movieprobe::run("swaymsg", {"output", kOutput, "mode", QString("%1x%2").arg(size.width()).arg(size.height())});
+    movieprobe::run("swaymsg", {"output", kOutput, "bg", colour.name(), "solid_color"});
 }
 
 // The output is the desktop's, which the tests after this one find as they
-// expect it: its mode is put back however this test ends.
+// expect it: its mode and background are put back however this test ends.
 struct OutputModeRestored {
     QSize mode;
-    ~OutputModeRestored() { setOutputMode(mode); }
+    ~OutputModeRestored() { setOutputMode(mode, kBackground); }
 };
 
 TEST(PortalScreenSize, AScreenSharedThroughThePortalIsRecordedWholeThroughASizeChange)
@@ -100,10 +106,10 @@ TEST(PortalScreenSize, AScreenSharedThroughThePortalIsRecordedWholeThroughASizeC
     testenv::run(session.start(f.filter, config, false));
     const OutputModeRestored restored{full};
     testenv::spin(kPhase);
-    setOutputMode(small);
+    setOutputMode(small, kRepainted);
     const double changed = session.videoTimeNow().value_or(0);
     testenv::spin(kPhase);
-    setOutputMode(full);
+    setOutputMode(full, kBackground);
     const double changedBack = session.videoTimeNow().value_or(0);
     testenv::spin(kPhase);
     testenv::run(session.stop());
