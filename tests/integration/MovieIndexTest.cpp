@@ -334,6 +334,42 @@ TEST_P(MovieIndexPlacementTest, AMovieCutInItsLastFragmentKeepsEveryWholeFragmen
         EXPECT_TRUE(whole.contains(packet)) << packet.toStdString();
 }
 
+TEST_F(MovieIndexTest, PicturesReorderedAcrossAStillStretchKeepTheStatedLengthThatOfTheMedia)
+{
+    // A raw of pictures with B pictures between them, 30 a second with
+    // stretches where the screen stood still: x264's decode times then trail
+    // the pictures by seconds. The movie ends where its last picture does.
+    const struct {
+        const char* name;
+        const char* kept; // which pictures of five seconds at 30 a second
+    } cases[] = {
+        {"one a second at the end", "lt(t,1)+eq(mod(n,30),0)"},
+        {"a stretch without pictures in the middle", "lt(t,0.5)+gte(t,2.5)"},
+    };
+    constexpr double kFrameSeconds = 1 / 30.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString movie = testenv::home() + "/reordered.mp4";
+        const QString source = QString("testsrc=size=320x240:rate=30:duration=5,select='%1'").arg(c.kept);
+        movieprobe::run("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", source} +
+                                      QString("-fps_mode vfr -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 30 "
+                                              "-movflags frag_keyframe+delay_moov+default_base_moof -f mp4")
+                                          .split(' ') +
+                                      QStringList{movie});
+        const std::vector<double> shown = movieprobe::pictureTimes(movie);
+        ASSERT_FALSE(shown.empty());
+        ASSERT_EQ(MovieIndex::writeInPlace(movie, Placement::atEnd), MovieIndex::Outcome::written);
+
+        const movieprobe::StatedLengths stated = movieprobe::statedLengths(movie);
+        ASSERT_EQ(stated.trackMedia.size(), 1u);
+        const double shownEnd = shown.back() + kFrameSeconds;
+        EXPECT_NEAR(stated.movie, shownEnd, kFrameSeconds);
+        EXPECT_NEAR(stated.trackShown[0], shownEnd, kFrameSeconds);
+        EXPECT_NEAR(stated.trackMedia[0], shownEnd, kFrameSeconds);
+        EXPECT_EQ(movieprobe::pictureTimes(movie), shown);
+    }
+}
+
 TEST_F(MovieIndexTest, WhatIsNoFragmentedMovieIsRefused)
 {
     const QString notMovie = testenv::home() + "/notes.mp4";

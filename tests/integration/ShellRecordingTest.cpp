@@ -1,5 +1,6 @@
 #include "integration/FixtureProcess.h"
 #include "integration/MervaneProcess.h"
+#include "integration/PrivateDisplay.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "support/MovieProbe.h"
@@ -28,8 +29,6 @@ constexpr auto kTakeLength = 3s;
 constexpr auto kKilledTakeLength = 8s;
 constexpr double kMostLostToAKillSeconds = 2.0;
 constexpr auto kRecoveryTimeout = 10s;
-constexpr auto kDisplayStartTimeout = 30s;
-constexpr char kWindowManagerReady[] = "openbox-ready";
 
 // Clicks the tray icon, which opens its menu, and chooses an item with the
 // keyboard: Down picks the first (start or stop), Up the last ("Quit Mervane").
@@ -62,86 +61,6 @@ double duration(const QString& name)
 {
     return movieprobe::durationSeconds(platform::Paths::recordingsFolder() + "/" + name);
 }
-
-// Reads what a process writes until the line `wanted`; false when it did not
-// come within `timeout` or the process ended first (`said` then has what came).
-bool waitForLine(QProcess& process, const QByteArray& wanted, std::chrono::milliseconds timeout, QByteArray& said)
-{
-    bool found = false;
-    testenv::waitUntil(
-        [&] {
-            while (!found && process.canReadLine()) {
-                const QByteArray line = process.readLine();
-                found = line.trimmed() == wanted;
-                if (!found)
-                    said += line;
-            }
-            return found || process.state() == QProcess::NotRunning;
-        },
-        timeout);
-    return found;
-}
-
-// An X server of the test's own, with a window manager, that the test may
-// kill: the session's display is shared by every test and must live on.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        // Xvfb picks a free display and writes its number to our pipe once it
-        // takes clients. -noreset: by default the server resets when its last
-        // client leaves and drops whoever connects meanwhile.
-        xvfb_.start("Xvfb",
-                    {"-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "+extension",
-                     "Composite", "+extension", "DAMAGE", "+extension", "RANDR", "+extension", "MIT-SHM"});
-        if (!testenv::waitUntil([&] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; },
-                                kDisplayStartTimeout) ||
-            !xvfb_.canReadLine()) {
-            ADD_FAILURE() << "Xvfb gave no display number: " << xvfb_.readAllStandardError().constData();
-            return;
-        }
-        const QString name = ":" + QString::fromUtf8(xvfb_.readLine()).trimmed();
-        // Openbox runs its --startup command once it has taken the windows already
-        // there and listens for new ones. Its _NET_SUPPORTING_WM_CHECK comes before
-        // that: a window mapped in between can stay unmanaged, never shown, until
-        // some other event reaches Openbox.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", name);
-        windowManager_.setProcessEnvironment(env);
-        windowManager_.setProcessChannelMode(QProcess::MergedChannels);
-        windowManager_.start("openbox", {"--sm-disable", "--startup", QString("echo ") + kWindowManagerReady});
-        QByteArray said;
-        if (!waitForLine(windowManager_, kWindowManagerReady, kDisplayStartTimeout, said)) {
-            ADD_FAILURE() << "openbox did not get ready on " << name.toStdString() << ": " << said.constData();
-            return;
-        }
-        name_ = name;
-    }
-    ~PrivateDisplay()
-    {
-        for (QProcess* p : {&windowManager_, &xvfb_})
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
-    }
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-    // ":N", or empty when the server did not start.
-    const QString& name() const { return name_; }
-    // Ends the X server the way a crash of it would.
-    void kill()
-    {
-        ::kill(pid_t(xvfb_.processId()), SIGKILL);
-        xvfb_.waitForFinished(5000);
-    }
-
-private:
-    QProcess xvfb_;
-    QProcess windowManager_;
-    QString name_;
-};
 
 class ShellRecordingTest : public testing::Test {
 protected:

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace movieprobe {
 
@@ -196,6 +199,20 @@ std::vector<double> pictureTimes(const QString& path)
     return times;
 }
 
+std::vector<double> keyFrameTimes(const QString& path)
+{
+    const QString text = QString::fromUtf8(read("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                            "packet=pts_time,flags", "-of", "csv=p=0", path}));
+    std::vector<double> times;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(',');
+        if (fields.size() >= 2 && fields[1].startsWith('K'))
+            times.push_back(fields[0].trimmed().toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 QStringList videoPacketChecksums(const QString& path)
 {
     const QString text = QString::fromUtf8(
@@ -234,6 +251,84 @@ QStringList topLevelBoxes(const QString& path)
         at += qint64(size);
     }
     return boxes;
+}
+
+namespace {
+quint64 bigEndian(const QByteArray& bytes, qint64 at, int length)
+{
+    quint64 value = 0;
+    for (int i = 0; i < length && at + i < bytes.size(); ++i)
+        value = (value << 8) | uchar(bytes[at + i]);
+    return value;
+}
+
+// The boxes directly inside [from, to) of `bytes`, as (type, payload start, end).
+QList<std::tuple<QByteArray, qint64, qint64>> childBoxes(const QByteArray& bytes, qint64 from, qint64 to)
+{
+    QList<std::tuple<QByteArray, qint64, qint64>> boxes;
+    for (qint64 at = from; at + 8 <= to;) {
+        quint64 size = bigEndian(bytes, at, 4);
+        qint64 payload = at + 8;
+        if (size == 1) {
+            size = bigEndian(bytes, at + 8, 8);
+            payload += 8;
+        }
+        if (size < 8 || at + qint64(size) > to)
+            break;
+        boxes.append({bytes.mid(at + 4, 4), payload, at + qint64(size)});
+        at += qint64(size);
+    }
+    return boxes;
+}
+
+std::optional<std::pair<qint64, qint64>> childBox(const QByteArray& bytes, qint64 from, qint64 to, const char* type)
+{
+    for (const auto& [t, payload, end] : childBoxes(bytes, from, to))
+        if (t == type)
+            return std::make_pair(payload, end);
+    return std::nullopt;
+}
+
+// The duration of an mvhd, tkhd or mdhd box at `payload`, in its own units,
+// and the time scale it is in (none for a tkhd, which is in the movie's).
+std::pair<quint64, quint64> headerDuration(const QByteArray& bytes, qint64 payload, bool isTrackHeader)
+{
+    const bool wide = uchar(bytes[payload]) == 1;
+    const qint64 times = payload + 4 + (wide ? 16 : 8); // past version, flags and both dates
+    if (isTrackHeader)
+        return {bigEndian(bytes, times + 8, wide ? 8 : 4), 0}; // past track ID and a reserved word
+    return {bigEndian(bytes, times + 4, wide ? 8 : 4), bigEndian(bytes, times, 4)};
+}
+} // namespace
+
+StatedLengths statedLengths(const QString& path)
+{
+    QFile f(path);
+    StatedLengths lengths;
+    if (!f.open(QIODevice::ReadOnly))
+        return lengths;
+    const QByteArray bytes = f.readAll();
+    const auto moov = childBox(bytes, 0, bytes.size(), "moov");
+    const auto mvhd = moov ? childBox(bytes, moov->first, moov->second, "mvhd") : std::nullopt;
+    if (!mvhd)
+        return lengths;
+    const auto [movieDuration, movieScale] = headerDuration(bytes, mvhd->first, false);
+    if (movieScale == 0)
+        return lengths;
+    lengths.movie = double(movieDuration) / double(movieScale);
+    for (const auto& [type, payload, end] : childBoxes(bytes, moov->first, moov->second)) {
+        if (type != "trak")
+            continue;
+        const auto tkhd = childBox(bytes, payload, end, "tkhd");
+        const auto mdia = childBox(bytes, payload, end, "mdia");
+        const auto mdhd = mdia ? childBox(bytes, mdia->first, mdia->second, "mdhd") : std::nullopt;
+        if (!tkhd || !mdhd)
+            continue;
+        lengths.trackShown.push_back(double(headerDuration(bytes, tkhd->first, true).first) / double(movieScale));
+        const auto [mediaDuration, mediaScale] = headerDuration(bytes, mdhd->first, false);
+        lengths.trackMedia.push_back(mediaScale ? double(mediaDuration) / double(mediaScale) : 0);
+    }
+    return lengths;
 }
 
 bool indexAheadOfMedia(const QString& path)

@@ -72,11 +72,24 @@ QImage picture(const QString& path, double seconds);
 // When each picture of the first video track is shown, in order.
 std::vector<double> pictureTimes(const QString& path);
 
+// When each key frame of the first video track is shown, in order.
+std::vector<double> keyFrameTimes(const QString& path);
+
 // Size and checksum of every packet of the first video track, in order.
 QStringList videoPacketChecksums(const QString& path);
 
 // The file's top-level MP4 boxes in order ("ftyp", "moov", "mdat", ...).
 QStringList topLevelBoxes(const QString& path);
+
+// The lengths a movie's index states, in seconds: its movie header's, and
+// for each track in file order its track header's (what its edits show) and
+// its media header's (what its samples last). Empty for a file without one.
+struct StatedLengths {
+    double movie = 0;
+    std::vector<double> trackShown;
+    std::vector<double> trackMedia;
+};
+StatedLengths statedLengths(const QString& path);
 
 // A movie finished after its take: its one index ahead of its one media box,
 // with what is left of the room inserted for the index between them, or

@@ -187,6 +187,86 @@ TEST(MovieWriterTest, APictureAfterAStillStretchKeepsItsTimeAcrossFragments)
     }
 }
 
+TEST(MovieWriterTest, AKeyFrameComesAtEachTwoSecondMarkAndNowhereElse)
+{
+    // Pictures come a few milliseconds off their grid, as a capture delivers
+    // them; a still screen sends one a second.
+    const struct {
+        const char* name;
+        double framesPerSecond;
+    } cases[] = {{"30 fps", 30}, {"60 fps", 60}, {"one a second", 1}};
+    constexpr int64_t kJitterNs[] = {0, 3'000'000, -2'000'000, 4'000'000, -3'000'000};
+    constexpr double kTakeSeconds = 6.5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Take take(QString("keys-%1.mp4").arg(c.framesPerSecond));
+        ASSERT_NO_THROW(take.writer.startWriting());
+        take.writer.startSession(kT0);
+        std::vector<double> fed;
+        const int count = int(kTakeSeconds * c.framesPerSecond);
+        for (int i = 0; i < count; ++i) {
+            const int64_t at = std::max<int64_t>(0, int64_t(i * kSecond / c.framesPerSecond) + kJitterNs[i % 5]);
+            fed.push_back(double(at) / kSecond);
+            feed(*take.video, picture(640, 360, kT0 + at, i));
+        }
+        EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
+        ASSERT_EQ(MovieIndex::writeInPlace(take.path, MovieIndex::Placement::atEnd), MovieIndex::Outcome::written);
+
+        // The first picture at or after each mark, and no other.
+        std::vector<double> expected;
+        for (double mark = 0; mark <= fed.back(); mark += 2)
+            expected.push_back(*std::lower_bound(fed.begin(), fed.end(), mark - 1e-9));
+        const std::vector<double> keys = movieprobe::keyFrameTimes(take.path);
+        ASSERT_EQ(keys.size(), expected.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            EXPECT_NEAR(keys[i], expected[i], 0.001) << i;
+    }
+}
+
+TEST(MovieWriterTest, AStillStretchLeavesTheStatedLengthThatOfTheMedia)
+{
+    // Pictures at 30 a second with stretches where the screen stood still:
+    // it then sends one picture a second, or none at all.
+    struct Span {
+        double from, to; // seconds
+        double perSecond;
+    };
+    const struct {
+        const char* name;
+        std::vector<Span> spans;
+    } cases[] = {
+        {"a stretch without pictures in the middle", {{0, 0.5, 30}, {2.5, 3, 30}}},
+        {"one a second at the end", {{0, 1, 30}, {1, 6, 1}}},
+        {"one a second, then steady again", {{0, 4, 1}, {4, 5, 30}}},
+    };
+    constexpr double kFrameSeconds = 1 / 30.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Take take("stated.mp4");
+        ASSERT_NO_THROW(take.writer.startWriting());
+        take.writer.startSession(kT0);
+        std::vector<double> times;
+        for (const Span& span : c.spans)
+            for (int i = 0; i < int(std::lround((span.to - span.from) * span.perSecond)); ++i)
+                times.push_back(span.from + i / span.perSecond);
+        for (size_t i = 0; i < times.size(); ++i)
+            feed(*take.video, picture(640, 360, kT0 + int64_t(times[i] * kSecond), int(i)));
+        EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
+        ASSERT_EQ(MovieIndex::writeInPlace(take.path, MovieIndex::Placement::atEnd), MovieIndex::Outcome::written);
+
+        // The movie, its picture track's edits and its pictures' media all
+        // last until the last picture has been shown for a frame.
+        const movieprobe::StatedLengths stated = movieprobe::statedLengths(take.path);
+        ASSERT_FALSE(stated.trackMedia.empty());
+        const double shownEnd = times.back() + kFrameSeconds;
+        EXPECT_NEAR(stated.movie, shownEnd, kFrameSeconds);
+        EXPECT_NEAR(stated.trackShown[0], shownEnd, kFrameSeconds);
+        EXPECT_NEAR(stated.trackMedia[0], shownEnd, kFrameSeconds);
+        EXPECT_NEAR(movieprobe::durationSeconds(take.path), shownEnd, kFrameSeconds);
+        EXPECT_NEAR(movieprobe::pictureTimes(take.path).back(), times.back(), 0.002);
+    }
+}
+
 TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTrack)
 {
     Take take("unfinished.mp4");

@@ -71,15 +71,55 @@ struct TrackSamples {
     std::vector<Chunk> chunks;
     std::optional<uint64_t> firstDecodeTime;
     uint64_t nextDecodeTime = 0;
-    int64_t presentationEnd = 0; // the latest end of a sample when shown, from the first decode time
+    // When samples are shown, from the first decode time: the earliest, and
+    // the latest with the number of its sample.
+    std::optional<int64_t> firstShown;
+    int64_t lastShown = 0;
+    size_t lastShownSample = 0;
     bool signedCts = false;
 
-    uint64_t mediaDuration() const
+    void noteShown(int64_t shownAt)
+    {
+        firstShown = std::min(firstShown.value_or(shownAt), shownAt);
+        if (durations.size() == 1 || shownAt >= lastShown) {
+            lastShown = shownAt;
+            lastShownSample = durations.size() - 1;
+        }
+    }
+
+    // Where the sample shown last stops being shown, from the first decode
+    // time. Not the latest end of any sample: a picture the encoder reordered
+    // is shown long before the decode time its duration runs from.
+    int64_t presentationEnd() const { return durations.empty() ? 0 : lastShown + int64_t(durations[lastShownSample]); }
+
+    // The last sample's duration in the plain index. The media is shown from
+    // its first shown sample on; an encoder that reorders pictures gives them
+    // decode times that trail their shown times by a few pictures, and where
+    // pictures come far apart (a still screen sends one a second) the decode
+    // times can end a second before the last picture is shown. The last
+    // sample is then lengthened so that the media lasts until the picture
+    // shown last has had its own duration, as the edits say.
+    uint32_t closingDuration() const
+    {
+        if (durations.empty())
+            return 0;
+        const int64_t mediaEnd = firstShown.value_or(0) + int64_t(decodedDuration());
+        const int64_t closing = int64_t(durations.back()) + std::max<int64_t>(0, presentationEnd() - mediaEnd);
+        return uint32_t(std::min<int64_t>(closing, std::numeric_limits<uint32_t>::max()));
+    }
+
+    // The sum of the durations as the fragments list them.
+    uint64_t decodedDuration() const
     {
         uint64_t sum = 0;
         for (uint32_t d : durations)
             sum += d;
         return sum;
+    }
+
+    uint64_t mediaDuration() const
+    {
+        return durations.empty() ? 0 : decodedDuration() - durations.back() + closingDuration();
     }
 };
 
@@ -193,8 +233,8 @@ struct FragmentReader {
             const uint32_t cts = next(kSampleCtsPresent, 0);
             track.ctsOffsets.push_back(signedCts ? int64_t(int32_t(cts)) : int64_t(cts));
             const int64_t shownAt = int64_t(track.nextDecodeTime - *track.firstDecodeTime) + track.ctsOffsets.back();
-            track.presentationEnd = std::max(track.presentationEnd, shownAt + int64_t(duration));
             track.durations.push_back(duration);
+            track.noteShown(shownAt);
             track.sizes.push_back(size);
             track.signedCts = track.signedCts || (signedCts && int32_t(cts) < 0);
             if (!(sampleFlags & kNonSyncSampleFlag))
@@ -235,7 +275,10 @@ QByteArray runLengthTable(const char* type, uint8_t version, const std::vector<i
 
 QByteArray timeToSample(const TrackSamples& track)
 {
-    return runLengthTable("stts", 0, std::vector<int64_t>(track.durations.begin(), track.durations.end()));
+    std::vector<int64_t> durations(track.durations.begin(), track.durations.end());
+    if (!durations.empty())
+        durations.back() = track.closingDuration();
+    return runLengthTable("stts", 0, durations);
 }
 
 std::optional<QByteArray> compositionOffsets(const TrackSamples& track)
@@ -410,7 +453,7 @@ std::vector<Edit> closedEdits(std::vector<Edit> open, const TrackSamples& track,
             if (e.duration == 0) {
                 // Up to the end of the sample shown last, which for pictures
                 // reordered by the encoder is not the one decoded last.
-                const int64_t shown = std::max<int64_t>(0, track.presentationEnd - e.mediaTime);
+                const int64_t shown = std::max<int64_t>(0, track.presentationEnd() - e.mediaTime);
                 e.duration = rescale(uint64_t(shown), movieScale, trackScale);
             }
         }

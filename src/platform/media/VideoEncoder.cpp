@@ -19,8 +19,9 @@ namespace {
 // "ultrafast" would silently give Constrained Baseline instead of High (no
 // CABAC, no 8x8 transform); see bench/capture_bench.sh for the choice.
 const char* const kX264Preset = "veryfast";
-// A keyframe at least this often, in media time, so every fragment of the raw
-// file starts close to one and a crash loses at most this much picture.
+// A keyframe at each mark of this many seconds of media time (the first
+// picture at or after it), so every fragment of the raw file starts close to
+// one and a crash loses at most this much picture.
 constexpr int kKeyframeIntervalSeconds = 2;
 constexpr int kNominalFramesPerSecond = 30;
 // Presentation times in 90 kHz ticks, the usual MP4 video clock.
@@ -43,7 +44,21 @@ constexpr int kMaxEncoderThreads = 4;
 // of on a thread of its own with a buffer of pictures: the same stream comes
 // out, for no more CPU time and 30 MB less at 1080p, at a few milliseconds
 // more per picture on our encoder thread (far below a frame interval).
-const char* const kX264Params = "sync-lookahead=0";
+//
+// Key frames are placed by media time alone (encode()): x264 counting
+// pictures to a key-frame distance of its own would race that rule, and with
+// pictures a few milliseconds off their grid put a second key frame one
+// picture from each mark; its scene cuts would add key frames between marks.
+// A scene cut is coded as a P picture, with intra blocks where it needs them.
+//
+// No B pictures: the pictures come as the screen changes, a second apart on a
+// still screen, and x264 gives reordered pictures decode times that trail
+// them by a few pictures, seconds where they are sparse; the movie's decode
+// time line then ends far from where its pictures are shown, and its stated
+// length parts from its media's. In order, a picture lasts until the next.
+// Measured at the 1080p bit rate on scrolling and on partly moving screen
+// content: the same SSIM (within 0.1 dB), 5 % more bytes, 7 % less CPU time.
+const char* const kX264Params = "sync-lookahead=0:keyint=infinite:scenecut=0:bframes=0";
 
 int encoderThreads()
 {
@@ -80,7 +95,6 @@ VideoEncoder::VideoEncoder(const Settings& settings, const std::vector<MovieMuxe
     c->framerate = {kNominalFramesPerSecond, 1};
     c->bit_rate = settings.averageBitRate;
     c->profile = FF_PROFILE_H264_HIGH;
-    c->gop_size = kKeyframeIntervalSeconds * kNominalFramesPerSecond;
     c->thread_count = encoderThreads();
     c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // The converters below use BT.601 with limited range; say so in the file.
@@ -120,10 +134,13 @@ void VideoEncoder::encode(MediaSample sample)
         return;
     lastPts_ = pts;
     picture->pts = pts;
-    const bool keyDue = lastKeyPts_ == INT64_MIN || pts - lastKeyPts_ >= kKeyframeIntervalSeconds * kTimeBase.den;
+    // The first picture, and the first at or after each mark: marks stay on
+    // the media's clock whatever the pictures' spacing.
+    const int64_t keyInterval = int64_t(kKeyframeIntervalSeconds) * kTimeBase.den;
+    const bool keyDue = pts >= nextKeyPts_;
     picture->pict_type = keyDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (keyDue)
-        lastKeyPts_ = pts;
+        nextKeyPts_ = (pts / keyInterval + 1) * keyInterval;
     worker_.push(std::move(picture));
 }
 

@@ -50,7 +50,7 @@ private:
     SwsContext* scaler_ = nullptr; // owned; sws_getCachedContext reuses it
     PacketPtr packet_;
     int64_t lastPts_ = INT64_MIN;
-    int64_t lastKeyPts_ = INT64_MIN;
+    int64_t nextKeyPts_ = INT64_MIN; // the picture at or after this is a key frame
 
     std::mutex spareMutex_;
     std::vector<FramePtr> spare_;       // pictures x264 is done with, for reuse

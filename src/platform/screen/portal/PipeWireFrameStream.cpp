@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/screen/FramePool.h"
+#include "platform/screen/SourceSizeNote.h"
 #include "platform/screen/portal/ScreenCastGrant.h"
 
 #include <spa/buffer/meta.h>
@@ -146,6 +147,7 @@ void PipeWireFrameStream::connectStream(int fd)
         pw_stream_events e = kStreamEvents;
         e.state_changed = &PipeWireFrameStream::onStateChanged;
         e.param_changed = &PipeWireFrameStream::onParamChanged;
+        e.remove_buffer = &PipeWireFrameStream::onRemoveBuffer;
         e.process = &PipeWireFrameStream::onProcess;
         return e;
     }();
@@ -282,8 +284,15 @@ void PipeWireFrameStream::onParamChanged(void* data, uint32_t id, const spa_pod*
     spa_video_info_raw format{};
     if (spa_format_video_raw_parse(param, &format) < 0)
         return;
+    // The shared screen changed size (a mode switched, an output plugged in
+    // or out): its pictures are fitted into the movie's frame as before.
+    const QSize before(int(self->format_.size.width), int(self->format_.size.height));
+    const QSize now(int(format.size.width), int(format.size.height));
     self->format_ = format;
-    Log::write(QString("screen: portal stream is %1 x %2 pixels").arg(format.size.width).arg(format.size.height));
+    if (before.isEmpty())
+        Log::write(QString("screen: portal stream is %1 x %2 pixels").arg(now.width()).arg(now.height()));
+    else if (now != before)
+        Log::write(sourceSizeNote(before, now, QSize(self->config_.width, self->config_.height)));
 
     // Buffers in shared memory we can map (no GPU buffers), with the header
     // and the crop of a window inside its buffer.
@@ -307,6 +316,15 @@ void PipeWireFrameStream::onParamChanged(void* data, uint32_t id, const spa_pod*
         &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoCrop),
         SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
     pw_stream_update_params(self->stream_.get(), params, 4);
+}
+
+void PipeWireFrameStream::onRemoveBuffer(void* data, pw_buffer* buffer)
+{
+    // The stream takes its buffers back when the format changes (the screen
+    // changed size), also the one we hold: it is gone, not to be queued.
+    auto* self = static_cast<PipeWireFrameStream*>(data);
+    if (self->held_ == buffer)
+        self->held_ = nullptr;
 }
 
 void PipeWireFrameStream::onProcess(void* data)

@@ -48,6 +48,7 @@ private:
     // All on the stream's thread, with the loop's lock held.
     static void onStateChanged(void* self, pw_stream_state old, pw_stream_state state, const char* error);
     static void onParamChanged(void* self, uint32_t id, const spa_pod* param);
+    static void onRemoveBuffer(void* self, pw_buffer* buffer);
     static void onProcess(void* self);
     static void onTick(void* self, uint64_t expirations);
     static void onCoreError(void* self, uint32_t id, int seq, int res, const char* message);

@@ -1,11 +1,13 @@
 #include "platform/screen/x11/X11CaptureTarget.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/screen/x11/X11ContentReader.h"
 #include "platform/screen/x11/X11WindowProbe.h"
 #include "platform/screen/x11/XcbReply.h"
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
+#include <xcb/randr.h>
 
 namespace platform {
 
@@ -28,6 +30,13 @@ X11CaptureTarget::X11CaptureTarget(const XcbConnection& conn, const ContentFilte
             XcbResource(c, xcb_generate_id(c), [](xcb_connection_t* cc, uint32_t id) { xcb_damage_destroy(cc, id); });
         xcb_damage_create(c, damage_.id(), conn_.root(), XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     }
+    // The screen changing size (a mode switched, a monitor plugged in or out)
+    // moves or resizes the display.
+    if (watch_ && conn_.hasRandr()) {
+        const uint16_t events =
+            XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | (conn_.hasRandrMonitors() ? XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE : 0);
+        xcb_randr_select_input(c, conn_.root(), events);
+    }
     refresh();
 }
 
@@ -42,10 +51,21 @@ bool X11CaptureTarget::refresh()
 {
     if (filter_.kind == ContentFilter::Kind::window)
         return capturable_ = refreshWindow();
-    const QRect screen(0, 0, conn_.screen()->width_in_pixels, conn_.screen()->height_in_pixels);
-    region_ = filter_.displayPixelFrame.intersected(screen);
+    region_ = displayFrame().intersected(QRect(QPoint(0, 0), conn_.rootSize()));
     rootOrigin_ = QPoint(0, 0);
     return capturable_ = !region_.isEmpty();
+}
+
+QRect X11CaptureTarget::displayFrame() const
+{
+    // The display as it is now: one whose mode changed keeps its name with a
+    // new frame; one that is gone gives way to the display that leads now, so
+    // the take goes on.
+    const QList<DisplayInfo> displays = X11ContentReader(conn_).displays();
+    for (const DisplayInfo& d : displays)
+        if (d.displayID == filter_.displayID)
+            return d.pixelFrame;
+    return displays.isEmpty() ? filter_.displayPixelFrame : displays.first().pixelFrame;
 }
 
 bool X11CaptureTarget::refreshWindow()
@@ -138,8 +158,12 @@ X11CaptureTarget::Change X11CaptureTarget::handle(const xcb_generic_event_t* eve
         const auto* e = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
         return damage_ && e->damage == damage_.id() ? Change::content : Change::none;
     }
-    if (filter_.kind != ContentFilter::Kind::window)
-        return Change::none;
+    if (filter_.kind != ContentFilter::Kind::window) {
+        const bool screenChanged =
+            conn_.hasRandr() && (type == conn_.randrEventBase() + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                                 type == conn_.randrEventBase() + XCB_RANDR_NOTIFY);
+        return screenChanged ? Change::geometry : Change::none;
+    }
     const xcb_window_t client = filter_.windowID;
     switch (type) {
     case XCB_DESTROY_NOTIFY: {

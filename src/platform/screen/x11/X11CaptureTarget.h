@@ -14,7 +14,8 @@ namespace platform {
 // of it that is the picture. For a window that is its top-level frame
 // (decoration included, client-side shadow left out), read from the frame's
 // Composite pixmap so covered parts are the window's own pixels; for a display,
-// its part of the root window. Used by one thread at a time.
+// its part of the root window as it is now, followed through RandR when the
+// screen changes. Used by one thread at a time.
 class X11CaptureTarget {
 public:
     // watch: also follow the window's changes (events arrive on `conn`, to be
@@ -42,6 +43,7 @@ public:
 
 private:
     bool refreshWindow();
+    QRect displayFrame() const;
     xcb_window_t topLevelOf(xcb_window_t window) const;
     void follow(xcb_window_t topLevel);
     bool nameWindowPixmap();

@@ -123,7 +123,7 @@ QList<DisplayInfo> X11ContentReader::readDisplays(double scale) const
             displays.move(primary, 0);
     }
     if (displays.isEmpty())
-        add(1, QRect(0, 0, conn_.screen()->width_in_pixels, conn_.screen()->height_in_pixels));
+        add(1, QRect(QPoint(0, 0), conn_.rootSize()));
     return displays;
 }
 

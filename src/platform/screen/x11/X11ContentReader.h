@@ -19,6 +19,9 @@ public:
 
     ShareableContent read(bool excludeDesktopWindows, bool onScreenWindowsOnly);
 
+    // The displays alone, as read() lists them.
+    QList<DisplayInfo> displays() const { return readDisplays(pixelScale()); }
+
     // Pixels per point: Xft.dpi / 96, at least 1.
     double pixelScale() const;
 

@@ -1,8 +1,10 @@
 #include "platform/screen/x11/X11FrameStream.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/screen/FramePool.h"
+#include "platform/screen/SourceSizeNote.h"
 #include "platform/screen/x11/X11CaptureTarget.h"
 #include "platform/screen/x11/X11CursorOverlay.h"
 #include "platform/screen/x11/X11Grabber.h"
@@ -208,7 +210,11 @@ int64_t X11FrameStream::deliverFrame()
         geometryChanged_ = false;
         contentChanged_ = true;
         lastChangeNs_ = monotonicNs();
+        const QSize before = target_->region().size();
         target_->refresh();
+        // A window's size is followed silently: it changes all the time.
+        if (filter_.kind == ContentFilter::Kind::display && target_->capturable() && target_->region().size() != before)
+            Log::write(sourceSizeNote(before, target_->region().size(), QSize(config_.width, config_.height)));
     }
     const bool cursorChanged = cursor_ && target_->capturable() && cursor_->update(target_->rootRegion());
     const int64_t takenAt = monotonicNs();

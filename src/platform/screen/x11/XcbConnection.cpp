@@ -38,6 +38,12 @@ XcbConnection::~XcbConnection()
     xcb_disconnect(c_);
 }
 
+QSize XcbConnection::rootSize() const
+{
+    auto geometry = xcbReply(c_, xcb_get_geometry_reply, xcb_get_geometry(c_, root()));
+    return geometry ? QSize(geometry->width, geometry->height) : QSize(0, 0);
+}
+
 void XcbConnection::queryExtensions()
 {
     // Each extension must be told the version we speak before its first use.
@@ -83,7 +89,9 @@ void XcbConnection::queryExtensions()
     }
     if (haveRandr) {
         auto r = xcbReply(c_, xcb_randr_query_version_reply, randrCookie);
+        randr_ = bool(r);
         randrMonitors_ = r && (r->major_version > 1 || r->minor_version >= 5);
+        randrEventBase_ = randrData->first_event;
     }
     shm_ = shmData && shmData->present;
 }

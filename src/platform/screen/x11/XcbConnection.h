@@ -2,6 +2,8 @@
 
 #include "platform/screen/x11/X11Atoms.h"
 
+#include <QSize>
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -32,8 +34,15 @@ public:
     bool hasDamage() const { return damage_; }
     bool hasXFixes() const { return xfixes_; }
     bool hasShm() const { return shm_; }
+    bool hasRandr() const { return randr_; }
     bool hasRandrMonitors() const { return randrMonitors_; }
     uint8_t damageEventBase() const { return damageEventBase_; }
+    uint8_t randrEventBase() const { return randrEventBase_; }
+
+    // The root window's size now: the one in screen() is the size it had when
+    // the connection opened, and RandR changes it meanwhile. (0, 0) when the
+    // server does not answer.
+    QSize rootSize() const;
     uint8_t xfixesEventBase() const { return xfixesEventBase_; }
 
 private:
@@ -46,8 +55,10 @@ private:
     bool damage_ = false;
     bool xfixes_ = false;
     bool shm_ = false;
+    bool randr_ = false;
     bool randrMonitors_ = false;
     uint8_t damageEventBase_ = 0;
+    uint8_t randrEventBase_ = 0;
     uint8_t xfixesEventBase_ = 0;
 };
 
