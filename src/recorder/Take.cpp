@@ -28,6 +28,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -139,6 +140,18 @@ std::optional<QString> keepOnlyRaw(const QString& raw, const QList<Mixer::Extra>
 // Off the main thread, after a writer that failed at its end: its files are
 // cut back to their last complete fragment, which every reader opens. True
 // when the movie holds a picture to save.
+// The recordings folder, deleted during the take (by hand, by a clean-up
+// tool), is made again for the movie; when it cannot be, the save says why.
+void remakeMissingFolder(const QString& folder)
+{
+    if (QFileInfo::exists(folder))
+        return;
+    if (QDir().mkpath(folder))
+        Log::write("stop: the recordings folder " + folder + " was gone; made again");
+    else
+        Log::write("stop: the recordings folder " + folder + " is gone and could not be made again");
+}
+
 bool cutToLastFragment(const QStringList& files)
 {
     bool pictured = false;
@@ -576,6 +589,7 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     if (!failure) {
         try {
             saveClock.restart();
+            remakeMissingFolder(QFileInfo(out).absolutePath());
             auto saving = saveMovie(session, RecordingNames::freeMoviePath(out), extras, movieIndex);
             out = co_await saving;
             outURL_ = out;
