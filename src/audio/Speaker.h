@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     // Speaks the text; returns when it has been heard, or 6 s after it began at
     // the latest. Never fails.
     QCoro::Task<> say(QString text);
+    // As say (its wait ends with any utterance's end, as say's does), and
+    // `onStarted` runs on this thread once the sound of this speech began to
+    // play (never when it could not be played; it may come after the wait
+    // ended). True when this speech was heard to its end by then.
+    QCoro::Task<bool> sayReporting(QString text, std::function<void()> onStarted);
 
     // Starts say(text) on its own and returns at once.
     void announce(const QString& text);

@@ -23,6 +23,8 @@ public:
     std::vector<SpeechVoice> voices() override;
     std::optional<SpeechVoice> voiceForLanguage(const QString& tag) override;
     void speak(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd) override;
+    void speakReporting(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd,
+                        StartReport onStarted) override;
     void synthesize(const QString& text, const std::optional<SpeechVoice>& voice, BufferSink onBuffer) override;
 
 private:

@@ -19,6 +19,7 @@ enum class SpeechOutcome { finished, cancelled };
 class SpeechEngine {
 public:
     using EndReport = std::function<void(SpeechOutcome)>;
+    using StartReport = std::function<void()>;
     using BufferSink = std::function<void(const SpeechBuffer&)>;
 
     virtual ~SpeechEngine() = default;
@@ -34,6 +35,17 @@ public:
     // when the speech has been heard to its end, cancelled when it could not be
     // played or was dropped.
     virtual void speak(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd) = 0;
+
+    // As speak, and `onStarted` once the sound of the speech began to play
+    // (called before `onEnd`, never when it could not be played). An engine
+    // that cannot tell reports the start at once.
+    virtual void speakReporting(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd,
+                                StartReport onStarted)
+    {
+        if (onStarted)
+            onStarted();
+        speak(text, voice, std::move(onEnd));
+    }
 
     // Synthesizes the text without playing it. `onBuffer` is called on the
     // engine's thread, one buffer at a time in order, and last of all exactly
