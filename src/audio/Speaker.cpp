@@ -157,34 +157,35 @@ QCoro::Task<> Speaker::say(QString text)
     Log::write(QString::asprintf("speak done in %.1f s", double(elapsed.elapsed()) / 1000.0));
 }
 
-QCoro::Task<bool> Speaker::sayReporting(QString text, std::function<void()> onStarted)
+QCoro::Task<bool> Speaker::sayNow(QString text, std::function<void(double lengthSeconds)> onStarted)
 {
     Log::write("speak: " + quoted(text) + " (voice " + (voice_ ? voice_->name : QString("default")) + ")");
     QElapsedTimer elapsed;
     elapsed.start();
     bool heard = false;
     if (engine_) {
-        // As in say, any end releases every waiter; this one's own outcome is kept.
+        // Unlike say's, this wait ends with this speech's own end only: the
+        // end of one queued before it says nothing of whether it was heard.
         auto waiter = std::make_shared<SayWaiter>(kSayLimitMs);
-        waiters_.push_back(waiter);
         auto outcome = std::make_shared<std::optional<platform::SpeechOutcome>>(); // main thread
-        auto ended = [target = reports_, outcome](platform::SpeechOutcome o) {
-            target->post([target, outcome, o] {
+        const std::weak_ptr<SayWaiter> weak = waiter;
+        auto ended = [target = reports_, weak, outcome](platform::SpeechOutcome o) {
+            target->post([weak, outcome, o] {
                 *outcome = o;
-                target->finishWaiters();
+                if (const std::shared_ptr<SayWaiter> w = weak.lock())
+                    w->resume();
             });
         };
-        auto started = [target = reports_, onStarted = std::move(onStarted)] {
+        auto started = [target = reports_, onStarted = std::move(onStarted)](double lengthSeconds) {
             if (onStarted)
-                target->post(onStarted);
+                target->post([onStarted, lengthSeconds] { onStarted(lengthSeconds); });
         };
-        engine_->speakReporting(text, voice_, std::move(ended), std::move(started));
+        engine_->speakNow(text, voice_, std::move(ended), std::move(started));
         QPointer<Speaker> self(this);
         auto resumed = qCoro(waiter.get(), &SayWaiter::resumed); // named: see Mixer::mix
         co_await resumed;
         if (!self)
             co_return false;
-        finishWaiters();
         heard = *outcome == platform::SpeechOutcome::finished;
     }
     Log::write(QString::asprintf("speak done in %.1f s", double(elapsed.elapsed()) / 1000.0));

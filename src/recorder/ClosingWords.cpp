@@ -7,10 +7,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
 namespace {
+
+// The speech's own wait ends by this at the latest (as Speaker's say does).
+constexpr std::chrono::milliseconds kSayingLimit{6000};
 
 const QString kNotPlayed = "The closing words are not in the movie: the sound server did not play them.";
 const QString kNotRendered = "The closing words are not in the movie: the voice did not make them in time.";
@@ -38,13 +42,24 @@ QCoro::Task<> render(Speaker& speaker, QString text, std::shared_ptr<Rendering> 
     waiter->resume();
 }
 
-// What the playback's start report and the stop share: where the words were
-// placed, and the placing under way.
+// What the playback's start report, the speech and the stop share: where the
+// words were placed, the placing under way, and the wait for their end.
 struct Placement {
     std::optional<double> at;
     std::optional<QCoro::Task<bool>> placing;
+    bool heard = false;
     bool over = false; // the stop has moved on: a late start places nothing
+    std::shared_ptr<SayWaiter> end;
 };
+
+// Says `text` and releases the stop's wait at its end.
+QCoro::Task<> sayInto(Speaker& speaker, QString text, std::function<void(double)> started,
+                      std::shared_ptr<Placement> placement)
+{
+    auto saying = speaker.sayNow(std::move(text), std::move(started));
+    placement->heard = co_await saying;
+    placement->end->resume();
+}
 
 } // namespace
 
@@ -80,17 +95,25 @@ QCoro::Task<ClosingWords::Outcome> ClosingWords::speak(Speaker& speaker, std::sh
     }
 
     // Placed in the live sound where the movie is when their sound begins,
-    // and only then: words the server never plays are not in the movie.
+    // and only then: words the server never plays are not in the movie. Once
+    // placed, they are whole in the movie after their own length, so the
+    // take waits for their end no longer than that and kHearingMargin.
     auto placement = std::make_shared<Placement>();
-    auto started = [placement, session, file = *file, fallbackAt] {
+    placement->end = std::make_shared<SayWaiter>(kSayingLimit);
+    auto started = [placement, session, file = *file, fallbackAt](double lengthSeconds) {
         if (placement->over)
             return;
         placement->at = session->videoTimeNow().value_or(fallbackAt);
         Log::write(QString::asprintf("closing announcement at %.2f s", *placement->at));
         placement->placing = session->addAnnouncement(file, *placement->at);
+        const auto hearing = std::chrono::milliseconds(qint64(lengthSeconds * 1000)) + kHearingMargin;
+        QTimer::singleShot(hearing, placement->end.get(), [end = placement->end] { end->resume(); });
     };
-    auto speaking = speaker.sayReporting(text, started);
-    const bool heard = co_await speaking;
+    sayInto(speaker, text, started, placement);
+    if (!placement->end->done()) {
+        auto ended = qCoro(placement->end.get(), &SayWaiter::resumed); // named: see Mixer::mix
+        co_await ended;
+    }
     placement->over = true;
     if (!placement->at) {
         QFile::remove(*file);
@@ -98,7 +121,7 @@ QCoro::Task<ClosingWords::Outcome> ClosingWords::speak(Speaker& speaker, std::sh
         co_return Outcome{std::nullopt, kNotPlayed};
     }
     co_await *placement->placing;
-    if (!heard)
-        Log::write("closing words: the sound server did not play them to their end in time; the take ends now");
+    if (!placement->heard)
+        Log::write("closing words: not heard to their end in time; the take ends with them in it");
     co_return Outcome{Mixer::Extra{*file, *placement->at}, std::nullopt};
 }

@@ -19,10 +19,11 @@ class Speaker;
 // the sound server does: words not rendered within kRenderLimit, or whose
 // playback has not begun within the playback's own limit (a second), are
 // left out of the movie; words that began are waited for no longer than
-// their length and a second. Main thread.
+// their length and kHearingMargin. Main thread.
 class ClosingWords {
 public:
     static constexpr std::chrono::milliseconds kRenderLimit{1000};
+    static constexpr std::chrono::milliseconds kHearingMargin{1000};
 
     struct Outcome {
         // The words' file and their place in the movie, when they were heard in it.

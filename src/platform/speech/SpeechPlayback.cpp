@@ -88,13 +88,16 @@ SpeechPlayback::~SpeechPlayback()
     connection_.reset();
 }
 
-void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd, SpeechEngine::StartReport onStarted)
+void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd, SpeechEngine::StartReport onStarted,
+                          Turn turn)
 {
     if (!connection_) {
         onEnd(SpeechOutcome::cancelled);
         return;
     }
     PulseConnection::Lock lock(*connection_);
+    if (turn == Turn::now)
+        dropAll();
     queue_.push_back(Clip{std::move(clip), std::move(onEnd), std::move(onStarted)});
     // The server is reached on first use, and again after it went away, so a
     // sound server that starts later is still used.
@@ -172,7 +175,7 @@ void SpeechPlayback::writeMore(std::size_t bytesWanted)
             const uint64_t lengthUs = uint64_t(clip.audio.frameCount()) * 1'000'000 / uint64_t(clip.audio.sampleRate);
             limitFront(lengthUs + kEndMarginUs);
             if (clip.onStarted)
-                clip.onStarted();
+                clip.onStarted(double(lengthUs) / 1e6);
         }
         clip.bytesWritten += n;
     }

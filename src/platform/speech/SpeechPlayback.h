@@ -37,11 +37,15 @@ public:
     // speakers, cancelled when it failed or was dropped. Both must only hand
     // the report on. A server that hangs (stopped, stuck) never holds a clip
     // for long: one that has not begun kStartLimitUs after its turn came, or
-    // not ended kEndMarginUs after its own length, is dropped.
-    void play(SpeechBuffer clip, SpeechEngine::EndReport onEnd, SpeechEngine::StartReport onStarted = {});
+    // not ended kEndMarginUs after its own length (room for a sink's own
+    // latency, which can be a second or two), is dropped.
+    // A clip played now ends the one playing and every one queued.
+    enum class Turn { afterTheOthers, now };
+    void play(SpeechBuffer clip, SpeechEngine::EndReport onEnd, SpeechEngine::StartReport onStarted = {},
+              Turn turn = Turn::afterTheOthers);
 
     static constexpr uint64_t kStartLimitUs = 1'000'000;
-    static constexpr uint64_t kEndMarginUs = 1'000'000;
+    static constexpr uint64_t kEndMarginUs = 3'000'000;
 
 private:
     struct Clip {
