@@ -151,32 +151,23 @@ TEST_F(CommandLineTest, EveryCommandIsAnsweredTruthfullyWithItsExitCode)
     EXPECT_EQ(MervaneProcess::logCount("command --status"), 0);
 }
 
-TEST_F(CommandLineTest, StartWithNoInstanceRunningLaunchesAndRecords)
+TEST_F(CommandLineTest, StartOrToggleWithNoInstanceRunningLaunchesAndRecords)
 {
     FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
     ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app({"--start"});
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    const std::optional<MervaneProcess::Launch> stop = app.launchWith({"--stop"}, kAnswerTimeout);
-    ASSERT_TRUE(stop.has_value());
-    EXPECT_EQ(stop->exitCode, 0);
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
-    EXPECT_EQ(savedMovies().size(), 1);
-}
-
-TEST_F(CommandLineTest, ToggleWithNoInstanceRunningLaunchesAndRecords)
-{
-    FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
-    ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app({"--toggle"});
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    const std::optional<MervaneProcess::Launch> stop = app.launchWith({"--toggle"}, kAnswerTimeout);
-    ASSERT_TRUE(stop.has_value());
-    EXPECT_EQ(stop->exitCode, 0);
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
-    EXPECT_EQ(savedMovies().size(), 1);
+    // What launches the program and starts, and what then stops the take.
+    const std::pair<const char*, const char*> commands[] = {{"--start", "--stop"}, {"--toggle", "--toggle"}};
+    for (const auto& [argument, stopping] : commands) {
+        MervaneProcess app({argument});
+        const int takes = int(savedMovies().size()) + 1;
+        ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Recording ChatGPT", takes, kStartTimeout)) << argument;
+        testenv::spin(kTakeLength);
+        const std::optional<MervaneProcess::Launch> stop = app.launchWith({stopping}, kAnswerTimeout);
+        ASSERT_TRUE(stop.has_value());
+        EXPECT_EQ(stop->exitCode, 0) << argument;
+        ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", takes, kSaveTimeout)) << argument;
+        EXPECT_EQ(savedMovies().size(), takes);
+    }
 }
 
 } // namespace

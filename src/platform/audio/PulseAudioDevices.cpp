@@ -508,6 +508,21 @@ struct PulseAudioDevices::Impl {
         std::lock_guard lock(lastMutex);
         return last.*field;
     }
+    // A query's result: the fresh answer (kept for later), what the server
+    // said last, or nothing.
+    template <typename Value> Value settle(Asked asked, const Value& fresh, Value LastAnswers::*field)
+    {
+        switch (asked) {
+        case Asked::answered:
+            remember(field, fresh);
+            return fresh;
+        case Asked::notAnswering:
+            return lastAnswer(field);
+        case Asked::failed:
+            break;
+        }
+        return Value{};
+    }
 };
 
 PulseAudioDevices::PulseAudioDevices() : impl_(std::make_unique<Impl>()) {}
@@ -517,33 +532,17 @@ PulseAudioDevices::~PulseAudioDevices() = default;
 QList<Microphone> PulseAudioDevices::microphones()
 {
     MicrophoneQuery query;
-    switch (impl_->ask([&](pa_context* c) { return pa_context_get_source_info_list(c, &onMicrophoneInfo, &query); },
-                       query)) {
-    case Impl::Asked::answered:
-        impl_->remember(&Impl::LastAnswers::microphones, query.microphones);
-        return query.microphones;
-    case Impl::Asked::notAnswering:
-        return impl_->lastAnswer(&Impl::LastAnswers::microphones);
-    case Impl::Asked::failed:
-        break;
-    }
-    return {};
+    const Impl::Asked asked = impl_->ask(
+        [&](pa_context* c) { return pa_context_get_source_info_list(c, &onMicrophoneInfo, &query); }, query);
+    return impl_->settle(asked, query.microphones, &Impl::LastAnswers::microphones);
 }
 
 QList<AudioOutput> PulseAudioDevices::outputs()
 {
     OutputQuery query;
-    switch (impl_->ask([&](pa_context* c) { return pa_context_get_sink_info_list(c, &onOutputInfo, &query); },
-                       query)) {
-    case Impl::Asked::answered:
-        impl_->remember(&Impl::LastAnswers::outputs, query.outputs);
-        return query.outputs;
-    case Impl::Asked::notAnswering:
-        return impl_->lastAnswer(&Impl::LastAnswers::outputs);
-    case Impl::Asked::failed:
-        break;
-    }
-    return {};
+    const Impl::Asked asked =
+        impl_->ask([&](pa_context* c) { return pa_context_get_sink_info_list(c, &onOutputInfo, &query); }, query);
+    return impl_->settle(asked, query.outputs, &Impl::LastAnswers::outputs);
 }
 
 QStringList PulseAudioDevices::playingApplications()
@@ -557,33 +556,21 @@ QStringList PulseAudioDevices::playingApplications()
 std::optional<QString> PulseAudioDevices::defaultInputID()
 {
     ServerQuery query;
-    switch (impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query)) {
-    case Impl::Asked::answered:
-        impl_->remember(&Impl::LastAnswers::defaultSource, query.defaultSource);
+    const Impl::Asked asked =
+        impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query);
+    if (asked == Impl::Asked::answered)
         impl_->remember(&Impl::LastAnswers::defaultSink, query.defaultSink);
-        return query.defaultSource;
-    case Impl::Asked::notAnswering:
-        return impl_->lastAnswer(&Impl::LastAnswers::defaultSource);
-    case Impl::Asked::failed:
-        break;
-    }
-    return std::nullopt;
+    return impl_->settle(asked, query.defaultSource, &Impl::LastAnswers::defaultSource);
 }
 
 std::optional<QString> PulseAudioDevices::defaultOutputID()
 {
     ServerQuery query;
-    switch (impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query)) {
-    case Impl::Asked::answered:
+    const Impl::Asked asked =
+        impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query);
+    if (asked == Impl::Asked::answered)
         impl_->remember(&Impl::LastAnswers::defaultSource, query.defaultSource);
-        impl_->remember(&Impl::LastAnswers::defaultSink, query.defaultSink);
-        return query.defaultSink;
-    case Impl::Asked::notAnswering:
-        return impl_->lastAnswer(&Impl::LastAnswers::defaultSink);
-    case Impl::Asked::failed:
-        break;
-    }
-    return std::nullopt;
+    return impl_->settle(asked, query.defaultSink, &Impl::LastAnswers::defaultSink);
 }
 
 bool PulseAudioDevices::setDefaultInput(const QString& id)
