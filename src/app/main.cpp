@@ -24,6 +24,7 @@ namespace {
 constexpr auto kForwardTimeout = 5s;
 constexpr auto kStartAnswerTimeout = 15s;
 constexpr int kNoInstanceExitCode = 1;
+constexpr int kNoDisplayExitCode = 1;
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -51,6 +52,16 @@ std::optional<int> answeredInformationOption(const LaunchOptions& options)
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+// Whether Qt has a display to open: without one it ends the process with an
+// abort and a hint about reinstalling, which is no answer to give a user.
+bool displayGiven(const QStringList& arguments)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return arguments.contains("-platform") || arguments.contains("-display");
 }
 
 // Prints the running program's answer to a command: the exit code.
@@ -99,6 +110,10 @@ int main(int argc, char** argv)
     if (options.command && !LaunchOptions::launchesProgram(*options.command))
         return sendWithoutLaunching(argc, argv, *options.command);
 
+    if (!displayGiven(argumentsOf(argc, argv))) {
+        std::fprintf(stderr, "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return kNoDisplayExitCode;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Mervane");
     QApplication::setApplicationName("Mervane");

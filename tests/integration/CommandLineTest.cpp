@@ -1,5 +1,6 @@
 #include "integration/FixtureProcess.h"
 #include "integration/MervaneProcess.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -49,6 +50,23 @@ TEST_F(CommandLineTest, WithNoInstanceRunningTheCommandsThatNeedOneFail)
     }
     // No program was launched by any of them.
     EXPECT_TRUE(testenv::logLines().filter("  launch ").isEmpty());
+}
+
+TEST_F(CommandLineTest, WithoutADisplayALaunchSaysSoInsteadOfAborting)
+{
+    const testenv::ScopedEnvironmentVariable noX("DISPLAY", "");
+    const testenv::ScopedEnvironmentVariable noWayland("WAYLAND_DISPLAY", "");
+    const testenv::ScopedEnvironmentVariable noPlatform("QT_QPA_PLATFORM", "");
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--start"}, QStringList{"--toggle"}}) {
+        const std::optional<MervaneProcess::Launch> launch = MervaneProcess::launchAlone(arguments, kAnswerTimeout);
+        ASSERT_TRUE(launch.has_value());
+        EXPECT_EQ(launch->exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(launch->err, "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+    }
+    // What needs no window is answered as ever.
+    const std::optional<MervaneProcess::Launch> status = MervaneProcess::launchAlone({"--status"}, kAnswerTimeout);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->err, "mervane: not running (--status needs the running program)\n");
 }
 
 TEST_F(CommandLineTest, AnUnknownOptionIsNamedWithTheUsageAndNothingRuns)
