@@ -38,7 +38,7 @@ constexpr double kStartLimitSeconds = 1.0;
 // "Saved. N seconds." lasts about 1.6 s in espeak-ng's voice.
 constexpr double kClosingWordsSeconds = 2.0;
 
-enum class When { duringTheTake, duringTheStop };
+enum class When { beforeTheStart, duringTheTake, duringTheStop };
 
 struct HangCase {
     const char* name;
@@ -82,14 +82,26 @@ TEST_P(SoundServerHangTest, CommandsAreAnsweredAndTheStopIsOnTime)
     MervaneProcess app;
     ASSERT_TRUE(app.mainWindow(kLaunchTimeout).has_value());
 
-    ASSERT_EQ(run(app, "--start").launch.exitCode, 0);
+    if (c.when == When::beforeTheStart) {
+        ASSERT_TRUE(own.server.hang());
+    }
+    // Begun, with silent sound tracks while the server says nothing. The
+    // movie's pictures begin between the command and its answer.
+    QElapsedTimer asked;
+    asked.start();
+    const Answer start = run(app, "--start");
+    ASSERT_EQ(start.launch.exitCode, 0) << start.launch.err.toStdString() << " after " << start.ms << " ms\n"
+                                        << MervaneProcess::log().join('\n').toStdString();
     QElapsedTimer take; // from the moment the take records
     take.start();
     testenv::spin(kRecorded);
 
-    double stoppedAt = 0; // in the take, when --stop was sent
-    if (c.when == When::duringTheTake) {
-        ASSERT_TRUE(own.server.hang());
+    double stoppedAt = 0;      // in the take, when --stop was sent
+    double askedStopAt = 0;    // the same, counted from the --start command
+    if (c.when != When::duringTheStop) {
+        if (c.when == When::duringTheTake) {
+            ASSERT_TRUE(own.server.hang());
+        }
         testenv::spin(1s);
         for (int poll = 0; poll < 3; ++poll) {
             const Answer status = run(app, "--status");
@@ -98,11 +110,13 @@ TEST_P(SoundServerHangTest, CommandsAreAnsweredAndTheStopIsOnTime)
             EXPECT_LT(status.ms, kAnswerMs) << "poll " << poll;
         }
         stoppedAt = double(take.elapsed()) / 1000;
+        askedStopAt = double(asked.elapsed()) / 1000;
         const Answer stop = run(app, "--stop");
         EXPECT_EQ(stop.launch.exitCode, 0) << stop.launch.err.toStdString();
         EXPECT_LT(stop.ms, kAnswerMs);
     } else {
         stoppedAt = double(take.elapsed()) / 1000;
+        askedStopAt = double(asked.elapsed()) / 1000;
         ASSERT_EQ(run(app, "--stop").launch.exitCode, 0);
         // The closing words have begun to play.
         ASSERT_TRUE(MervaneProcess::waitForLog("  closing announcement at ", 5s));
@@ -127,10 +141,10 @@ TEST_P(SoundServerHangTest, CommandsAreAnsweredAndTheStopIsOnTime)
     EXPECT_GT(seconds, stoppedAt - kSlackSeconds);
     const QStringList saved = MervaneProcess::log().filter("  message: Saved Mervane ");
     ASSERT_EQ(saved.size(), 1);
-    if (c.when == When::duringTheTake) {
+    if (c.when != When::duringTheStop) {
         // ...and words the server never began are left out, and said so,
         // the take ending a second after the stop.
-        EXPECT_LT(seconds, stoppedAt + kStartLimitSeconds + kSlackSeconds);
+        EXPECT_LT(seconds, askedStopAt + kStartLimitSeconds + kSlackSeconds);
         EXPECT_TRUE(saved.first().endsWith(
             "| The closing words are not in the movie: the sound server did not play them."))
             << saved.first().toStdString();
@@ -139,17 +153,20 @@ TEST_P(SoundServerHangTest, CommandsAreAnsweredAndTheStopIsOnTime)
         // ...and words that began are in the movie, which ends no later than
         // their length and a second after the stop.
         const double margin = double(ClosingWords::kHearingMargin.count()) / 1000;
-        EXPECT_LT(seconds, stoppedAt + kClosingWordsSeconds + margin + kSlackSeconds);
+        EXPECT_LT(seconds, askedStopAt + kClosingWordsSeconds + margin + kSlackSeconds);
         EXPECT_FALSE(saved.first().contains("closing words")) << saved.first().toStdString();
     }
-    std::printf("%s: stop sent at %.2f s, movie %.2f s long\n", c.name, stoppedAt, seconds);
+    std::printf("%s: stop sent %.2f s after the take began recording (%.2f s after it was asked for), movie %.2f s "
+                "long\n",
+                c.name, stoppedAt, askedStopAt, seconds);
     if (HasFailure())
         std::printf("%s\n", qPrintable(MervaneProcess::log().join('\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoundServerHangTest,
-    testing::Values(HangCase{"duringTheTake", When::duringTheTake},
+    testing::Values(HangCase{"beforeTheStart", When::beforeTheStart},
+                    HangCase{"duringTheTake", When::duringTheTake},
                     HangCase{"duringTheStop", When::duringTheStop},
                     HangCase{"duringTheTakePipeWire", When::duringTheTake, PrivateServer::Kind::pipewire},
                     HangCase{"duringTheStopPipeWire", When::duringTheStop, PrivateServer::Kind::pipewire}),
