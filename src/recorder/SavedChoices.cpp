@@ -1,22 +1,24 @@
 #include "recorder/SavedChoices.h"
 
+#include "recorder/SettingKeys.h"
+
 #include "sources/MicOption.h"
 
 #include <QUrl>
 
 namespace {
-const QString kSourceKey = "source";
-const QString kMicKey = "mic";
-const QString kKeepTracksKey = "keepTracks";
-const QString kMuteMyVoiceKey = "muteMyVoice";
-const QString kSyncSystemInputKey = "syncSystemInput";
+const QString kSourceKey = settingKeys::source.name;
+const QString kMicKey = settingKeys::mic.name;
+const QString kKeepTracksKey = settingKeys::keepTracks.name;
+const QString kMuteMyVoiceKey = settingKeys::muteMyVoice.name;
+const QString kSyncSystemInputKey = settingKeys::syncSystemInput.name;
 const QString kDefaultSource = "ChatGPT";
 
 QString screenCastTokenKey(const QString& source)
 {
     // One key per source, the source encoded so that no character of a name
     // acts as a group.
-    return "screenCastToken/" + QString::fromLatin1(QUrl::toPercentEncoding(source));
+    return settingKeys::screenCastToken.name + QString::fromLatin1(QUrl::toPercentEncoding(source));
 }
 } // namespace
 

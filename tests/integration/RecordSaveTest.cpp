@@ -228,6 +228,31 @@ TEST_F(RecordSaveTest, ATakeWhoseStampRepeatsKeepsTheEarlierFiles)
     EXPECT_EQ(QDir(temporary).entryList({"*-raw*.mp4"}).size(), kept.size() / 2);
 }
 
+TEST_P(RecordSaveBothPaths, ARecordingsFolderDeletedMidTakeIsMadeAgainForTheMovie)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--window", "640x480", "--animate"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    rec->setMicID("none");
+    rec->setKeepTracks(true);
+    const QString folder = platform::Paths::recordingsFolder();
+    ASSERT_NO_FATAL_FAILURE(startTake(*rec));
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 1; }, 60s));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 3; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
+
+    ASSERT_TRUE(rec->lastFile());
+    const QString movie = *rec->lastFile();
+    EXPECT_EQ(QFileInfo(movie).absolutePath(), folder);
+    EXPECT_EQ(rec->message(), "Saved " + QFileInfo(movie).fileName() + " (0:03)");
+    EXPECT_EQ(movieprobe::streams(movie).size(), 2);
+    // The whole take, the part before the folder went included.
+    EXPECT_GT(movieprobe::durationSeconds(movie), 3.0);
+    EXPECT_TRUE(QFileInfo::exists(RecordingNames::tracksPath(movie)));
+    EXPECT_EQ(logLines().filter("stop: the recordings folder " + folder + " was gone; made again").size(), 1);
+}
+
 TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
 {
     FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});
