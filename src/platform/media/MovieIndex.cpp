@@ -3,6 +3,7 @@
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/Mp4Boxes.h"
+#include "platform/media/PackedNumbers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -61,26 +63,24 @@ struct Chunk {
     uint32_t description = 1;
 };
 
-// One track's samples as the fragments list them, in decode order.
+// One track's samples as the fragments list them, in decode order. Kept
+// packed while the take runs: a take of hours has millions of samples.
 struct TrackSamples {
     SampleDefaults defaults; // from trex
-    std::vector<uint32_t> durations;
-    std::vector<uint32_t> sizes;
-    std::vector<int64_t> ctsOffsets;
-    std::vector<uint32_t> syncNumbers; // 1-based
-    std::vector<Chunk> chunks;
+    PackedNumbers durations;
+    PackedNumbers sizes;
+    PackedNumbers ctsOffsets;
+    PackedNumbers syncGaps; // from one sync sample's number to the next's (the first from zero)
+    uint32_t lastSyncNumber = 0;  // 1-based
+    std::deque<Chunk> chunks;
     std::optional<uint64_t> firstDecodeTime;
     uint64_t nextDecodeTime = 0;
+    uint64_t durationSum = 0;
     int64_t presentationEnd = 0; // the latest end of a sample when shown, from the first decode time
     bool signedCts = false;
 
-    uint64_t mediaDuration() const
-    {
-        uint64_t sum = 0;
-        for (uint32_t d : durations)
-            sum += d;
-        return sum;
-    }
+    uint64_t mediaDuration() const { return durationSum; }
+    size_t sampleCount() const { return durations.size(); }
 };
 
 // ---- reading the fragments ----------------------------------------------------
@@ -148,8 +148,11 @@ struct FragmentReader {
             return;
         }
         if (decodeTime != track.nextDecodeTime && !track.durations.empty()) {
-            const int64_t adjusted = int64_t(track.durations.back()) + int64_t(decodeTime - track.nextDecodeTime);
-            track.durations.back() = uint32_t(std::clamp<int64_t>(adjusted, 1, std::numeric_limits<uint32_t>::max()));
+            const int64_t last = track.durations.back();
+            const int64_t adjusted = last + int64_t(decodeTime - track.nextDecodeTime);
+            const int64_t duration = std::clamp<int64_t>(adjusted, 1, std::numeric_limits<uint32_t>::max());
+            track.durations.setBack(duration);
+            track.durationSum += uint64_t(duration - last);
         }
         track.nextDecodeTime = decodeTime;
     }
@@ -191,14 +194,19 @@ struct FragmentReader {
             const uint32_t sampleFlags =
                 next(kSampleFlagsPresent, (i == 0 && firstFlags) ? *firstFlags : defaults.flags);
             const uint32_t cts = next(kSampleCtsPresent, 0);
-            track.ctsOffsets.push_back(signedCts ? int64_t(int32_t(cts)) : int64_t(cts));
-            const int64_t shownAt = int64_t(track.nextDecodeTime - *track.firstDecodeTime) + track.ctsOffsets.back();
+            const int64_t ctsOffset = signedCts ? int64_t(int32_t(cts)) : int64_t(cts);
+            track.ctsOffsets.push_back(ctsOffset);
+            const int64_t shownAt = int64_t(track.nextDecodeTime - *track.firstDecodeTime) + ctsOffset;
             track.presentationEnd = std::max(track.presentationEnd, shownAt + int64_t(duration));
             track.durations.push_back(duration);
+            track.durationSum += duration;
             track.sizes.push_back(size);
             track.signedCts = track.signedCts || (signedCts && int32_t(cts) < 0);
-            if (!(sampleFlags & kNonSyncSampleFlag))
-                track.syncNumbers.push_back(uint32_t(track.durations.size()));
+            if (!(sampleFlags & kNonSyncSampleFlag)) {
+                const auto number = uint32_t(track.durations.size());
+                track.syncGaps.push_back(number - track.lastSyncNumber);
+                track.lastSyncNumber = number;
+            }
             track.nextDecodeTime += duration;
             position += size;
         }
@@ -215,19 +223,15 @@ QByteArray fullBoxPayload(uint8_t version, uint32_t flags)
     return out;
 }
 
-QByteArray runLengthTable(const char* type, uint8_t version, const std::vector<int64_t>& values)
+QByteArray runLengthTable(const char* type, uint8_t version, const PackedNumbers& values)
 {
     QByteArray entries;
     uint32_t runs = 0;
-    for (size_t i = 0; i < values.size();) {
-        size_t j = i;
-        while (j < values.size() && values[j] == values[i])
-            ++j;
-        mp4::appendU32(entries, uint32_t(j - i));
-        mp4::appendU32(entries, uint32_t(values[i]));
+    values.forEachRun([&](int64_t value, uint64_t count) {
+        mp4::appendU32(entries, uint32_t(count));
+        mp4::appendU32(entries, uint32_t(value));
         ++runs;
-        i = j;
-    }
+    });
     QByteArray payload = fullBoxPayload(version, 0);
     mp4::appendU32(payload, runs);
     return mp4::box(type, payload + entries);
@@ -235,24 +239,29 @@ QByteArray runLengthTable(const char* type, uint8_t version, const std::vector<i
 
 QByteArray timeToSample(const TrackSamples& track)
 {
-    return runLengthTable("stts", 0, std::vector<int64_t>(track.durations.begin(), track.durations.end()));
+    return runLengthTable("stts", 0, track.durations);
 }
 
 std::optional<QByteArray> compositionOffsets(const TrackSamples& track)
 {
-    if (std::all_of(track.ctsOffsets.begin(), track.ctsOffsets.end(), [](int64_t o) { return o == 0; }))
+    bool allZero = true;
+    track.ctsOffsets.forEachRun([&](int64_t value, uint64_t) { allZero = allZero && value == 0; });
+    if (allZero)
         return std::nullopt;
     return runLengthTable("ctts", track.signedCts ? 1 : 0, track.ctsOffsets);
 }
 
 std::optional<QByteArray> syncSamples(const TrackSamples& track)
 {
-    if (track.syncNumbers.size() == track.durations.size())
+    if (track.syncGaps.size() == track.sampleCount())
         return std::nullopt; // every sample is a sync sample
     QByteArray payload = fullBoxPayload(0, 0);
-    mp4::appendU32(payload, uint32_t(track.syncNumbers.size()));
-    for (uint32_t number : track.syncNumbers)
+    mp4::appendU32(payload, uint32_t(track.syncGaps.size()));
+    uint32_t number = 0;
+    track.syncGaps.forEach([&](int64_t gap) {
+        number += uint32_t(gap);
         mp4::appendU32(payload, number);
+    });
     return mp4::box("stss", payload);
 }
 
@@ -277,13 +286,13 @@ QByteArray sampleToChunk(const TrackSamples& track)
 QByteArray sampleSizes(const TrackSamples& track)
 {
     QByteArray payload = fullBoxPayload(0, 0);
-    const bool allEqual = !track.sizes.empty() && std::all_of(track.sizes.begin(), track.sizes.end(),
-                                                              [&](uint32_t s) { return s == track.sizes.front(); });
-    mp4::appendU32(payload, allEqual ? track.sizes.front() : 0);
+    size_t runs = 0;
+    track.sizes.forEachRun([&](int64_t, uint64_t) { ++runs; });
+    const bool allEqual = runs == 1;
+    mp4::appendU32(payload, allEqual ? uint32_t(track.sizes.back()) : 0);
     mp4::appendU32(payload, uint32_t(track.sizes.size()));
     if (!allEqual)
-        for (uint32_t size : track.sizes)
-            mp4::appendU32(payload, size);
+        track.sizes.forEach([&](int64_t size) { mp4::appendU32(payload, uint32_t(size)); });
     return mp4::box("stsz", payload);
 }
 
@@ -707,7 +716,7 @@ bool copyWithin(int in, qint64 from, int out, const QString& outName, qint64 to,
 //   media joined:  the first fragment's header now heads one media box;
 //   plain:         the old ftyp and fragmented index blanked into the free box.
 struct MovieIndex::Progress {
-    std::vector<mp4::FileBox> boxes;
+    std::vector<mp4::FileBox> boxes; // those of the fragments read are let go, but the first's
     qint64 roomBytes = 0; // zeros at the file's start: room inserted for the index
     qint64 scannedTo = 0; // where the next top-level box begins
     std::optional<size_t> fragmentedMoovBox;
@@ -768,6 +777,19 @@ struct MovieIndex::Progress {
             fragmentsEnd = mdat.offset + mdat.size;
             nextBox += 2;
         }
+        forgetReadFragments();
+    }
+
+    // The boxes of the fragments read, but for the first: nothing needs them
+    // again, and a take of hours has tens of thousands.
+    void forgetReadFragments()
+    {
+        const size_t from = *fragmentedMoovBox + 2;
+        // A plain index after the fragments (a finishing that was cut short) keeps its place.
+        if (nextBox <= from || (plainMoovBox && *plainMoovBox >= from))
+            return;
+        boxes.erase(boxes.begin() + std::ptrdiff_t(from), boxes.begin() + std::ptrdiff_t(nextBox));
+        nextBox = from;
     }
 
     void requireFragments(const QFile& file) const
