@@ -32,6 +32,10 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 // Longer would drop less on a busy machine but hold more memory and lose more
 // in a crash: what waits here is not in the file yet.
 constexpr size_t kEncoderQueueFrames = 10;
+// Pictures x264 is done with, kept for the next ones: enough for a steady
+// stream. The queue's bursts allocate more and free them again, so a busy
+// minute in an hour's take does not hold 30 MB at 1080p until its end.
+constexpr size_t kSparePicturesKept = 2;
 // x264's frame threads: one per core this process may run on, at most this
 // many. Each thread holds one more picture in flight, about 20 MB at 1080p
 // (x264 keeps its pictures in huge pages); four already encode 1080p at this
@@ -178,7 +182,8 @@ void VideoEncoder::encodeConverted(FramePtr picture)
 {
     send(picture.get());
     std::lock_guard lock(spareMutex_);
-    spare_.push_back(std::move(picture));
+    if (spare_.size() < kSparePicturesKept)
+        spare_.push_back(std::move(picture));
 }
 
 void VideoEncoder::send(const AVFrame* frame)
