@@ -9,7 +9,8 @@
 #   bench/capture_bench.sh [SECONDS [ROUNDS]] moving 1080p screen, still screen, 1280x720 window;
 #                                             each scenario runs the three recorders in turn,
 #                                             ROUNDS times (default 2), and reports their means
-#   bench/capture_bench.sh memory [MINUTES]   Mervane's resident memory over a long moving take
+#   bench/capture_bench.sh memory [MINUTES]   resident memory every minute over a long take of the moving
+#                                             screen (default 10): the whole program against ffmpeg
 #   bench/capture_bench.sh live [SECONDS [ROUNDS]]  moving 1080p screen: the raw take against the
 #                                             finished movie written live, and live with the tracks file
 #   bench/capture_bench.sh wayland [SECONDS [ROUNDS]]
@@ -30,7 +31,7 @@ if [ "${1:-}" = wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   MERVANE_SESSION=${MERVANE_SESSION:-gnome} exec "$root/scripts/headless-session" "$0" "$@"
 fi
 if [ "${1:-}" != wayland ] && { [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; }; then
-  cmake --build "$build" --target capture_bench moving_content tone_player fixture_window >/dev/null
+  cmake --build "$build" --target mervane capture_bench moving_content tone_player fixture_window >/dev/null
   exec "$root/scripts/headless-session" "$0" "$@"
 fi
 
@@ -236,14 +237,63 @@ screen_runs() { # NAME SECONDS
   done
 }
 
+megabytes() { # KB
+  awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'
+}
+
+# Resident memory in KB of a process (0 once it is gone).
+resident_kb() { # PID
+  awk '/^VmRSS:/ { print $2; found = 1 } END { if (!found) print 0 }' "/proc/$1/status" 2>/dev/null || echo 0
+}
+
+# The whole program, as a user runs it (its window and live preview, the movie
+# written live with its tracks file beside it, the index read as it records),
+# recording the entire moving screen with a tone and the test microphone, and
+# beside it in the same run ffmpeg x11grab + pulse recording the same screen
+# and sound for the same time. Their resident memory every minute.
 memory_take() { # MINUTES
+  local minutes=$1 seconds=$(($1 * 60))
+  local home="$work/home" rate
+  rate=$(bit_rate 1920 1080)
+  mkdir -p "$home/.config/Mervane"
+  printf '[General]\nsource=screen\n' >"$home/.config/Mervane/Mervane.conf"
+  local -a own=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+    XDG_STATE_HOME="$home/.local/state" "$build/src/mervane")
+  start_background "$build/tests/fixtures/tone_player" 440 100000
   start_background "$build/bench/moving_content" --fullscreen
   sleep 2
-  local seconds=$(($1 * 60))
-  echo "Mervane's resident memory over a ${1}-minute take of moving 1920x1080 content (x264 preset $preset):"
-  "$build/bench/capture_bench" --screen --seconds "$seconds" --mic "$mic" --out "$work/memory.mp4" \
-    --memory-every 30 | awk '/^rss/ { kb[n++] = $3; printf "  %5d s  %7.1f MB\n", $2, $3 / 1024 }
-      END { if (n > 2) printf "  growth from 60 s to the end: %.1f MB\n", (kb[n-1] - kb[1]) / 1024 }'
+  "${own[@]}" >"$work/mervane.out" 2>&1 &
+  local app=$!
+  background+=("$app")
+  for _ in $(seq 50); do "${own[@]}" --status >/dev/null 2>&1 && break; sleep 0.2; done
+  "${own[@]}" --start >/dev/null
+  for _ in $(seq 50); do [[ "$("${own[@]}" --status 2>/dev/null)" == recording* ]] && break; sleep 0.2; done
+  ffmpeg -hide_banner -loglevel error -nostdin -y \
+    -thread_queue_size 1024 -f pulse -ac 2 -ar 48000 -i "$monitor" \
+    -thread_queue_size 1024 -f pulse -ac 1 -ar 48000 -i "$mic" \
+    -thread_queue_size 64 -f x11grab -framerate "$fps" -draw_mouse 1 -video_size 1920x1080 -i "$DISPLAY" \
+    -map 2:v -map 0:a -map 1:a \
+    -c:v libx264 -preset "$preset" -profile:v high -b:v "$rate" -pix_fmt yuv420p \
+    -c:a aac -b:a:0 192k -b:a:1 128k -fps_mode vfr -t "$seconds" "$work/memory-ffmpeg.mp4" &
+  local peer=$!
+  background+=("$peer")
+  echo "Resident memory over a ${minutes}-minute take of the moving 1920x1080 screen, a tone and the test"
+  echo "microphone, Mervane (the whole program) and ffmpeg x11grab + pulse side by side (x264 preset $preset):"
+  printf "  %6s %12s %12s\n" minute "Mervane MB" "ffmpeg MB"
+  local minute first_own=0 first_peer=0 own_kb peer_kb
+  for ((minute = 1; minute <= minutes; minute++)); do
+    sleep 60
+    own_kb=$(resident_kb "$app")
+    peer_kb=$(resident_kb "$peer")
+    ((minute == 1)) && { first_own=$own_kb; first_peer=$peer_kb; }
+    printf "  %6d %12s %12s\n" "$minute" "$(megabytes "$own_kb")" "$(megabytes "$peer_kb")"
+  done
+  "${own[@]}" --stop >/dev/null || true
+  for _ in $(seq 100); do [ "$("${own[@]}" --status 2>/dev/null)" = idle ] && break; sleep 0.2; done
+  wait "$peer" 2>/dev/null || true
+  echo "  from the first minute to the last: Mervane $(megabytes $((own_kb - first_own))) MB," \
+    "ffmpeg $(megabytes $((peer_kb - first_peer))) MB"
+  echo "  $(grep -h '^.*movie saved\|Saved' "$home/.local/state/Mervane/Mervane.log" | tail -n1)"
   stop_background
 }
 
