@@ -9,14 +9,22 @@
 #   bench/capture_bench.sh [SECONDS [ROUNDS]] moving 1080p screen, still screen, 1280x720 window;
 #                                             each scenario runs the three recorders in turn,
 #                                             ROUNDS times (default 2), and reports their means
-#   bench/capture_bench.sh memory [MINUTES]   resident memory every minute over a long take of the moving
-#                                             screen (default 10): the whole program against ffmpeg
+#   bench/capture_bench.sh memory [MINUTES [screen|window]]
+#                                             resident memory every minute over a long take of moving
+#                                             content (default 10 minutes of the screen; a 1280x720
+#                                             window takes a third of the disk): the whole program
+#                                             against ffmpeg x11grab + pulse
 #   bench/capture_bench.sh live [SECONDS [ROUNDS]]  moving 1080p screen: the raw take against the
 #                                             finished movie written live, and live with the tracks file
 #   bench/capture_bench.sh wayland [SECONDS [ROUNDS]]
 #                                             moving 1080p screen on a Wayland desktop, shared by
 #                                             its ScreenCast portal: Mervane against GStreamer's
 #                                             pipewiresrc ! videoconvert ! x264enc on the same stream
+#   bench/capture_bench.sh busy [SECONDS [ROUNDS]]  moving 1080p screen on two cores, each with a busy
+#                                             loop: the whole session (X server, sound server, content,
+#                                             recorders) is held to those two cores; pictures kept, their
+#                                             largest gap, CPU, peak memory, and how long after the
+#                                             stop each file was complete
 #
 # Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set
 # (the Wayland scenario: inside a headless GNOME desktop unless WAYLAND_DISPLAY is set;
@@ -32,6 +40,13 @@ if [ "${1:-}" = wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 if [ "${1:-}" != wayland ] && { [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; }; then
   cmake --build "$build" --target mervane capture_bench moving_content tone_player fixture_window >/dev/null
+  if [ "${1:-}" = busy ] && [ -z "${MERVANE_BENCH_CORES:-}" ]; then
+    # The last two cores this may run on, as a two-core machine.
+    cores=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+      awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | tail -n2 | paste -sd,)
+    export MERVANE_BENCH_CORES=$cores
+    exec taskset -c "$cores" "$root/scripts/headless-session" "$0" "$@"
+  fi
   exec "$root/scripts/headless-session" "$0" "$@"
 fi
 
@@ -248,19 +263,32 @@ resident_kb() { # PID
 
 # The whole program, as a user runs it (its window and live preview, the movie
 # written live with its tracks file beside it, the index read as it records),
-# recording the entire moving screen with a tone and the test microphone, and
+# recording moving content with a tone and the test microphone, and
 # beside it in the same run ffmpeg x11grab + pulse recording the same screen
 # and sound for the same time. Their resident memory every minute.
-memory_take() { # MINUTES
-  local minutes=$1 seconds=$(($1 * 60))
-  local home="$work/home" rate
-  rate=$(bit_rate 1920 1080)
+memory_take() { # MINUTES [screen|window]
+  local minutes=$1 source=${2:-screen} seconds=$(($1 * 60))
+  local home="$work/home" rate grab
   mkdir -p "$home/.config/Mervane"
-  printf '[General]\nsource=screen\n' >"$home/.config/Mervane/Mervane.conf"
+  start_background "$build/tests/fixtures/tone_player" 440 100000
+  if [ "$source" = window ]; then
+    # The program's main use: one application's window, here 1280x720 of moving content.
+    "$build/bench/moving_content" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
+    background+=($!)
+    wait_for_line "$work/window.out" ready
+    local window
+    window=$(xdotool search --sync --classname moving_content | head -n1)
+    printf '[General]\nsource=BenchMovie\n' >"$home/.config/Mervane/Mervane.conf"
+    rate=$(bit_rate 1280 720)
+    grab=(-window_id "$window")
+  else
+    start_background "$build/bench/moving_content" --fullscreen
+    printf '[General]\nsource=screen\n' >"$home/.config/Mervane/Mervane.conf"
+    rate=$(bit_rate 1920 1080)
+    grab=(-video_size 1920x1080)
+  fi
   local -a own=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
     XDG_STATE_HOME="$home/.local/state" "$build/src/mervane")
-  start_background "$build/tests/fixtures/tone_player" 440 100000
-  start_background "$build/bench/moving_content" --fullscreen
   sleep 2
   "${own[@]}" >"$work/mervane.out" 2>&1 &
   local app=$!
@@ -271,13 +299,13 @@ memory_take() { # MINUTES
   ffmpeg -hide_banner -loglevel error -nostdin -y \
     -thread_queue_size 1024 -f pulse -ac 2 -ar 48000 -i "$monitor" \
     -thread_queue_size 1024 -f pulse -ac 1 -ar 48000 -i "$mic" \
-    -thread_queue_size 64 -f x11grab -framerate "$fps" -draw_mouse 1 -video_size 1920x1080 -i "$DISPLAY" \
+    -thread_queue_size 64 -f x11grab -framerate "$fps" -draw_mouse 1 "${grab[@]}" -i "$DISPLAY" \
     -map 2:v -map 0:a -map 1:a \
     -c:v libx264 -preset "$preset" -profile:v high -b:v "$rate" -pix_fmt yuv420p \
     -c:a aac -b:a:0 192k -b:a:1 128k -fps_mode vfr -t "$seconds" "$work/memory-ffmpeg.mp4" &
   local peer=$!
   background+=("$peer")
-  echo "Resident memory over a ${minutes}-minute take of the moving 1920x1080 screen, a tone and the test"
+  echo "Resident memory over a ${minutes}-minute take of moving content (the $source), a tone and the test"
   echo "microphone, Mervane (the whole program) and ffmpeg x11grab + pulse side by side (x264 preset $preset):"
   printf "  %6s %12s %12s\n" minute "Mervane MB" "ffmpeg MB"
   local minute first_own=0 first_peer=0 own_kb peer_kb
@@ -393,8 +421,62 @@ if [ "${1:-}" = live ]; then
   exit 0
 fi
 
+# Seconds after the stop until a recorder's file was complete: its process
+# ended (Mervane and ffmpeg stop at the take's length; SimpleScreenRecorder is
+# told to save at it and to quit 3 s later, which the figure leaves out).
+done_after_stop() { # NAME SECONDS QUIT-DELAY
+  awk -v s="$2" -v q="$3" '{ printf "%.1f", $1 - s - q }' "$work/$1.time"
+}
+
+# The largest gap between two pictures of a recording, in seconds.
+largest_gap() { # FILE
+  ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 "$1" 2>/dev/null |
+    sort -g | awk 'NR > 1 && $1 - p > g { g = $1 - p } { p = $1 } END { printf "%.3f", g }'
+}
+
+busy_runs() { # SECONDS ROUNDS
+  local seconds=$1 round name recorder rate loops=()
+  rounds=$2
+  rate=$(bit_rate 1920 1080)
+  echo "Moving 1920x1080 screen on cores $MERVANE_BENCH_CORES only, each with a busy loop: ${seconds} s per recorder"
+  echo "and round, $rounds rounds, x264 preset $preset (Mervane's first step), High profile, $fps fps"
+  local core
+  for core in ${MERVANE_BENCH_CORES//,/ }; do
+    taskset -c "$core" bash -c 'while :; do :; done' &
+    loops+=($!)
+  done
+  start_background "$build/tests/fixtures/tone_player" 440 100000
+  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  sleep 2
+  for ((round = 1; round <= rounds; round++)); do
+    mkdir -p "$work/state/Mervane"
+    XDG_STATE_HOME="$work/state" run_mervane "busy-mervane-$round" "$seconds" --screen
+    run_ffmpeg "busy-ffmpeg-$round" "$seconds" "$rate" -video_size 1920x1080
+    run_ssr "busy-ssr-$round" "$seconds" "$rate" screen 0 0 1920 1080
+  done
+  kill "${loops[@]}" 2>/dev/null || true
+  stop_background
+  scenario busy "Moving 1920x1080 screen, two busy cores" yes
+  echo "  largest gap between pictures (s) and seconds after the stop until the file was complete, by round:"
+  for recorder in mervane ffmpeg ssr; do
+    local gaps="" done=""
+    for ((round = 1; round <= rounds; round++)); do
+      name="busy-$recorder-$round"
+      gaps+=" $(largest_gap "$work/$name.mp4")"
+      done+=" $(done_after_stop "$name" "$seconds" "$([ $recorder = ssr ] && echo 3 || echo 0)")"
+    done
+    printf "  %-22s gap%s   done after stop%s\n" "$recorder" "$gaps" "$done"
+  done
+  grep -h "video encoder:" "$work/state/Mervane/Mervane.log" 2>/dev/null | sed 's/^/  Mervane: /' | head -n 20 || true
+}
+
+if [ "${1:-}" = busy ]; then
+  busy_runs "${2:-60}" "${3:-2}"
+  exit 0
+fi
+
 if [ "${1:-}" = memory ]; then
-  memory_take "${2:-10}"
+  memory_take "${2:-10}" "${3:-screen}"
   exit 0
 fi
 
