@@ -1,3 +1,4 @@
+#include "platform/core/HeapSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Version.h"
 #include "platform/desktop/LaunchOptions.h"
@@ -104,6 +105,7 @@ int sendWithoutLaunching(int argc, char** argv, platform::InstanceCommand comman
 
 int main(int argc, char** argv)
 {
+    platform::settleHeapForLongTakes();
     const LaunchOptions options = LaunchOptions::parse(argumentsOf(argc, argv));
     if (const std::optional<int> exitCode = answeredInformationOption(options))
         return *exitCode;
