@@ -180,6 +180,9 @@ TEST_F(RecorderViewTest, EveryTextFitsAtTheWindowsWidthWhileRecording)
         EXPECT_TRUE(view.rect().contains(at)) << name;
         EXPECT_GE(part->width(), part->minimumSizeHint().width()) << name;
     }
+    // The buttons' titles whole, not shortened.
+    for (const BigButton* button : {view.recordButton(), view.pauseButton(), view.playButton()})
+        EXPECT_EQ(button->shownTitle().toStdString(), button->title().toStdString());
     const QFontMetrics fm = view.levelMeters()->fontMetrics();
     for (const auto meter : {LevelMeters::Meter::application, LevelMeters::Meter::microphone})
         EXPECT_GE(view.levelMeters()->parts(meter).bar.width(), fm.horizontalAdvance("Not recorded"));
