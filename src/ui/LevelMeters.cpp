@@ -24,7 +24,8 @@ constexpr int kSymbolPixels = 14;
 constexpr int kSymbolSpacing = 5;
 constexpr int kNameSpacing = 8;
 constexpr int kFontPixels = 11;
-constexpr double kNameShareOfMeter = 0.5;  // the rest is the bar's
+// A name takes the room it needs, leaving the bar at least this much.
+constexpr int kMinBarPixels = 80;
 constexpr int kBarHeightPixels = 6;
 constexpr double kTrackOpacity = 0.1;
 constexpr int kHoldMarkPixels = 2;
@@ -103,19 +104,27 @@ LevelMeters::Parts LevelMeters::parts(Meter meter) const
     Parts parts;
     parts.symbol = QRect(left, middle - kSymbolPixels / 2, kSymbolPixels, kSymbolPixels);
     const int nameLeft = left + kSymbolPixels + kSymbolSpacing;
-    const int nameWidth = int((half - kSymbolPixels - kSymbolSpacing) * kNameShareOfMeter);
+    const int nameRoom = std::max(0, half - kSymbolPixels - kSymbolSpacing - kNameSpacing - kMinBarPixels);
+    const int nameWidth = std::min(fontMetrics().horizontalAdvance(name(meter)), nameRoom);
     parts.name = QRect(nameLeft, inside.top(), nameWidth, inside.height());
     const int barLeft = nameLeft + nameWidth + kNameSpacing;
     parts.bar = QRect(barLeft, inside.top(), left + half - barLeft, inside.height());
     return parts;
 }
 
-QString LevelMeters::shownName(Meter meter) const
+QString LevelMeters::name(Meter meter) const
 {
     if (!look_)
         return {};
-    const QString& name = meter == Meter::application ? look_->applicationName : look_->microphoneName;
-    return fontMetrics().elidedText(name, Qt::ElideMiddle, parts(meter).name.width());
+    return meter == Meter::application ? look_->applicationName : look_->microphoneName;
+}
+
+QString LevelMeters::shownName(Meter meter) const
+{
+    const QString whole = name(meter);
+    const int room = parts(meter).name.width();
+    return fontMetrics().horizontalAdvance(whole) <= room ? whole
+                                                         : fontMetrics().elidedText(whole, Qt::ElideMiddle, room);
 }
 
 void LevelMeters::look()

@@ -66,6 +66,7 @@ protected:
 
 private:
     void look();
+    QString name(Meter meter) const;
     void updateTimer();
     void paintMeter(QPainter& p, Meter meter) const;
 

@@ -92,6 +92,9 @@ TEST_F(LevelMetersLiveTest, BothMetersReadTheSoundAsItGoesIntoTheMovie)
         microphone.push_back(meters.microphone().levelDb());
     }
     const double to = rec.elapsed();
+    // A picture of them for whoever makes the README's (see the screenshot test).
+    if (const QString dir = qEnvironmentVariable("MERVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        view.grab().save(dir + "/main-window-meters.png");
 
     // Hidden or minimised, nothing is looked at; shown again, the meters go on.
     const struct {
