@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 #include <algorithm>
@@ -15,9 +14,6 @@ namespace {
 // Looks at the levels no faster than the display shows them, and at most this often.
 constexpr double kMaxLooksPerSecond = 30.0;
 constexpr int kHeightPixels = 30;
-constexpr int kCornerRadius = 10;
-constexpr double kFillOpacity = 0.04; // as the settings card
-constexpr double kBorderOpacity = 0.08;
 constexpr int kPadX = 10;
 constexpr int kMeterSpacing = 14; // between the two meters
 constexpr int kSymbolPixels = 14;
@@ -45,7 +41,7 @@ QColor barColor(double db)
 }
 } // namespace
 
-LevelMeters::LevelMeters(Reader read, QWidget* parent) : QWidget(parent), read_(std::move(read))
+LevelMeters::LevelMeters(Reader read, QWidget* parent) : SettingsCard(parent), read_(std::move(read))
 {
     setFont(Style::font(kFontPixels));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -164,7 +160,7 @@ void LevelMeters::updateTimer()
 
 void LevelMeters::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    SettingsCard::showEvent(event);
     // The window's minimising is told to the window, not to its children.
     if (QWidget* top = window(); top != watchedWindow_) {
         if (watchedWindow_)
@@ -178,7 +174,7 @@ void LevelMeters::showEvent(QShowEvent* event)
 
 void LevelMeters::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    SettingsCard::hideEvent(event);
     updateTimer();
 }
 
@@ -186,7 +182,7 @@ bool LevelMeters::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange)
         updateTimer();
-    return QWidget::eventFilter(watched, event);
+    return SettingsCard::eventFilter(watched, event);
 }
 
 QSize LevelMeters::sizeHint() const
@@ -199,16 +195,11 @@ QSize LevelMeters::minimumSizeHint() const
     return {0, kHeightPixels};
 }
 
-void LevelMeters::paintEvent(QPaintEvent*)
+void LevelMeters::paintEvent(QPaintEvent* event)
 {
+    SettingsCard::paintEvent(event); // the rows' card behind the meters
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    p.fillPath(shape, Style::color(Tone::primary, palette(), kFillOpacity));
-    p.setPen(QPen(Style::color(Tone::primary, palette(), kBorderOpacity), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5, kCornerRadius - 0.5);
     if (!look_)
         return;
     if (look_->paused)

@@ -2,6 +2,7 @@
 
 #include "capture/SoundLevels.h"
 #include "ui/PeakBallistics.h"
+#include "ui/SettingsCard.h"
 #include "ui/ViewLook.h"
 
 #include <QElapsedTimer>
@@ -11,13 +12,14 @@
 #include <functional>
 #include <optional>
 
-// Two small live meters side by side while a take records: the recorded
-// application's sound and the microphone, each a symbol, a name and a bar
-// with a hold mark, read as they go into the movie. A timer on the main
-// thread looks at the levels at the display's rate, 30 times a second at
-// most, and only while the meters are seen: never while hidden, minimised,
-// paused or without a take, so then they cost nothing.
-class LevelMeters : public QWidget {
+// Two small live meters side by side on a card like the rows' while a take
+// records: the recorded application's sound and the microphone, each a
+// symbol, a name and a bar with a hold mark, read as they go into the movie.
+// A timer on the main thread looks at the levels at the display's rate, 30
+// times a second at most, and only while the meters are seen: never while
+// hidden, minimised, paused or without a take, so then they cost nothing.
+// While paused they stand empty and dimmed: nothing goes into the movie.
+class LevelMeters : public SettingsCard {
     Q_OBJECT
 
 public:
