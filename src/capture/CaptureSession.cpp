@@ -1,7 +1,6 @@
 #include "capture/CaptureSession.h"
 
 #include "capture/LiveMix.h"
-#include "capture/SoundLevels.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Background.h"
 #include "platform/core/Clock.h"

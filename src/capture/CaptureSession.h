@@ -2,6 +2,7 @@
 
 #include "capture/LevelTap.h"
 #include "capture/PauseTimeline.h"
+#include "capture/SoundLevels.h"
 #include "platform/Services.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/media/MediaSample.h"
@@ -22,7 +23,6 @@
 namespace platform {
 class FileLock;
 }
-struct SoundLevels;
 namespace platform::media {
 class MovieWriter;
 class MovieWriterInput;
