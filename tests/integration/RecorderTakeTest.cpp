@@ -4,6 +4,8 @@
 #include "recorder/Recorder.h"
 #include "support/TestEnvironment.h"
 
+#include <iostream>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -19,6 +21,15 @@ void RecorderTakeTest::SetUp()
     testenv::clearLog();
     testenv::clearTakes();
     testenv::clearSettings();
+}
+
+void RecorderTakeTest::TearDown()
+{
+    if (!HasFailure())
+        return;
+    std::cerr << "The program's log of this test:\n";
+    for (const QString& line : testenv::logLines())
+        std::cerr << "  " << line.toStdString() << '\n';
 }
 
 void RecorderTakeTest::startTake(Recorder& rec)

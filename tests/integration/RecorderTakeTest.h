@@ -12,6 +12,8 @@ class Recorder;
 class RecorderTakeTest : public testing::Test {
 protected:
     void SetUp() override;
+    // A failed take's log is printed: what the program said is most of why.
+    void TearDown() override;
 
     // Starts a take and waits until it records.
     static void startTake(Recorder& rec);
