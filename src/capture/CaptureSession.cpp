@@ -207,12 +207,14 @@ void CaptureSession::didOutput(platform::media::MediaSample sample, OutputType t
             return;
         if (micMuted_) // silenced, not left out: the track keeps its length
             std::fill(buffer.samples.begin(), buffer.samples.end(), 0.0f);
+        microphoneLevel_.note(buffer.samples.data(), buffer.samples.size());
         if (liveMix_)
             liveMix_->addMicrophone(buffer);
         if (toTrack)
             micIn_->append(std::move(sample));
         ++micSamples_;
     } else if (type == OutputType::audio) {
+        applicationLevel_.note(buffer.samples.data(), buffer.samples.size());
         if (liveMix_)
             liveMix_->addApplicationSound(buffer);
         if (toTracks && sysIn_ && sysIn_->isReadyForMoreMediaData())
@@ -283,6 +285,17 @@ std::optional<QString> CaptureSession::tracksFile() const
     if (!output_.liveMix || tracksDropped_)
         return std::nullopt;
     return output_.tracksUrl;
+}
+
+SoundLevels CaptureSession::takeLevels()
+{
+    SoundLevels levels;
+    // The sources are known once start returned; before, neither is read.
+    if (withApplicationSound_)
+        levels.application = applicationLevel_.take();
+    if (withMicrophone_)
+        levels.microphone = microphoneLevel_.take();
+    return levels;
 }
 
 std::set<QString> CaptureSession::placedAnnouncements() const

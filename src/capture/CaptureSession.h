@@ -1,6 +1,8 @@
 #pragma once
 
+#include "capture/LevelTap.h"
 #include "capture/PauseTimeline.h"
+#include "capture/SoundLevels.h"
 #include "platform/Services.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/media/MediaSample.h"
@@ -93,6 +95,11 @@ public:
     bool micMuted() const { return micMuted_; }
     // Microphone buffers handed to the writer; read after stop.
     qint64 micSamples() const { return micSamples_; }
+    // The peaks of the application's sound and the microphone since the last
+    // call, as they went into the sum and the tracks (the microphone silent
+    // while muted, nothing while paused). One reader: the window's meters.
+    // Main thread, once started; waits for nothing.
+    SoundLevels takeLevels();
     const QString& url() const { return url_; }
     const Output& output() const { return output_; }
     int width() const { return width_; }
@@ -132,6 +139,9 @@ private:
     std::shared_ptr<platform::media::MovieWriterInput> sysIn_; // none when no raw tracks are written
     std::shared_ptr<platform::media::MovieWriterInput> micIn_; // none when no raw tracks are written
     std::shared_ptr<platform::media::MovieWriterInput> mixIn_; // the live sum; none for a raw take
+    // Noted on q_ where each sound goes in, taken by the meters; they outlive the queue.
+    LevelTap applicationLevel_;
+    LevelTap microphoneLevel_;
     // Declared after the writer so it is drained before the writer goes, and
     // before the stream so the stream stops before it goes.
     mutable platform::SerialQueue q_{"Mervane.capture"};

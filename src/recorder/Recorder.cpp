@@ -174,6 +174,8 @@ bool Recorder::pause() { return take_->pause(); }
 
 bool Recorder::resume() { return take_->resume(); }
 
+std::optional<SoundLevels> Recorder::takeLevels() { return take_->takeLevels(); }
+
 void Recorder::muteMyVoiceChanged(bool on)
 {
     take_->setMicMuted(on);

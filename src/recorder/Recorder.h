@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/FilterResult.h"
+#include "capture/SoundLevels.h"
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
 #include "recorder/RecorderSink.h"
@@ -120,6 +121,11 @@ public:
     // pause (or to resume). Elapsed time stops while paused.
     bool pause();
     bool resume();
+
+    // The peaks of the recorded application's sound and of the microphone
+    // since the last call, as they go into the movie; none when no take
+    // records. Polled by the window's meters, its one reader; not observable.
+    std::optional<SoundLevels> takeLevels();
 
     // --- Recordings folder and playback ----------------------------------------
     static QString stamp(const QDateTime& when);

@@ -257,6 +257,13 @@ double Take::takeSeconds() const
     return std::max(0.0, startClock_.elapsed() / 1000.0 - paused);
 }
 
+std::optional<SoundLevels> Take::takeLevels()
+{
+    if (sink_.state() != TakeState::recording || !session_)
+        return std::nullopt;
+    return session_->takeLevels();
+}
+
 void Take::setMicMuted(bool on)
 {
     if (session_)

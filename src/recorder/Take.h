@@ -2,6 +2,7 @@
 
 #include "audio/Mixer.h"
 #include "capture/FilterResult.h"
+#include "capture/SoundLevels.h"
 #include "platform/Services.h"
 #include "recorder/TakeSavePath.h"
 
@@ -64,6 +65,8 @@ public:
     QCoro::Task<> stop(std::optional<QString> note = std::nullopt);
     // The microphone of the take that runs is muted or heard from now on.
     void setMicMuted(bool on);
+    // The peaks of the take's sounds since the last look; none when no take records.
+    std::optional<SoundLevels> takeLevels();
     // Pause and resume the take that records; false when there is none to
     // pause (or to resume). Silent on purpose: a user pauses exactly when
     // nothing is to be added to the movie.

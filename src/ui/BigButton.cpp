@@ -58,6 +58,19 @@ QSize BigButton::minimumSizeHint() const
     return {kSidePadding * 2 + kSymbolPixels, kMinHeight};
 }
 
+QString BigButton::shownTitle() const
+{
+    // At its hinted width the title fits by construction; measured again,
+    // rounding in the elision's own measure could cut its last characters.
+    if (width() >= sizeHint().width())
+        return title_;
+    const QFontMetrics fm = fontMetrics();
+    const int room = width() - kSidePadding * 2 - kSymbolPixels - kSpacing;
+    // Shortened by the room the evened digits take beyond their own width.
+    const int digitSlack = TabularText::width(fm, title_) - fm.horizontalAdvance(title_);
+    return fm.elidedText(title_, Qt::ElideRight, std::max(room - digitSlack, 0));
+}
+
 void BigButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -70,10 +83,7 @@ void BigButton::paintEvent(QPaintEvent*)
 
     // The symbol and the title, centred together; the title on one line.
     const QFontMetrics fm = fontMetrics();
-    const int room = width() - kSidePadding * 2 - kSymbolPixels - kSpacing;
-    // Shortened by the room the evened digits take beyond their own width.
-    const int digitSlack = TabularText::width(fm, title_) - fm.horizontalAdvance(title_);
-    const QString shown = fm.elidedText(title_, Qt::ElideRight, std::max(room - digitSlack, 0));
+    const QString shown = shownTitle();
     const int contentWidth = kSymbolPixels + kSpacing + TabularText::width(fm, shown);
     int x = (width() - contentWidth) / 2;
     const QPixmap symbol = Symbols::pixmap(symbol_, kSymbolPixels, Qt::white, devicePixelRatioF());

@@ -21,6 +21,9 @@ public:
     const QString& title() const { return title_; }
     const QString& symbol() const { return symbol_; }
     const QColor& color() const { return color_; }
+    // The title as drawn: whole when the button has its size hint's width,
+    // else shortened at its end.
+    QString shownTitle() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -5,6 +5,7 @@
 #include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FolderButton.h"
+#include "ui/LevelMeters.h"
 #include "ui/LiteralText.h"
 #include "ui/PreviewCard.h"
 #include "ui/SettingRow.h"
@@ -67,6 +68,14 @@ RecorderView::RecorderView(Recorder* rec, QWidget* parent) : QWidget(parent), re
     body->addWidget(header());
     preview_ = new PreviewCard(this);
     body->addWidget(preview_, 1); // the part that grows with the window
+    meters_ = new LevelMeters(
+        [weak = rec_]() -> std::optional<SoundLevels> {
+            if (!weak)
+                return std::nullopt;
+            return weak->takeLevels();
+        },
+        this);
+    body->addWidget(meters_);
     body->addWidget(settingsCard());
     body->addWidget(buttonRow());
     body->addWidget(footer());
@@ -208,6 +217,7 @@ void RecorderView::sync()
     pill_->setLook(look.pill);
     preview_->setImage(rec_->preview());
     preview_->setLook(look);
+    meters_->setLook(look.meters);
 
     appRow_->setValue(rec_->selectedSourceName());
     appRow_->setMenuEnabled(look.sourceMenuEnabled);

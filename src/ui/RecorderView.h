@@ -9,13 +9,15 @@
 class BigButton;
 class ElidedLabel;
 class FolderButton;
+class LevelMeters;
 class PreviewCard;
 class QMenu;
 class SettingRow;
 class StatusPill;
 class ToggleSwitch;
 
-// The main window's content: header, live preview, the App/Input/Output rows,
+// The main window's content: header, live preview (and under it the level
+// meters while a take records), the App/Input/Output rows,
 // the Record/Play/folder buttons and the footer. It keeps no state of its own:
 // whenever the recorder announces a change it reads the recorder again and
 // redraws; every control writes to the recorder. Main thread only.
@@ -33,6 +35,7 @@ public:
     // The parts, for tests and screenshots.
     StatusPill* pill() const { return pill_; }
     PreviewCard* previewCard() const { return preview_; }
+    LevelMeters* levelMeters() const { return meters_; }
     SettingRow* appRow() const { return appRow_; }
     SettingRow* inputRow() const { return inputRow_; }
     SettingRow* outputRow() const { return outputRow_; }
@@ -64,6 +67,7 @@ private:
 
     StatusPill* pill_ = nullptr;
     PreviewCard* preview_ = nullptr;
+    LevelMeters* meters_ = nullptr; // under the preview while a take records
     SettingRow* appRow_ = nullptr;
     SettingRow* inputRow_ = nullptr;
     SettingRow* outputRow_ = nullptr;

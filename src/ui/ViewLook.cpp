@@ -15,6 +15,8 @@ ViewState ViewState::read(const Recorder& rec)
     s.hasPreview = rec.preview().has_value();
     s.recordingSelf = rec.recordingSelf();
     s.selectedSourceName = rec.selectedSourceName();
+    s.selectedMicName = rec.selectedMicName();
+    s.micMuted = rec.muteMyVoice();
     s.awaitsDesktopChoice = rec.previewAwaitsDesktopChoice();
     s.sourceIsScreen = rec.sourceID() == SourceID::screen;
     s.hasLastFile = rec.lastFile().has_value();
@@ -126,6 +128,8 @@ ViewLook viewLook(const ViewState& s)
     v.placeholder = placeholderLook(s);
     if (recording)
         v.recBadge = (s.paused ? "PAUSED " : "REC ") + Recorder::format(s.elapsed);
+    if (recording)
+        v.meters = MetersLook{s.selectedSourceName, s.selectedMicName, s.paused, s.micMuted};
     if (recording)
         v.border = s.paused ? BorderLook{Tone::orange, 0.8, 2} : BorderLook{Tone::red, 0.8, 2};
     v.sourceMenuEnabled = !busy;

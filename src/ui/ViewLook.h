@@ -28,6 +28,8 @@ struct ViewState {
     bool awaitsDesktopChoice = false;
     bool sourceIsScreen = false;
     QString selectedSourceName;
+    QString selectedMicName;
+    bool micMuted = false; // "Mute My Voice"
     bool hasLastFile = false;
     std::optional<QString> message;
     QString videoPlayerName; // the desktop's default video player, or empty
@@ -64,10 +66,20 @@ struct BigButtonLook {
     QString toolTip;
 };
 
+// The two level meters under the preview while a take records: the
+// application's sound and the microphone, each named as its row names it.
+struct MetersLook {
+    QString applicationName;
+    QString microphoneName;
+    bool paused = false;   // nothing goes into the movie: empty, dimmed, not refreshed
+    bool micMuted = false; // the microphone's meter says so instead of showing silence
+};
+
 struct ViewLook {
     PillLook pill;
     std::optional<PlaceholderLook> placeholder; // none while a preview is shown
     std::optional<QString> recBadge;            // only while recording
+    std::optional<MetersLook> meters;           // only while recording
     BorderLook border;
     bool sourceMenuEnabled = true; // the App row
     bool micMenuEnabled = true;    // the Input row; the Output row is always enabled

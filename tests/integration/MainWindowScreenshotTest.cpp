@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
 #include "ui/BigButton.h"
+#include "ui/LevelMeters.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewCard.h"
 #include "ui/RecorderView.h"
@@ -109,6 +110,21 @@ TEST(MainWindowScreenshot, IdleWithALivePreviewThenRecording)
     EXPECT_GT(border.red(), 150) << describe(border);
     EXPECT_LT(border.green(), 110) << describe(border);
     EXPECT_LT(border.blue(), 110) << describe(border);
+    // At the window's width, with the desktop's own font, every button's
+    // title shows whole, and the meters' words fit where their bars are.
+    for (const BigButton* button : view.findChildren<BigButton*>())
+        EXPECT_EQ(button->shownTitle().toStdString(), button->title().toStdString());
+    const LevelMeters& meters = *view.levelMeters();
+    ASSERT_TRUE(meters.isVisible());
+    for (const auto meter : {LevelMeters::Meter::application, LevelMeters::Meter::microphone})
+        for (const char* words : {"Muted", "Not recorded"})
+            EXPECT_GE(meters.parts(meter).bar.width(), meters.fontMetrics().horizontalAdvance(words)) << words;
+    // An hour-long take's time too.
+    reports(rec).setElapsed(3 * 3600 + 59 * 60 + 59);
+    testenv::spin(50ms);
+    EXPECT_EQ(view.recordButton()->shownTitle().toStdString(), view.recordButton()->title().toStdString());
+    reports(rec).setElapsed(65);
+    testenv::spin(50ms);
     // The badge sits over the picture's top-left corner: white text on dark.
     const QPoint badge = view.previewCard()->mapTo(&window, QPoint(14, 14));
     EXPECT_LT(recording.pixelColor(badge).lightness(), 90) << describe(recording.pixelColor(badge));

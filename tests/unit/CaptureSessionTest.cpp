@@ -1,4 +1,5 @@
 #include "capture/CaptureSession.h"
+#include "capture/SoundLevels.h"
 #include "platform/audio/AudioCaptureService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/PlatformError.h"
@@ -344,8 +345,11 @@ TEST_F(CaptureSessionTest, WithoutTheMicrophoneNoneIsCapturedAndItsTrackStaysEmp
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
     play(session, t0, 0, 1);
+    const SoundLevels levels = session.takeLevels();
     testenv::run(session.stop());
 
+    EXPECT_FALSE(levels.microphone.has_value()) << "no meter reading for a microphone not recorded";
+    EXPECT_NEAR(levels.application.value_or(0), 0.5, 0.01);
     EXPECT_EQ(feed->microphoneStreams, 0);
     EXPECT_EQ(session.micSamples(), 0);
     const auto streams = movieprobe::streams(session.url());
@@ -485,6 +489,52 @@ TEST_F(CaptureSessionTest, StartFailsWithTheWritersOrThePlatformsError)
 }
 
 } // namespace
+
+// The meters read each sound where it goes into the sum and the tracks: the
+// tones' peak of 0.5, the microphone silent while muted, nothing while paused.
+TEST_F(CaptureSessionTest, TheLevelsAreThoseOfTheSoundAsItGoesIntoTheMovie)
+{
+    constexpr float kTonePeak = 0.5f;
+    constexpr float kNear = 0.01f;
+    CaptureSession session(services, path("levels.mp4"), kWidth, kHeight,
+                           CaptureSession::Output{true, path("levels-tracks.mp4")});
+    start(session);
+    const SoundLevels before = session.takeLevels();
+    EXPECT_EQ(before.application, 0.0f) << "nothing goes in before the first picture";
+    EXPECT_EQ(before.microphone, 0.0f);
+
+    playNow(0.3, 40, 440);
+    session.videoTimeNow(); // waits for the queue
+    const SoundLevels heard = session.takeLevels();
+    EXPECT_NEAR(heard.application.value_or(0), kTonePeak, kNear);
+    EXPECT_NEAR(heard.microphone.value_or(0), kTonePeak, kNear);
+
+    session.setMicMuted(true);
+    session.videoTimeNow();
+    session.takeLevels(); // what came before the mute
+    playNow(0.3, 40, 440);
+    session.videoTimeNow();
+    const SoundLevels muted = session.takeLevels();
+    EXPECT_NEAR(muted.application.value_or(0), kTonePeak, kNear);
+    EXPECT_EQ(muted.microphone, 0.0f) << "silenced as in the movie, yet recorded";
+    session.setMicMuted(false);
+
+    ASSERT_TRUE(session.pause());
+    session.takeLevels(); // what came before the pause
+    playNow(0.3, 40, 440);
+    session.videoTimeNow();
+    const SoundLevels paused = session.takeLevels();
+    EXPECT_EQ(paused.application, 0.0f) << "nothing goes in while paused";
+    EXPECT_EQ(paused.microphone, 0.0f);
+
+    ASSERT_TRUE(session.resume());
+    playNow(0.3, 40, 440);
+    session.videoTimeNow();
+    const SoundLevels resumed = session.takeLevels();
+    EXPECT_NEAR(resumed.application.value_or(0), kTonePeak, kNear);
+    EXPECT_NEAR(resumed.microphone.value_or(0), kTonePeak, kNear);
+    testenv::run(session.stop());
+}
 
 TEST_F(CaptureSessionTest, APausedTakeLeavesOutWhatCameWhilePausedAndGoesOnWithoutAGap)
 {

@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/BigButton.h"
 #include "ui/ElidedLabel.h"
+#include "ui/LevelMeters.h"
 #include "ui/PreviewCard.h"
 #include "ui/RecBadge.h"
 #include "ui/SettingRow.h"
@@ -112,6 +113,79 @@ TEST_F(RecorderViewTest, IdleWithoutRecordingsThenRecordingThenBackWithAMessage)
     EXPECT_FALSE(view.messageLabel()->isHidden());
     EXPECT_EQ(view.messageLabel()->fullText(), "Saved Mervane 2025-01-31 at 14.05.09.mp4 (1:05)");
     EXPECT_EQ(view.previewCard()->border().width, 1);
+}
+
+TEST_F(RecorderViewTest, TheLevelMetersShowWithATakeAndHideWithout)
+{
+    Recorder rec({});
+    RecorderView view(&rec);
+    view.resize(480, 740);
+    view.show();
+    LevelMeters& meters = *view.levelMeters();
+    EXPECT_TRUE(meters.isHidden()) << "idle";
+
+    reports(rec).setState(State::recording);
+    settle();
+    EXPECT_TRUE(meters.isVisible());
+    EXPECT_TRUE(meters.refreshing());
+    // Under the preview, above the rows.
+    EXPECT_GT(meters.y(), view.previewCard()->geometry().bottom());
+    EXPECT_LT(meters.geometry().bottom(), view.appRow()->mapTo(&view, QPoint(0, 0)).y());
+    EXPECT_EQ(meters.shownName(LevelMeters::Meter::application), rec.selectedSourceName());
+    EXPECT_EQ(meters.shows(LevelMeters::Meter::microphone), LevelMeters::Shows::level);
+
+    rec.setMuteMyVoice(true);
+    settle();
+    EXPECT_EQ(meters.shows(LevelMeters::Meter::microphone), LevelMeters::Shows::muted);
+    rec.setMuteMyVoice(false);
+    reports(rec).setPaused(true);
+    settle();
+    EXPECT_TRUE(meters.isVisible()) << "paused: shown, empty";
+    EXPECT_FALSE(meters.refreshing());
+    reports(rec).setPaused(false);
+    settle();
+    EXPECT_TRUE(meters.refreshing());
+
+    view.hide();
+    EXPECT_FALSE(meters.refreshing()) << "the window hidden";
+    view.show();
+    EXPECT_TRUE(meters.refreshing());
+
+    for (const State after : {State::saving, State::idle}) {
+        reports(rec).setState(after);
+        settle();
+        EXPECT_TRUE(meters.isHidden()) << Recorder::stateName(after).toStdString();
+        EXPECT_FALSE(meters.refreshing());
+    }
+}
+
+// Every part of the window lies inside it and gets at least the room its
+// text needs, at the window's width, while a long take records with a long
+// name and the meters shown.
+TEST_F(RecorderViewTest, EveryTextFitsAtTheWindowsWidthWhileRecording)
+{
+    Recorder rec({});
+    reports(rec).setState(State::recording);
+    reports(rec).setElapsed(3 * 3600 + 59 * 60 + 59);
+    RecorderView view(&rec);
+    view.resize(480, 740);
+    view.show();
+    settle();
+    ASSERT_TRUE(view.levelMeters()->isVisible());
+    for (QWidget* part : view.findChildren<QWidget*>()) {
+        if (!part->isVisible() || part->isWindow())
+            continue;
+        const QRect at(part->mapTo(&view, QPoint(0, 0)), part->size());
+        const std::string name = part->metaObject()->className();
+        EXPECT_TRUE(view.rect().contains(at)) << name;
+        EXPECT_GE(part->width(), part->minimumSizeHint().width()) << name;
+    }
+    // The buttons' titles whole, not shortened.
+    for (const BigButton* button : {view.recordButton(), view.pauseButton(), view.playButton()})
+        EXPECT_EQ(button->shownTitle().toStdString(), button->title().toStdString());
+    const QFontMetrics fm = view.levelMeters()->fontMetrics();
+    for (const auto meter : {LevelMeters::Meter::application, LevelMeters::Meter::microphone})
+        EXPECT_GE(view.levelMeters()->parts(meter).bar.width(), fm.horizontalAdvance("Not recorded"));
 }
 
 TEST_F(RecorderViewTest, ALongMessageIsShortenedInTheMiddleOnOneLine)
