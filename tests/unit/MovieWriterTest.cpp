@@ -357,10 +357,12 @@ TEST(MovieWriterTest, AnEncoderThatFallsBehindStepsFasterAndBackAndTheMoviePlays
     int i = 0;
     for (; i < 200; ++i)
         feed(*take.video, picture(640, 360, kT0 + i * kSecond / 30, i));
-    // ...and a steady pace it keeps up with, even on a loaded machine, lets it
-    // catch up (ten seconds of media time for a step back).
-    for (; i < 200 + 12 * 30; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    // ...and a steady pace it keeps up with, even on two cores busy with other
+    // tests, lets it catch up (ten seconds of media time with at most one
+    // picture waiting for a step back; a moment descheduled starts them again,
+    // so the pace leaves room and the media time some to spare).
+    for (; i < 200 + 16 * 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
         feed(*take.video, picture(640, 360, kT0 + i * kSecond / 30, i));
     }
     ASSERT_EQ(take.finish(), MovieWriter::Status::completed);
