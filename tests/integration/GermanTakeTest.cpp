@@ -169,7 +169,11 @@ TEST_F(GermanTakeTest, ATakeInAGermanSessionSpeaksGermanAndTheMovieHoldsTheGerma
     const std::optional<MervaneProcess::Launch> notRecording = app->launchWith({"--stop"}, kAnswerTimeout);
     ASSERT_TRUE(notRecording.has_value());
     EXPECT_EQ(notRecording->exitCode, 1);
-    EXPECT_EQ(notRecording->err, "mervane: keine Aufnahme läuft\n");
+    // Its last line: Qt 6.8 first warns that the C library has no German
+    // locale here, which the session does not need.
+    EXPECT_TRUE(notRecording->err.endsWith(QString::fromUtf8("\nmervane: keine Aufnahme läuft\n")) ||
+                notRecording->err == QString::fromUtf8("mervane: keine Aufnahme läuft\n"))
+        << notRecording->err.toStdString();
     const std::optional<MervaneProcess::Launch> status = app->launchWith({"--status"}, kAnswerTimeout);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->out, "idle\n");
