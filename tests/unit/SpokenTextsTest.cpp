@@ -28,6 +28,15 @@ struct LanguageCase {
     QString screen;
 };
 
+// What the program has always said, for the C locale and English ones alike.
+const std::vector<QString> kEnglishSaved = {"Saved. zero seconds.",
+                                            "Saved. one second.",
+                                            "Saved. five seconds.",
+                                            "Saved. one minute, five seconds.",
+                                            "Saved. one hour, one minute, one second.",
+                                            "Saved. one hour, twenty-one minutes, twenty-one seconds.",
+                                            "Saved. two hours, two minutes, two seconds."};
+
 class SpokenTextsInEachLanguage : public testing::TestWithParam<LanguageCase> {};
 
 TEST_P(SpokenTextsInEachLanguage, SpellTheNumbersInTheLanguagesOwnGrammar)
@@ -49,18 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The C locale and English speak the program's own words, as they always have.
         LanguageCase{"C",
                      "en",
-                     {"Saved. zero seconds.", "Saved. one second.", "Saved. five seconds.",
-                      "Saved. one minute, five seconds.", "Saved. one hour, one minute, one second.",
-                      "Saved. one hour, twenty-one minutes, twenty-one seconds.",
-                      "Saved. two hours, two minutes, two seconds."},
+                     kEnglishSaved,
                      "Recording ChatGPT.",
                      "Recording the entire screen."},
         LanguageCase{"en_GB",
                      "en",
-                     {"Saved. zero seconds.", "Saved. one second.", "Saved. five seconds.",
-                      "Saved. one minute, five seconds.", "Saved. one hour, one minute, one second.",
-                      "Saved. one hour, twenty-one minutes, twenty-one seconds.",
-                      "Saved. two hours, two minutes, two seconds."},
+                     kEnglishSaved,
                      "Recording ChatGPT.",
                      "Recording the entire screen."},
         // Stunde, Minute and Sekunde are feminine: "eine"; ICU's soft hyphens
