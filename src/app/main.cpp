@@ -92,8 +92,9 @@ int printed(const platform::InstanceAnswer& answer)
 {
     if (!answer.text.isEmpty())
         std::fprintf(answer.done ? stdout : stderr, "%s\n",
-                     qPrintable(answer.done ? answer.text
-                                            : translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: %1")).arg(answer.text)));
+                     qPrintable(answer.done
+                                    ? answer.text
+                                    : translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: %1")).arg(answer.text)));
     return answer.done ? 0 : 1;
 }
 
@@ -107,11 +108,12 @@ int sendToRunningInstance(platform::SingleInstance& instance, platform::Instance
 {
     if (const std::optional<platform::InstanceAnswer> answer = instance.send(command, answerTimeout(command)))
         return printed(*answer);
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(translated(QT_TRANSLATE_NOOP(
-                                           "CommandLine",
-                                           "mervane: the running program did not answer in time; --%1 was not carried out"))
-                                .arg(QString::fromUtf8(platform::commandWord(command)))));
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(translated(QT_TRANSLATE_NOOP(
+                                  "CommandLine",
+                                  "mervane: the running program did not answer in time; --%1 was not carried out"))
+                       .arg(QString::fromUtf8(platform::commandWord(command)))));
     return 1;
 }
 
@@ -148,10 +150,10 @@ int main(int argc, char** argv)
         if (options.command && !LaunchOptions::launchesProgram(*options.command))
             return sendWithoutLaunching(*options.command);
         if (!displayGiven(arguments)) {
-            std::fprintf(
-                stderr, "%s\n",
-                qPrintable(translated(QT_TRANSLATE_NOOP(
-                    "CommandLine", "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)"))));
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(translated(QT_TRANSLATE_NOOP(
+                             "CommandLine",
+                             "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)"))));
             return kNoDisplayExitCode;
         }
     }
@@ -173,8 +175,8 @@ int main(int argc, char** argv)
         if (instance.forwardReopen(kForwardTimeout, platform::SingleInstance::launchActivationToken()))
             return 0;
         std::fprintf(stderr, "%s\n",
-                     qPrintable(translated(
-                         QT_TRANSLATE_NOOP("CommandLine", "mervane: another instance holds the lock but does not answer"))));
+                     qPrintable(translated(QT_TRANSLATE_NOOP(
+                         "CommandLine", "mervane: another instance holds the lock but does not answer"))));
         return 1;
     }
 

@@ -107,8 +107,8 @@ Speaker::Speaker(std::shared_ptr<platform::SpeechEngine> engine, const QLocale& 
     if (engine_) {
         // The user's language when a translation and a voice both have it.
         if (std::shared_ptr<const QTranslator> catalogue = platform::Catalogue::load(locale, catalogueFolder)) {
-            const auto voices =
-                VoiceChoice::forLanguage(engine_->voices(), catalogue->language(), QString(locale.name()).replace('_', '-'));
+            const auto voices = VoiceChoice::forLanguage(engine_->voices(), catalogue->language(),
+                                                         QString(locale.name()).replace('_', '-'));
             if (!voices.empty()) {
                 voice_ = voices.front();
                 texts_ = SpokenTexts(catalogue);

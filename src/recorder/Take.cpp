@@ -333,9 +333,9 @@ QCoro::Task<> Take::start()
                                            DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
 
         // The opening words name the source.
-        const QString openingText =
-            speaker_.words(source == "screen" ? platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording the entire screen.")}
-                                              : platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording %1."), shortName});
+        const QString openingText = speaker_.words(
+            source == "screen" ? platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording the entire screen.")}
+                               : platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording %1."), shortName});
 
         // A failed rendering only leaves the opening words out.
         auto rendering = speaker_.render(openingText);
@@ -446,8 +446,9 @@ void Take::startFailed(const std::exception& error)
     sink_.setState(TakeState::idle);
     sink_.setMessage(errorDescription(error));
     const auto* rec = dynamic_cast<const RecError*>(&error);
-    speaker_.announce(speaker_.words(rec && rec->spoken ? *rec->spoken
-                                                        : platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I couldn't start recording.")}));
+    speaker_.announce(speaker_.words(
+        rec && rec->spoken ? *rec->spoken
+                           : platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I couldn't start recording.")}));
 }
 
 void Take::openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text)

@@ -97,7 +97,8 @@ protected:
     // The words of the log's "speak:" line that begins with `start`; "" when none.
     static QString spokenLine(const QString& start)
     {
-        const QRegularExpression said("speak: \"(" + QRegularExpression::escape(start) + "[^\"]*)\" \\(voice ([^)]*)\\)");
+        const QRegularExpression said("speak: \"(" + QRegularExpression::escape(start) +
+                                      "[^\"]*)\" \\(voice ([^)]*)\\)");
         for (const QString& line : testenv::logLines())
             if (const QRegularExpressionMatch m = said.match(line); m.hasMatch())
                 return m.captured(1) + "|" + m.captured(2);
@@ -129,7 +130,9 @@ TEST_F(GermanTakeTest, ATakeInAGermanSessionSpeaksGermanAndTheMovieHoldsTheGerma
     EXPECT_EQ(spokenLine("Aufnahme"), "Aufnahme von ChatGPT.|German");
     const QStringList closing = spokenLine("Gespeichert.").split('|');
     ASSERT_EQ(closing.size(), 2) << testenv::logLines().join('\n').toStdString();
-    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^Gespeichert\\. (drei|vier|fünf) Sekunden\\.$")).match(closing[0]).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^Gespeichert\\. (drei|vier|fünf) Sekunden\\.$"))
+                    .match(closing[0])
+                    .hasMatch())
         << closing[0].toStdString();
     EXPECT_EQ(closing[1], "German");
 
@@ -150,8 +153,9 @@ TEST_F(GermanTakeTest, ATakeInAGermanSessionSpeaksGermanAndTheMovieHoldsTheGerma
     EXPECT_NEAR(movieprobe::firstLoudTime(sound, 1, kSpeechThreshold), opening + openingWords.lead, kFrameSeconds);
     const double from = closingAt - 0.05;
     const double heardClosing =
-        from + movieprobe::firstLoudTime(std::vector<float>(sound.begin() + size_t(from * movieprobe::kSampleRate), sound.end()), 1,
-                                         kSpeechThreshold);
+        from + movieprobe::firstLoudTime(
+                   std::vector<float>(sound.begin() + size_t(from * movieprobe::kSampleRate), sound.end()), 1,
+                   kSpeechThreshold);
     EXPECT_NEAR(heardClosing, closingAt + closingWords.lead, kFrameSeconds);
     EXPECT_NEAR(movieprobe::lastLoudTime(sound, 1, kSpeechThreshold), closingAt + closingWords.end, 2 * kFrameSeconds);
     const std::vector<float> heard(sound.begin() + size_t(from * movieprobe::kSampleRate), sound.end());

@@ -56,16 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SpokenTextsInEachLanguage,
     testing::Values(
         // The C locale and English speak the program's own words, as they always have.
-        LanguageCase{"C",
-                     "en",
-                     kEnglishSaved,
-                     "Recording ChatGPT.",
-                     "Recording the entire screen."},
-        LanguageCase{"en_GB",
-                     "en",
-                     kEnglishSaved,
-                     "Recording ChatGPT.",
-                     "Recording the entire screen."},
+        LanguageCase{"C", "en", kEnglishSaved, "Recording ChatGPT.", "Recording the entire screen."},
+        LanguageCase{"en_GB", "en", kEnglishSaved, "Recording ChatGPT.", "Recording the entire screen."},
         // Stunde, Minute and Sekunde are feminine: "eine"; ICU's soft hyphens
         // inside "einundzwanzig" are gone.
         LanguageCase{"de_DE",
@@ -110,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "it",
                      {"Salvato. zero secondi.", "Salvato. un secondo.", "Salvato. cinque secondi.",
                       "Salvato. un minuto, cinque secondi.", "Salvato. un'ora, un minuto, un secondo.",
-                      "Salvato. un'ora, ventun minuti, ventun secondi.",
-                      "Salvato. due ore, due minuti, due secondi."},
+                      "Salvato. un'ora, ventun minuti, ventun secondi.", "Salvato. due ore, due minuti, due secondi."},
                      "Registrazione di ChatGPT.",
                      "Registrazione dell'intero schermo."}));
 

@@ -80,8 +80,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments)
             return LaunchOptions{Action::version, std::nullopt, {}};
         if (isOneOf(argument, kQtOptionsWithValue)) {
             if (i + 1 == arguments.size())
-                return refuse(translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: option '%1' needs a value"))
-                                  .arg(argument));
+                return refuse(
+                    translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: option '%1' needs a value")).arg(argument));
             ++i; // Qt's, with its value
             continue;
         }
@@ -94,17 +94,18 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments)
                 return refuse(
                     translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: '%1' is no option; did you mean '--%1'?"))
                         .arg(argument));
-            return refuse(argument.startsWith('-') ? unknownOption(argument)
-                                                   : translated(QT_TRANSLATE_NOOP(
-                                                                    "CommandLine", "mervane: unexpected argument '%1'"))
-                                                         .arg(argument));
+            return refuse(
+                argument.startsWith('-')
+                    ? unknownOption(argument)
+                    : translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: unexpected argument '%1'")).arg(argument));
         }
         const std::optional<InstanceCommand> command = commandNamed(argument.mid(2).toUtf8());
         if (!command)
             return refuse(unknownOption(argument));
         if (options.command && *options.command != *command)
-            return refuse(translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: '--%1' and '%2' cannot be given together"))
-                              .arg(QString::fromUtf8(commandWord(*options.command)), argument));
+            return refuse(
+                translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: '--%1' and '%2' cannot be given together"))
+                    .arg(QString::fromUtf8(commandWord(*options.command)), argument));
         options.command = command;
     }
     return options;
