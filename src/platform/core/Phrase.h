@@ -16,8 +16,6 @@ struct Phrase {
 
     // The sentence as the program says it in English.
     QString english() const;
-
-    friend bool operator==(const Phrase& a, const Phrase& b) { return a.english() == b.english(); }
 };
 
 // The catalogue context of every spoken sentence.
