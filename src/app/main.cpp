@@ -1,3 +1,4 @@
+#include "platform/core/Catalogue.h"
 #include "platform/core/HeapSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Version.h"
@@ -10,10 +11,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -26,6 +30,24 @@ constexpr auto kForwardTimeout = 5s;
 constexpr auto kStartAnswerTimeout = 15s;
 constexpr int kNoInstanceExitCode = 1;
 constexpr int kNoDisplayExitCode = 1;
+
+const char* const kContext = "CommandLine";
+
+QString translated(const char* source)
+{
+    return QCoreApplication::translate(kContext, source);
+}
+
+// The user's language for every text the program shows or prints, when the
+// program has a translation into it; the application object owns it once
+// installed. Log lines stay English.
+void installCatalogue()
+{
+    if (std::unique_ptr<QTranslator> catalogue = platform::Catalogue::load(QLocale::system())) {
+        catalogue->setParent(QCoreApplication::instance());
+        QCoreApplication::installTranslator(catalogue.release());
+    }
+}
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -41,13 +63,13 @@ std::optional<int> answeredInformationOption(const LaunchOptions& options)
 {
     switch (options.action) {
     case LaunchOptions::Action::help:
-        std::fputs(LaunchOptions::usage(), stdout);
+        std::fputs(qPrintable(LaunchOptions::usage()), stdout);
         return 0;
     case LaunchOptions::Action::version:
         std::printf("mervane %s\n", platform::version());
         return 0;
     case LaunchOptions::Action::usageError:
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(options.error), LaunchOptions::usage());
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(options.error), qPrintable(LaunchOptions::usage()));
         return LaunchOptions::kUsageExitCode;
     case LaunchOptions::Action::run:
         return std::nullopt;
@@ -69,7 +91,10 @@ bool displayGiven(const QStringList& arguments)
 int printed(const platform::InstanceAnswer& answer)
 {
     if (!answer.text.isEmpty())
-        std::fprintf(answer.done ? stdout : stderr, answer.done ? "%s\n" : "mervane: %s\n", qPrintable(answer.text));
+        std::fprintf(answer.done ? stdout : stderr, "%s\n",
+                     qPrintable(answer.done
+                                    ? answer.text
+                                    : translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: %1")).arg(answer.text)));
     return answer.done ? 0 : 1;
 }
 
@@ -83,20 +108,25 @@ int sendToRunningInstance(platform::SingleInstance& instance, platform::Instance
 {
     if (const std::optional<platform::InstanceAnswer> answer = instance.send(command, answerTimeout(command)))
         return printed(*answer);
-    std::fprintf(stderr, "mervane: the running program did not answer in time; --%s was not carried out\n",
-                 platform::commandWord(command).constData());
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(translated(QT_TRANSLATE_NOOP(
+                                  "CommandLine",
+                                  "mervane: the running program did not answer in time; --%1 was not carried out"))
+                       .arg(QString::fromUtf8(platform::commandWord(command)))));
     return 1;
 }
 
 // A command that needs the program running, sent without a desktop of our
 // own (a terminal, a desktop's custom shortcut): the exit code.
-int sendWithoutLaunching(int argc, char** argv, platform::InstanceCommand command)
+int sendWithoutLaunching(platform::InstanceCommand command)
 {
-    QCoreApplication core(argc, argv);
     platform::SingleInstance instance(platform::SingleInstance::defaultPath());
     if (!instance.anotherRuns()) {
-        std::fprintf(stderr, "mervane: not running (--%s needs the running program)\n",
-                     platform::commandWord(command).constData());
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(translated(QT_TRANSLATE_NOOP("CommandLine",
+                                                             "mervane: not running (--%1 needs the running program)"))
+                                    .arg(QString::fromUtf8(platform::commandWord(command)))));
         return kNoInstanceExitCode;
     }
     return sendToRunningInstance(instance, command);
@@ -106,17 +136,29 @@ int sendWithoutLaunching(int argc, char** argv, platform::InstanceCommand comman
 int main(int argc, char** argv)
 {
     platform::settleHeapForLongTakes();
-    const LaunchOptions options = LaunchOptions::parse(argumentsOf(argc, argv));
-    if (const std::optional<int> exitCode = answeredInformationOption(options))
-        return *exitCode;
-    if (options.command && !LaunchOptions::launchesProgram(*options.command))
-        return sendWithoutLaunching(argc, argv, *options.command);
-
-    if (!displayGiven(argumentsOf(argc, argv))) {
-        std::fprintf(stderr, "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
-        return kNoDisplayExitCode;
+    const QStringList arguments = argumentsOf(argc, argv);
+    LaunchOptions options;
+    {
+        // What is answered without a desktop is answered in the user's
+        // language too, for which Qt wants an application object: one of its
+        // own, gone before the window's is made.
+        QCoreApplication terminal(argc, argv);
+        installCatalogue();
+        options = LaunchOptions::parse(arguments);
+        if (const std::optional<int> exitCode = answeredInformationOption(options))
+            return *exitCode;
+        if (options.command && !LaunchOptions::launchesProgram(*options.command))
+            return sendWithoutLaunching(*options.command);
+        if (!displayGiven(arguments)) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(translated(QT_TRANSLATE_NOOP(
+                             "CommandLine",
+                             "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)"))));
+            return kNoDisplayExitCode;
+        }
     }
     QApplication app(argc, argv);
+    installCatalogue();
     QApplication::setOrganizationName("Mervane");
     QApplication::setApplicationName("Mervane");
     QApplication::setApplicationVersion(platform::version());
@@ -132,7 +174,9 @@ int main(int argc, char** argv)
             return sendToRunningInstance(instance, *options.command);
         if (instance.forwardReopen(kForwardTimeout, platform::SingleInstance::launchActivationToken()))
             return 0;
-        std::fprintf(stderr, "mervane: another instance holds the lock but does not answer\n");
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(translated(QT_TRANSLATE_NOOP(
+                         "CommandLine", "mervane: another instance holds the lock but does not answer"))));
         return 1;
     }
 

@@ -2,13 +2,12 @@
 
 #include "audio/SayWaiter.h"
 #include "audio/VoiceChoice.h"
+#include "platform/core/Catalogue.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/PlatformError.h"
 #include "platform/desktop/Paths.h"
 #include "platform/media/CafWriter.h"
-
-#include <unicode/rbnf.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +20,6 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 
-#include <cmath>
 #include <mutex>
 
 namespace {
@@ -30,7 +28,6 @@ constexpr std::chrono::milliseconds kSayLimitMs{6000};
 const char* const kFilePrefix = "Mervane-say-";
 const char* const kFileSuffix = ".caf";
 const char* const kNoVoiceLanguage = "en-US";
-constexpr double kLargestSeconds = 1e15; // beyond this a whole number of seconds no longer fits
 
 QString quoted(const QString& text)
 {
@@ -75,25 +72,6 @@ struct RenderCall {
     QPromise<void> ended;
 };
 
-QString countInWords(int64_t count)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RuleBasedNumberFormat formatter(icu::URBNF_SPELLOUT, icu::Locale("en_US"), status);
-    if (U_FAILURE(status)) // U_USING_DEFAULT_WARNING is not a failure
-        return QString::number(count);
-    icu::UnicodeString words;
-    icu::FieldPosition position;
-    formatter.format(count, words, position);
-    if (words.isEmpty())
-        return QString::number(count);
-    return QString(reinterpret_cast<const QChar*>(words.getBuffer()), words.length());
-}
-
-QString part(int64_t count, const QString& unit)
-{
-    return countInWords(count) + " " + unit + (count == 1 ? "" : "s");
-}
-
 } // namespace
 
 // Engine reports arrive on the engine's threads; they reach the Speaker only
@@ -118,13 +96,32 @@ struct Speaker::ReportTarget {
 };
 
 Speaker::Speaker(std::shared_ptr<platform::SpeechEngine> engine, QObject* parent)
+    : Speaker(std::move(engine), QLocale::system(), platform::Catalogue::folder(), parent)
+{
+}
+
+Speaker::Speaker(std::shared_ptr<platform::SpeechEngine> engine, const QLocale& locale, const QString& catalogueFolder,
+                 QObject* parent)
     : QObject(parent), engine_(std::move(engine)), reports_(std::make_shared<ReportTarget>())
 {
     if (engine_) {
-        const QLocale locale = QLocale::system();
-        const QString preferred = VoiceChoice::preferredTag(QLocale::languageToCode(locale.language()), locale.name());
-        const auto english = VoiceChoice::candidates(engine_->voices(), preferred);
-        voice_ = english.empty() ? engine_->voiceForLanguage(kNoVoiceLanguage) : english.front();
+        // The user's language when a translation and a voice both have it.
+        if (std::shared_ptr<const QTranslator> catalogue = platform::Catalogue::load(locale, catalogueFolder)) {
+            const auto voices = VoiceChoice::forLanguage(engine_->voices(), catalogue->language(),
+                                                         QString(locale.name()).replace('_', '-'));
+            if (!voices.empty()) {
+                voice_ = voices.front();
+                texts_ = SpokenTexts(catalogue);
+            }
+            Log::write("speech in " + (voices.empty() ? QString("English: no voice for ") : QString()) +
+                       catalogue->language());
+        }
+        if (!voice_) {
+            const QString preferred =
+                VoiceChoice::preferredTag(QLocale::languageToCode(locale.language()), locale.name());
+            const auto english = VoiceChoice::candidates(engine_->voices(), preferred);
+            voice_ = english.empty() ? engine_->voiceForLanguage(kNoVoiceLanguage) : english.front();
+        }
     }
     reports_->speaker = this;
 }
@@ -223,22 +220,8 @@ QCoro::Task<std::optional<QString>> Speaker::render(QString text)
 
 QString Speaker::spokenDuration(double seconds)
 {
-    // Halves away from zero.
-    const int64_t n = std::isfinite(seconds) && std::fabs(seconds) < kLargestSeconds ? std::llround(seconds) : 0;
-    const int64_t hours = n / 3600;
-    const int64_t minutes = n / 60 - hours * 60;
-    const int64_t secs = n - (n / 60) * 60;
-    // Only the parts that are not zero; "0 seconds" when all are.
-    QStringList parts;
-    if (n >= 3600)
-        parts << part(hours, "hour");
-    if (minutes > 0)
-        parts << part(minutes, "minute");
-    if (secs > 0 || parts.isEmpty())
-        parts << part(secs, "second");
-    return parts.join(", ");
+    return SpokenTexts().duration(seconds);
 }
-
 
 void Speaker::finishWaiters()
 {

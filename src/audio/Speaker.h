@@ -1,7 +1,10 @@
 #pragma once
 
+#include "audio/SpokenTexts.h"
+#include "platform/core/Phrase.h"
 #include "platform/speech/SpeechEngine.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 
@@ -17,10 +20,16 @@ class SayWaiter;
 // The recorder's voice: speaks announcements aloud and renders them to audio
 // files for the mixer. Main thread only, except spokenDuration. A Speaker
 // without an engine is mute: say returns at once and render gives no file.
+// It speaks the user's language when the program has a translation into it
+// and the engine a voice for it, English otherwise.
 class Speaker : public QObject {
     Q_OBJECT
 public:
+    // In the language of the user's locale.
     explicit Speaker(std::shared_ptr<platform::SpeechEngine> engine, QObject* parent = nullptr);
+    // In the language of `locale`, with the translations in `catalogueFolder`.
+    Speaker(std::shared_ptr<platform::SpeechEngine> engine, const QLocale& locale, const QString& catalogueFolder,
+            QObject* parent = nullptr);
     ~Speaker() override;
 
     // Speaks the text; returns when it has been heard, or 6 s after it began at
@@ -44,6 +53,11 @@ public:
     // English words for a whole number of seconds: "one minute, five seconds".
     static QString spokenDuration(double seconds);
 
+    // The words this Speaker says, in its voice's language.
+    const SpokenTexts& texts() const { return texts_; }
+    // The sentence in its voice's language.
+    QString words(const platform::Phrase& phrase) const { return texts_.phrase(phrase); }
+
     // The chosen voice; none means the engine's default.
     const std::optional<platform::SpeechVoice>& voice() const { return voice_; }
 
@@ -55,6 +69,7 @@ private:
     std::shared_ptr<platform::SpeechEngine> engine_;
     std::vector<std::shared_ptr<SayWaiter>> waiters_;
     std::optional<platform::SpeechVoice> voice_;
+    SpokenTexts texts_;
     // Engine reports reach this Speaker through here; cleared when it dies.
     std::shared_ptr<ReportTarget> reports_;
 };

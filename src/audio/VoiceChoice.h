@@ -19,4 +19,13 @@ QString preferredTag(const QString& languageCode, const QString& localeIdentifie
 std::vector<platform::SpeechVoice> candidates(const std::vector<platform::SpeechVoice>& installed,
                                               const QString& preferred);
 
+// The voices for a translation's language (`language` as the catalogue names
+// it: "de", "pt_BR"), in the order they are tried: the user's own tag first
+// (`uiTag`, "de-AT"), then the translation's ("pt-BR"; "de" or "de-DE" for
+// "de"), then higher quality first; voices equal in all keep the engine's
+// order. Only voices of the translation's language: its words read by
+// another language's voice would be mangled.
+std::vector<platform::SpeechVoice> forLanguage(const std::vector<platform::SpeechVoice>& installed,
+                                               const QString& language, const QString& uiTag);
+
 } // namespace VoiceChoice

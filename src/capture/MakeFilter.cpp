@@ -70,7 +70,7 @@ FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window
             return FilterResult{screen.filterForPickedWindow(), 0, 0, true};
         if (candidates.isEmpty())
             throw RecError("No open " + app + " window on screen. Open it (not minimized) and try again.",
-                           "I can't find a " + app + " window.");
+                           platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I can't find a %1 window."), app});
         double best = -1;
         for (const platform::WindowInfo* w : candidates) {
             const double area = w->frame.width() * w->frame.height();

@@ -50,7 +50,7 @@ void DiskSpaceWatch::requireRoomToStart(const QStringList& folders, int64_t byte
             continue;
         throw RecError("Not enough free space in " + folder + ": " + sizeText(*free) + " free, a recording needs " +
                            sizeText(needed) + ". Free some space and try again.",
-                       QString("There is not enough free disk space to record."));
+                       platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "There is not enough free disk space to record.")});
     }
 }
 

@@ -57,7 +57,7 @@ constexpr auto kBusyPollInterval = 500ms;
 // PulseAudio has no microphone permission: access is always authorized.
 constexpr int kMicAuthorized = 3;
 
-const char* const kScreenAccessSpoken = "Please allow screen recording for Mervane.";
+const char* const kScreenAccessSpoken = QT_TRANSLATE_NOOP("Spoken", "Please allow screen recording for Mervane.");
 
 // What is wrong when the screen cannot be read, and what the user can do.
 QString screenAccessMessage(const std::exception& error)
@@ -317,7 +317,7 @@ QCoro::Task<> Take::start()
             Log::write("screen capture access error: " + errorDescription(e));
             if (services_.desktop)
                 services_.desktop->openPrivacy("Privacy_ScreenCapture");
-            throw RecError(screenAccessMessage(e), QString(kScreenAccessSpoken));
+            throw RecError(screenAccessMessage(e), platform::Phrase{kScreenAccessSpoken});
         }
 
         // What to capture, and the stream settings for it; a source the
@@ -328,7 +328,7 @@ QCoro::Task<> Take::start()
                 co_await bindDesktopChoice(filter);
             } catch (const platform::ScreenAccessError& e) {
                 Log::write("screen capture access error: " + errorDescription(e));
-                throw RecError(screenAccessMessage(e), QString(kScreenAccessSpoken));
+                throw RecError(screenAccessMessage(e), platform::Phrase{kScreenAccessSpoken});
             }
         }
         const QString source = choices_.sourceID();
@@ -340,8 +340,9 @@ QCoro::Task<> Take::start()
                                            DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
 
         // The opening words name the source.
-        const QString openingText =
-            source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
+        const QString openingText = speaker_.words(
+            source == "screen" ? platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording the entire screen.")}
+                               : platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording %1."), shortName});
 
         // A failed rendering only leaves the opening words out.
         auto rendering = speaker_.render(openingText);
@@ -452,7 +453,9 @@ void Take::startFailed(const std::exception& error)
     sink_.setState(TakeState::idle);
     sink_.setMessage(errorDescription(error));
     const auto* rec = dynamic_cast<const RecError*>(&error);
-    speaker_.announce(rec && rec->spoken ? *rec->spoken : QString("I couldn't start recording."));
+    speaker_.announce(speaker_.words(
+        rec && rec->spoken ? *rec->spoken
+                           : platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I couldn't start recording.")}));
 }
 
 void Take::openingAnnouncement(std::shared_ptr<CaptureSession> session, QString text)
@@ -544,7 +547,7 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
 
     // The closing words are spoken while the capture still runs, so they are
     // heard in the movie where they were said.
-    const QString closingText = "Saved. " + Speaker::spokenDuration(dur) + ".";
+    const QString closingText = speaker_.texts().saved(dur);
     bool spokeClosing = false;
     std::optional<QString> closingLeftOut;
     if (!note && startDate_) {
@@ -655,7 +658,7 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     if (!spokeClosing)
         speaker_.announce(closingText);
     if (endLost)
-        speaker_.announce("The end of the recording was lost.");
+        speaker_.announce(speaker_.words({QT_TRANSLATE_NOOP("Spoken", "The end of the recording was lost.")}));
     sink_.setState(TakeState::idle);
 }
 
@@ -752,7 +755,7 @@ void Take::saveFailed(const QString& description, const std::optional<QString>& 
     if (keptRaw)
         text += "\nThe recording is kept in " + *keptRaw + "; Mervane tries to save it again when it next starts.";
     sink_.setMessage(text);
-    speaker_.announce("Sorry, saving failed.");
+    speaker_.announce(speaker_.words({QT_TRANSLATE_NOOP("Spoken", "Sorry, saving failed.")}));
     sink_.setState(TakeState::idle);
 }
 

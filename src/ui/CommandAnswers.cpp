@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "recorder/Recorder.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <memory>
@@ -12,24 +13,32 @@ using platform::InstanceCommand;
 using State = Recorder::State;
 
 namespace {
-const QString kStillLaunching = "Mervane is still launching; try again in a moment";
-const QString kStillSaving = "Mervane is still saving the last recording";
-const QString kStillStarting = "the recording is still starting";
-const QString kNotRecording = "not recording";
-const QString kAlreadyRecording = "already recording";
-const QString kAlreadyPaused = "already paused";
-const QString kNotPaused = "not paused";
+const char* const kStillLaunching =
+    QT_TRANSLATE_NOOP("CommandAnswers", "Mervane is still launching; try again in a moment");
+const char* const kStillSaving = QT_TRANSLATE_NOOP("CommandAnswers", "Mervane is still saving the last recording");
+const char* const kStillStarting = QT_TRANSLATE_NOOP("CommandAnswers", "the recording is still starting");
+const char* const kNotRecording = QT_TRANSLATE_NOOP("CommandAnswers", "not recording");
+const char* const kAlreadyRecording = QT_TRANSLATE_NOOP("CommandAnswers", "already recording");
+const char* const kAlreadyPaused = QT_TRANSLATE_NOOP("CommandAnswers", "already paused");
+const char* const kNotPaused = QT_TRANSLATE_NOOP("CommandAnswers", "not paused");
 // A start that is still under way when its sender stops waiting (a desktop's
 // sharing dialog waits for the user): begun, not refused.
-const QString kStarting = "starting";
-const QString kCouldNotStart = "the recording could not start";
+const char* const kStarting = QT_TRANSLATE_NOOP("CommandAnswers", "starting");
+const char* const kCouldNotStart = QT_TRANSLATE_NOOP("CommandAnswers", "the recording could not start");
+
+// An answer in the running program's language. --status is not: scripts
+// read its state words.
+InstanceAnswer answered(bool done, const char* text)
+{
+    return {done, QCoreApplication::translate("CommandAnswers", text)};
+}
 } // namespace
 
 void CommandAnswers::answer(Recorder* recorder, InstanceCommand command, std::chrono::milliseconds answerWithin,
                             Reply reply)
 {
     if (!recorder) {
-        reply({false, kStillLaunching});
+        reply(answered(false, kStillLaunching));
         return;
     }
     // A script polls the status many times a second; the log keeps what changes things.
@@ -51,7 +60,7 @@ void CommandAnswers::answer(Recorder* recorder, InstanceCommand command, std::ch
         *pending = nullptr;
         send(answer);
     };
-    QTimer::singleShot(answerWithin, recorder, [once] { once({true, kStarting}); });
+    QTimer::singleShot(answerWithin, recorder, [once] { once(answered(true, kStarting)); });
     startAndAnswer(recorder, once);
 }
 
@@ -70,11 +79,11 @@ InstanceAnswer CommandAnswers::startOutcome(const Recorder& recorder)
     case State::saving: // begun, and already stopped by itself
         return {true, {}};
     case State::starting:
-        return {true, kStarting};
+        return answered(true, kStarting);
     case State::idle:
-        return {false, recorder.message().value_or(kCouldNotStart)};
+        return {false, recorder.message().value_or(answered(false, kCouldNotStart).text)};
     }
-    return {false, kCouldNotStart};
+    return answered(false, kCouldNotStart);
 }
 
 InstanceAnswer CommandAnswers::answerAtOnce(Recorder& recorder, InstanceCommand command)
@@ -92,7 +101,7 @@ InstanceAnswer CommandAnswers::answerAtOnce(Recorder& recorder, InstanceCommand 
     case InstanceCommand::resume:
         return pauseOrResume(recorder, command);
     }
-    return {false, kNotRecording};
+    return answered(false, kNotRecording);
 }
 
 QString CommandAnswers::status(const Recorder& recorder)
@@ -107,14 +116,14 @@ InstanceAnswer CommandAnswers::start(const Recorder& recorder)
 {
     switch (recorder.state()) {
     case State::starting:
-        return {false, kStillStarting};
+        return answered(false, kStillStarting);
     case State::recording:
-        return {false, kAlreadyRecording};
+        return answered(false, kAlreadyRecording);
     case State::idle:
     case State::saving:
-        return {false, kStillSaving};
+        return answered(false, kStillSaving);
     }
-    return {false, kStillSaving};
+    return answered(false, kStillSaving);
 }
 
 InstanceAnswer CommandAnswers::stop(Recorder& recorder)
@@ -124,13 +133,13 @@ InstanceAnswer CommandAnswers::stop(Recorder& recorder)
         recorder.stop();
         return {true, {}};
     case State::idle:
-        return {false, kNotRecording};
+        return answered(false, kNotRecording);
     case State::saving:
-        return {false, kStillSaving};
+        return answered(false, kStillSaving);
     case State::starting:
-        return {false, kStillStarting};
+        return answered(false, kStillStarting);
     }
-    return {false, kNotRecording};
+    return answered(false, kNotRecording);
 }
 
 InstanceAnswer CommandAnswers::toggle(Recorder& recorder)
@@ -139,12 +148,12 @@ InstanceAnswer CommandAnswers::toggle(Recorder& recorder)
     case State::recording:
         return stop(recorder);
     case State::starting:
-        return {false, kStillStarting};
+        return answered(false, kStillStarting);
     case State::idle:
     case State::saving:
-        return {false, kStillSaving};
+        return answered(false, kStillSaving);
     }
-    return {false, kStillSaving};
+    return answered(false, kStillSaving);
 }
 
 InstanceAnswer CommandAnswers::pauseOrResume(Recorder& recorder, InstanceCommand command)
@@ -153,17 +162,17 @@ InstanceAnswer CommandAnswers::pauseOrResume(Recorder& recorder, InstanceCommand
     switch (recorder.state()) {
     case State::recording:
         if (pausing && recorder.paused())
-            return {false, kAlreadyPaused};
+            return answered(false, kAlreadyPaused);
         if (!pausing && !recorder.paused())
-            return {false, kNotPaused};
+            return answered(false, kNotPaused);
         if (pausing ? recorder.pause() : recorder.resume())
             return {true, {}};
-        return {false, pausing ? kAlreadyPaused : kNotPaused};
+        return answered(false, pausing ? kAlreadyPaused : kNotPaused);
     case State::starting:
-        return {false, kStillStarting};
+        return answered(false, kStillStarting);
     case State::idle:
     case State::saving:
-        return {false, kNotRecording};
+        return answered(false, kNotRecording);
     }
-    return {false, kNotRecording};
+    return answered(false, kNotRecording);
 }

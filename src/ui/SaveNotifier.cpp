@@ -33,7 +33,7 @@ platform::Notification SaveNotifier::forSaveEnd(const QString& message, bool sav
     n.summary = message.section('\n', 0, 0);
     n.body = message.section('\n', 1);
     if (saved)
-        n.actions = {{kPlayAction, "Play"}, {kShowAction, "Show in Folder"}};
+        n.actions = {{kPlayAction, tr("Play")}, {kShowAction, tr("Show in Folder")}};
     return n;
 }
 

@@ -43,6 +43,29 @@ TEST(Install, PutsTheProgramItsDesktopEntryAndItsIconUnderThePrefix)
                                                      "\" date=\"\\d{4}-\\d{2}-\\d{2}\"/>")))
         << metainfo.toStdString();
     EXPECT_TRUE(testenv::readFile(prefix + "/share/man/man1/mervane.1").startsWith(".TH MERVANE 1"));
+
+    // The installed program finds its installed translations: its help is in
+    // the user's language, and in English for C and English locales.
+    const std::pair<const char*, const char*> helps[] = {
+        {"C", "Usage: mervane [OPTION]\n"},
+        {"en_US.UTF-8", "Usage: mervane [OPTION]\n"},
+        {"de_DE.UTF-8", "Aufruf: mervane [OPTION]\n"},
+        {"fr_FR.UTF-8", "Utilisation\u00a0: mervane [OPTION]\n"},
+        {"es_ES.UTF-8", "Uso: mervane [OPCIÓN]\n"},
+        {"pt_BR.UTF-8", "Uso: mervane [OPÇÃO]\n"},
+        {"it_IT.UTF-8", "Uso: mervane [OPZIONE]\n"},
+    };
+    for (const auto& [locale, firstLine] : helps) {
+        QProcess help;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(name);
+        env.insert("LANG", locale);
+        help.setProcessEnvironment(env);
+        help.start(prefix + "/bin/mervane", {"--help"});
+        ASSERT_TRUE(help.waitForFinished(10000)) << locale;
+        EXPECT_TRUE(QString::fromUtf8(help.readAllStandardOutput()).startsWith(QString::fromUtf8(firstLine))) << locale;
+    }
 }
 
 // --help and --version answer on a terminal with no desktop at all, and do not

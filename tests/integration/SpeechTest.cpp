@@ -216,3 +216,38 @@ TEST_F(SpeechTest, SpeechEndsAtOnceWhenTheSoundServerGoesAwayMidSentence)
 }
 
 } // namespace
+
+namespace {
+
+// The real espeak-ng has a voice for each shipped translation: the Speaker
+// speaks the translation's language with it, and what it renders is speech.
+TEST_F(SpeechTest, EachShippedLanguageIsSpokenByAVoiceOfThatLanguage)
+{
+    const struct {
+        const char* locale;
+        const char* voiceLanguage;
+        const char* saved; // after 65 s
+    } cases[] = {
+        {"C", "en-US", "Saved. one minute, five seconds."},
+        {"ja_JP", "en-US", "Saved. one minute, five seconds."}, // no translation
+        {"de_DE", "de", "Gespeichert. eine Minute, fünf Sekunden."},
+        {"fr_FR", "fr-FR", "Enregistré. une minute, cinq secondes."},
+        {"es_ES", "es", "Guardado. un minuto, cinco segundos."},
+        {"pt_BR", "pt-BR", "Salvo. um minuto, cinco segundos."},
+        {"it_IT", "it", "Salvato. un minuto, cinque secondi."},
+    };
+    auto engine = std::make_shared<platform::speech::EspeakEngine>();
+    for (const auto& c : cases) {
+        Speaker speaker(engine, QLocale(c.locale), MERVANE_TRANSLATIONS_DIR);
+        ASSERT_TRUE(speaker.voice().has_value()) << c.locale;
+        EXPECT_EQ(speaker.voice()->language, c.voiceLanguage) << c.locale;
+        const QString words = speaker.texts().saved(65);
+        EXPECT_EQ(words, QString::fromUtf8(c.saved)) << c.locale;
+        const std::optional<QString> url = QCoro::waitFor(speaker.render(words));
+        ASSERT_TRUE(url.has_value()) << c.locale;
+        QFile::remove(*url);
+        EXPECT_GT(renderedFrames(), kEspeakRate) << c.locale << ": more than a second of speech";
+    }
+}
+
+} // namespace

@@ -192,7 +192,7 @@ TEST_P(MakeFilterErrors, ThrowsTheTextsThatTellWhatToDo)
         ADD_FAILURE() << c.what << ": no error";
     } catch (const RecError& e) {
         EXPECT_EQ(e.message, c.message) << c.what;
-        EXPECT_EQ(e.spoken, c.spoken) << c.what;
+        EXPECT_EQ(e.spoken ? std::optional(e.spoken->english()) : std::nullopt, c.spoken) << c.what;
     }
 }
 

@@ -304,3 +304,34 @@ TEST_F(SpeakerTest, WithoutAnEngineSayReturnsAtOnceAndRenderGivesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A German user: German words in a German voice when the engine has one,
+// else the English words in an English voice, never German words read by an
+// English voice.
+TEST_F(SpeakerTest, TheUsersLanguageIsSpokenOnlyWithAVoiceOfIt)
+{
+    const SpeechVoice german{"gmw/de", "German", "de", 1};
+    const SpeechVoice english{"gmw/en-US", "English (America)", "en-US", 1};
+    const struct {
+        const char* what;
+        std::vector<SpeechVoice> installed;
+        SpeechVoice voice;
+        QString saved;
+        QString logged;
+    } cases[] = {
+        {"a German voice", {english, german}, german, "Gespeichert. fünf Sekunden.", "speech in de"},
+        {"no German voice", {english}, english, "Saved. five seconds.", "speech in English: no voice for de"},
+    };
+    for (const auto& c : cases) {
+        engine->installed = c.installed;
+        QFile::remove(Log::url());
+        Speaker speaker(engine, QLocale("de_DE"), MERVANE_TRANSLATIONS_DIR);
+        EXPECT_EQ(speaker.voice(), c.voice) << c.what;
+        EXPECT_EQ(speaker.texts().saved(5), c.saved) << c.what;
+        EXPECT_EQ(lastLogText(), c.logged) << c.what;
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Phrase.h"
 #include "platform/core/PlatformError.h"
 
 #include <QString>
@@ -8,15 +9,16 @@
 #include <stdexcept>
 
 // The program's error record: a text shown to the user (also the error's
-// description) and, optionally, a sentence to speak.
+// description) and, optionally, a sentence to speak, put into words in the
+// voice's language by the Speaker.
 struct RecError : std::runtime_error {
-    RecError(QString message, std::optional<QString> spoken = std::nullopt)
+    RecError(QString message, std::optional<platform::Phrase> spoken = std::nullopt)
         : std::runtime_error(message.toStdString()), message(std::move(message)), spoken(std::move(spoken))
     {
     }
 
     QString message;
-    std::optional<QString> spoken;
+    std::optional<platform::Phrase> spoken;
 };
 
 // The text a user is shown for any error: a RecError's or a platform error's

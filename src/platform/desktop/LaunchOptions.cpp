@@ -1,5 +1,7 @@
 #include "platform/desktop/LaunchOptions.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -7,7 +9,10 @@ namespace platform {
 
 namespace {
 
-constexpr char kUsage[] =
+const char* const kContext = "CommandLine";
+
+const char* const kUsage = QT_TRANSLATE_NOOP(
+    "CommandLine",
     "Usage: mervane [OPTION]\n"
     "Records an application's window or the entire screen with its sound and your voice.\n"
     "Launched while it runs, it brings its window forward; while it records, it stops\n"
@@ -22,7 +27,12 @@ constexpr char kUsage[] =
     "      --status   print the state and the elapsed time (\"recording 0:12\", \"idle\");\n"
     "                 ends with 1 when the program does not run\n"
     "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n";
+    "      --version  print the version and exit\n");
+
+QString translated(const char* source)
+{
+    return QCoreApplication::translate(kContext, source);
+}
 
 // Qt's own options, which QApplication takes out of the command line: those
 // that take a value, then those that stand alone. Anything else of one dash is
@@ -39,9 +49,14 @@ template <std::size_t N> bool isOneOf(const QString& argument, const std::array<
     return std::any_of(names.begin(), names.end(), [&](const char* name) { return argument == QLatin1String(name); });
 }
 
+QString unknownOption(const QString& argument)
+{
+    return translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: unknown option '%1'")).arg(argument);
+}
+
 } // namespace
 
-const char* LaunchOptions::usage() { return kUsage; }
+QString LaunchOptions::usage() { return translated(kUsage); }
 
 bool LaunchOptions::launchesProgram(InstanceCommand command)
 {
@@ -65,7 +80,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments)
             return LaunchOptions{Action::version, std::nullopt, {}};
         if (isOneOf(argument, kQtOptionsWithValue)) {
             if (i + 1 == arguments.size())
-                return refuse("mervane: option '" + argument + "' needs a value");
+                return refuse(
+                    translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: option '%1' needs a value")).arg(argument));
             ++i; // Qt's, with its value
             continue;
         }
@@ -75,16 +91,21 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments)
             // A command without its dashes ("mervane status") would otherwise
             // launch the program, which stops a take in progress.
             if (commandNamed(argument.toUtf8()))
-                return refuse("mervane: '" + argument + "' is no option; did you mean '--" + argument + "'?");
-            return refuse(argument.startsWith('-') ? "mervane: unknown option '" + argument + "'"
-                                                   : "mervane: unexpected argument '" + argument + "'");
+                return refuse(
+                    translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: '%1' is no option; did you mean '--%1'?"))
+                        .arg(argument));
+            return refuse(
+                argument.startsWith('-')
+                    ? unknownOption(argument)
+                    : translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: unexpected argument '%1'")).arg(argument));
         }
         const std::optional<InstanceCommand> command = commandNamed(argument.mid(2).toUtf8());
         if (!command)
-            return refuse("mervane: unknown option '" + argument + "'");
+            return refuse(unknownOption(argument));
         if (options.command && *options.command != *command)
-            return refuse("mervane: '--" + QString::fromUtf8(commandWord(*options.command)) + "' and '" + argument +
-                          "' cannot be given together");
+            return refuse(
+                translated(QT_TRANSLATE_NOOP("CommandLine", "mervane: '--%1' and '%2' cannot be given together"))
+                    .arg(QString::fromUtf8(commandWord(*options.command)), argument));
         options.command = command;
     }
     return options;

@@ -28,7 +28,8 @@ struct LaunchOptions {
 
     // `arguments` without the program's name (pure).
     static LaunchOptions parse(const QStringList& arguments);
-    static const char* usage();
+    // The help text, in the user's language.
+    static QString usage();
 
     // Whether a command launches the program when none runs (the others need
     // one that runs).

@@ -1,0 +1,211 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>CommandAnswers</name>
+    <message>
+        <source>Mervane is still launching; try again in a moment</source>
+        <translation>Mervane est encore en cours de lancement&#x202f;; réessayez dans un instant</translation>
+    </message>
+    <message>
+        <source>Mervane is still saving the last recording</source>
+        <translation>Mervane est encore en train de sauvegarder le dernier enregistrement</translation>
+    </message>
+    <message>
+        <source>the recording is still starting</source>
+        <translation>l&apos;enregistrement est encore en train de démarrer</translation>
+    </message>
+    <message>
+        <source>not recording</source>
+        <translation>aucun enregistrement en cours</translation>
+    </message>
+    <message>
+        <source>already recording</source>
+        <translation>enregistrement déjà en cours</translation>
+    </message>
+    <message>
+        <source>already paused</source>
+        <translation>déjà en pause</translation>
+    </message>
+    <message>
+        <source>not paused</source>
+        <translation>pas en pause</translation>
+    </message>
+    <message>
+        <source>starting</source>
+        <translation>démarrage en cours</translation>
+    </message>
+    <message>
+        <source>the recording could not start</source>
+        <translation>l&apos;enregistrement n&apos;a pas pu démarrer</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>mervane: %1</source>
+        <translation>mervane: %1</translation>
+    </message>
+    <message>
+        <source>mervane: the running program did not answer in time; --%1 was not carried out</source>
+        <translation>mervane: le programme en cours d&apos;exécution n&apos;a pas répondu à temps&#x202f;; --%1 n&apos;a pas été exécuté</translation>
+    </message>
+    <message>
+        <source>mervane: not running (--%1 needs the running program)</source>
+        <translation>mervane: ne tourne pas (--%1 a besoin du programme en cours d&apos;exécution)</translation>
+    </message>
+    <message>
+        <source>mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)</source>
+        <translation>mervane: aucun affichage où montrer Mervane (DISPLAY et WAYLAND_DISPLAY ne sont pas définies)</translation>
+    </message>
+    <message>
+        <source>mervane: another instance holds the lock but does not answer</source>
+        <translation>mervane: une autre instance détient le verrou mais ne répond pas</translation>
+    </message>
+    <message>
+        <source>Usage: mervane [OPTION]
+Records an application&apos;s window or the entire screen with its sound and your voice.
+Launched while it runs, it brings its window forward; while it records, it stops
+and saves the recording. The options below drive the running program, from a
+terminal or a keyboard shortcut of the desktop.
+
+      --toggle   start a recording, or stop and save the one in progress
+      --start    start a recording (launching the program when it does not run)
+      --stop     stop and save the recording in progress
+      --pause    pause the recording in progress
+      --resume   go on with a paused recording
+      --status   print the state and the elapsed time (&quot;recording 0:12&quot;, &quot;idle&quot;);
+                 ends with 1 when the program does not run
+  -h, --help     print this help and exit
+      --version  print the version and exit
+</source>
+        <translation>Utilisation&#xa0;: mervane [OPTION]
+Enregistre la fenêtre d&apos;une application ou l&apos;écran entier, avec le son de
+l&apos;application et votre voix. Lancé alors qu&apos;il tourne déjà, il ramène sa fenêtre
+au premier plan&#x202f;; pendant un enregistrement, il l&apos;arrête et le sauvegarde. Les
+options ci-dessous pilotent le programme en cours d&apos;exécution, depuis un terminal
+ou un raccourci clavier du bureau.
+
+      --toggle   démarrer un enregistrement, ou arrêter et sauvegarder celui en cours
+      --start    démarrer un enregistrement (en lançant le programme s&apos;il ne tourne pas)
+      --stop     arrêter et sauvegarder l&apos;enregistrement en cours
+      --pause    mettre en pause l&apos;enregistrement en cours
+      --resume   reprendre un enregistrement en pause
+      --status   afficher l&apos;état et le temps écoulé («&#xa0;recording 0:12&#xa0;», «&#xa0;idle&#xa0;»)&#x202f;;
+                 se termine avec 1 si le programme ne tourne pas
+  -h, --help     afficher cette aide et quitter
+      --version  afficher la version et quitter
+</translation>
+    </message>
+    <message>
+        <source>mervane: unknown option &apos;%1&apos;</source>
+        <translation>mervane: option inconnue «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>mervane: option &apos;%1&apos; needs a value</source>
+        <translation>mervane: l&apos;option «&#xa0;%1&#xa0;» demande une valeur</translation>
+    </message>
+    <message>
+        <source>mervane: &apos;%1&apos; is no option; did you mean &apos;--%1&apos;?</source>
+        <translation>mervane: «&#xa0;%1&#xa0;» n&apos;est pas une option&#x202f;; vouliez-vous dire «&#xa0;--%1&#xa0;»&#x202f;?</translation>
+    </message>
+    <message>
+        <source>mervane: unexpected argument &apos;%1&apos;</source>
+        <translation>mervane: argument inattendu «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>mervane: &apos;--%1&apos; and &apos;%2&apos; cannot be given together</source>
+        <translation>mervane: «&#xa0;--%1&#xa0;» et «&#xa0;%2&#xa0;» ne peuvent pas être donnés ensemble</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNotifier</name>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+</context>
+<context>
+    <name>Spoken</name>
+    <message>
+        <source>%spellout-cardinal</source>
+        <comment>hours</comment>
+        <translation>%spellout-cardinal-feminine</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n heure</numerusform>
+            <numerusform>%n heures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n seconde</numerusform>
+            <numerusform>%n secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>zero seconds</source>
+        <translation>zéro seconde</translation>
+    </message>
+    <message>
+        <source>Saved. %1.</source>
+        <translation>Enregistré. %1.</translation>
+    </message>
+    <message>
+        <source>%spellout-cardinal</source>
+        <comment>minutes</comment>
+        <translation>%spellout-cardinal-feminine</translation>
+    </message>
+    <message>
+        <source>%spellout-cardinal</source>
+        <comment>seconds</comment>
+        <translation>%spellout-cardinal-feminine</translation>
+    </message>
+    <message>
+        <source>I can&apos;t find a %1 window.</source>
+        <translation>Je ne trouve aucune fenêtre de %1.</translation>
+    </message>
+    <message>
+        <source>There is not enough free disk space to record.</source>
+        <translation>Il n&apos;y a pas assez d&apos;espace disque libre pour enregistrer.</translation>
+    </message>
+    <message>
+        <source>Please allow screen recording for Mervane.</source>
+        <translation>Veuillez autoriser Mervane à enregistrer l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Recording the entire screen.</source>
+        <translation>Enregistrement de tout l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Recording %1.</source>
+        <translation>Enregistrement de %1.</translation>
+    </message>
+    <message>
+        <source>I couldn&apos;t start recording.</source>
+        <translation>Je n&apos;ai pas pu démarrer l&apos;enregistrement.</translation>
+    </message>
+    <message>
+        <source>The end of the recording was lost.</source>
+        <translation>La fin de l&apos;enregistrement a été perdue.</translation>
+    </message>
+    <message>
+        <source>Sorry, saving failed.</source>
+        <translation>Désolé, la sauvegarde a échoué.</translation>
+    </message>
+</context>
+</TS>
