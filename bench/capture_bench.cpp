@@ -70,9 +70,11 @@ QCoro::Task<> take(const QCommandLineParser& args)
         f.height = size.height() / 2 * 2;
         std::printf("token %s\n", qPrintable(f.filter.restoreToken));
     }
+    platform::media::PictureFormat format;
+    format.width = f.width;
+    format.height = f.height;
+    format.framesPerSecond = args.value("fps").toInt();
     platform::StreamConfiguration config;
-    config.width = f.width;
-    config.height = f.height;
     config.ignoreShadowsSingleWindow = f.isWindow;
     config.audioProcessID = window ? ownerOf(content, f.filter.windowID) : 0;
     config.captureMicrophone = true;
@@ -82,10 +84,10 @@ QCoro::Task<> take(const QCommandLineParser& args)
     output.liveMix = args.isSet("live");
     if (args.isSet("tracks"))
         output.tracksUrl = args.value("tracks");
-    CaptureSession session(services, args.value("out"), f.width, f.height, output);
+    CaptureSession session(services, args.value("out"), format, output);
     co_await session.start(f.filter, config, true);
     std::printf("size %dx%d\nbitrate %lld\n", f.width, f.height,
-                static_cast<long long>(CaptureSession::videoBitRate(f.width, f.height)));
+                static_cast<long long>(format.averageBitRate()));
     std::fflush(stdout);
 
     const int seconds = args.value("seconds").toInt();
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     args.addOptions({{"screen", "Record the entire screen."},
                      {"window", "Record the largest window of CLASS.", "CLASS"},
                      {"seconds", "Length of the take.", "N", "30"},
+                     {"fps", "Pictures a second.", "N", "30"},
                      {"out", "The raw movie to write.", "FILE"},
                      {"live", "Write the finished movie (the picture and the live sum of the sound) instead."},
                      {"tracks", "With --live, also write the raw tracks here.", "FILE"},

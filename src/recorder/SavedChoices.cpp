@@ -10,7 +10,16 @@ const QString kMicKey = "mic";
 const QString kKeepTracksKey = "keepTracks";
 const QString kMuteMyVoiceKey = "muteMyVoice";
 const QString kSyncSystemInputKey = "syncSystemInput";
+const QString kFrameRateKey = "frameRate";
+const QString kQualityKey = "quality";
+const QString kShowCursorKey = "showCursor";
 const QString kDefaultSource = "ChatGPT";
+// The pictures a second a take may be recorded at; the first is the default.
+constexpr int kFrameRates[] = {30, 60};
+// The quality steps as the settings file spells them.
+const QString kSmallerFileQuality = "smaller";
+const QString kStandardQuality = "standard";
+const QString kBestQuality = "best";
 
 QString screenCastTokenKey(const QString& source)
 {
@@ -19,6 +28,28 @@ QString screenCastTokenKey(const QString& source)
     return "screenCastToken/" + QString::fromLatin1(QUrl::toPercentEncoding(source));
 }
 } // namespace
+
+int SavedChoices::frameRate() const
+{
+    const int asked = settings_.string(kFrameRateKey, QString()).trimmed().toInt();
+    for (const int rate : kFrameRates)
+        if (rate == asked)
+            return rate;
+    return kFrameRates[0];
+}
+
+platform::media::PictureQuality SavedChoices::quality() const
+{
+    using platform::media::PictureQuality;
+    const QString asked = settings_.string(kQualityKey, kStandardQuality).trimmed().toLower();
+    if (asked == kSmallerFileQuality)
+        return PictureQuality::smallerFile;
+    if (asked == kBestQuality)
+        return PictureQuality::best;
+    return PictureQuality::standard;
+}
+
+bool SavedChoices::showCursor() const { return settings_.boolean(kShowCursorKey, true); }
 
 QString SavedChoices::sourceID() const { return settings_.string(kSourceKey, kDefaultSource); }
 
