@@ -58,6 +58,13 @@ release_mount() { # release_mount ROOT RUN_TMP [CHECKOUT]
   if [ -n "${3:-}" ]; then
     mkdir -p "$root$3"
     mount --bind "$3" "$root$3"
+    # A worktree's repository lies elsewhere: the build asks it for the commit.
+    local git_dir
+    git_dir=$(git -C "$3" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
+    if [ -n "$git_dir" ] && [ -d "$git_dir" ] && [[ "$git_dir" != "$3"/* ]]; then
+      mkdir -p "$root$git_dir"
+      mount --bind "$git_dir" "$root$git_dir"
+    fi
   fi
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 }

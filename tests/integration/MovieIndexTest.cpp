@@ -54,15 +54,26 @@ QStringList packets(const QString& path)
     return lines;
 }
 
+enum class Shown {
+    all,      // every frame the reader plays
+    fromZero, // those it plays at or after time zero of the file's time line
+};
+
 // The checksums of one track's decoded frames, in the order they are shown.
-QStringList decodedFrames(const QString& path, const char* track)
+QStringList decodedFrames(const QString& path, const char* track, Shown shown = Shown::all)
 {
-    const QByteArray md5 =
-        movieprobe::run("ffmpeg", {"-v", "error", "-i", path, "-map", QString("0:") + track, "-f", "framemd5", "-"});
+    // With its times kept as the file gives them, a frame before zero shows as such.
+    const QByteArray md5 = movieprobe::run(
+        "ffmpeg", {"-v", "error", "-copyts", "-i", path, "-map", QString("0:") + track, "-f", "framemd5", "-"});
     QStringList sums;
-    for (const QByteArray& line : md5.split('\n'))
-        if (!line.startsWith('#') && line.contains(','))
-            sums << QString(line.split(',').last().trimmed());
+    for (const QByteArray& line : md5.split('\n')) {
+        const QList<QByteArray> fields = line.split(',');
+        if (line.startsWith('#') || fields.size() < 6)
+            continue;
+        if (shown == Shown::fromZero && fields[2].trimmed().toLongLong() < 0)
+            continue;
+        sums << QString(fields.last().trimmed());
+    }
     return sums;
 }
 
@@ -157,12 +168,15 @@ TEST_P(MovieIndexPlacementTest, AFinishedTakeReadsTheSameThroughOnePlainIndex)
     EXPECT_EQ(movieprobe::topLevelBoxes(movie), boxes);
     EXPECT_EQ(packets(movie), packets(fragmented));
     EXPECT_EQ(decodedFrames(movie, "v"), decodedFrames(fragmented, "v"));
-    // The encoder's first sound frame only primes the decoder; the plain
-    // index's edit list hides it, as in a movie written in one piece, where
-    // this FFmpeg's fragment reader still plays it.
+    // The encoder's first sound frame only primes the decoder and lies before
+    // zero; the plain index's edit list hides it, as in a movie written in one
+    // piece. FFmpeg 5 still plays it from the fragments, FFmpeg 7 does not: the
+    // fragments are heard from zero on.
     for (const char* track : {"a:0", "a:1"}) {
-        const QStringList sound = decodedFrames(fragmented, track);
-        EXPECT_EQ(decodedFrames(movie, track), sound.mid(1)) << track;
+        const QStringList sound = decodedFrames(movie, track);
+        EXPECT_EQ(sound, decodedFrames(fragmented, track, Shown::fromZero)) << track;
+        EXPECT_EQ(decodedFrames(movie, track, Shown::fromZero), sound) << track << ": played before zero";
+        EXPECT_FALSE(sound.isEmpty()) << track;
     }
     for (const movieprobe::Stream& stream : movieprobe::streams(movie))
         EXPECT_NEAR(stream.durationSeconds, 4.5, 0.04) << stream.codecType.toStdString();
@@ -255,7 +269,8 @@ TEST_P(MovieIndexInterruptedTest, FinishingAgainGivesTheSameMovie)
         if (asked != GetParam().placement && !GetParam().begun)
             continue;
         ASSERT_TRUE(testenv::writeFile(path, GetParam().make(m)));
-        EXPECT_EQ(MovieIndex::writeInPlace(path, asked), MovieIndex::Outcome::written) << placementName(asked).toStdString();
+        EXPECT_EQ(MovieIndex::writeInPlace(path, asked), MovieIndex::Outcome::written)
+            << placementName(asked).toStdString();
         EXPECT_EQ(readBytes(path), expected) << placementName(asked).toStdString();
     }
 }

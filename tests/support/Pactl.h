@@ -24,21 +24,21 @@ inline std::optional<QString> pactl(const QStringList& args)
 //                    "source_properties=\"device.description='Second Microphone'\""};
 class LoadedModule {
 public:
-    explicit LoadedModule(const QStringList& args) : index_(pactl(QStringList{"load-module"} + args)) {}
+    explicit LoadedModule(const QStringList& args) : index_(pactl(QStringList{"load-module"} + args).value_or("")) {}
     ~LoadedModule() { unload(); }
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;
 
-    bool loaded() const { return index_.has_value(); }
+    bool loaded() const { return !index_.isEmpty(); }
     void unload()
     {
-        if (index_)
-            pactl({"unload-module", *index_});
-        index_.reset();
+        if (loaded())
+            pactl({"unload-module", index_});
+        index_.clear();
     }
 
 private:
-    std::optional<QString> index_;
+    QString index_; // the number pactl printed; empty when none is loaded
 };
 
 // Device properties for a module argument, quoted the way the server's

@@ -34,8 +34,10 @@ struct Item {
 
 std::ostream& operator<<(std::ostream& os, const Item& i)
 {
-    return os << (i.marked ? "[x] " : "") << i.title.toStdString() << (i.enabled ? "" : " (disabled)")
-              << (i.key.isEmpty() ? "" : " " + i.key.toStdString());
+    os << (i.marked ? "[x] " : "") << i.title.toStdString() << (i.enabled ? "" : " (disabled)");
+    if (!i.key.isEmpty())
+        os << " " << i.key.toStdString();
+    return os;
 }
 
 QList<Item> items(const QMenu& menu)

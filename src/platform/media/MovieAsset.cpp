@@ -1,15 +1,20 @@
 #include "platform/media/MovieAsset.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/media/StreamStarts.h"
 #include "platform/media/TrackFormat.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace platform::media {
 
 struct MovieAsset::State {
     QString path;
     InputFormatPtr format;
+    // Found by reading the first packets, which only the first look can.
+    std::optional<std::vector<int64_t>> starts;
 };
 
 namespace {
@@ -76,14 +81,18 @@ std::shared_ptr<const TrackFormat> MovieAsset::formatDescription(const AssetTrac
 MediaTime MovieAsset::duration() const
 {
     // A track that starts early (an audio encoder's priming) does not make the
-    // movie longer: the duration is where the latest track ends.
-    const AVFormatContext* f = state_->format.get();
+    // movie longer: the duration is where the latest track ends, each track
+    // measured on the time line its samples were stamped on.
+    AVFormatContext* f = state_->format.get();
+    if (!state_->starts)
+        state_->starts = streamStarts(*f);
+    const std::vector<int64_t>& starts = *state_->starts;
     int64_t endUs = AV_NOPTS_VALUE;
     for (unsigned i = 0; i < f->nb_streams; ++i) {
         const AVStream* s = f->streams[i];
         if (s->duration == AV_NOPTS_VALUE || isPicture(s))
             continue;
-        const int64_t start = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
+        const int64_t start = starts[i] == AV_NOPTS_VALUE ? 0 : starts[i];
         const int64_t end = av_rescale_q(start + s->duration, s->time_base, AV_TIME_BASE_Q);
         endUs = endUs == AV_NOPTS_VALUE ? end : std::max(endUs, end);
     }

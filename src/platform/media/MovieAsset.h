@@ -29,7 +29,8 @@ public:
     // The track's stored format; none when FFmpeg knows no codec for it.
     std::shared_ptr<const TrackFormat> formatDescription(const AssetTrack& track) const;
 
-    // The end of the latest track, counted from time zero.
+    // The end of the latest track, counted from time zero; the first call
+    // reads the first packets of the file.
     MediaTime duration() const;
 
 private:
