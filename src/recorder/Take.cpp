@@ -466,6 +466,7 @@ QCoro::Task<> Take::bindDesktopChoice(FilterResult& filter)
     const PortalGate::Turn turn = co_await entering;
     const QString source = choices_.sourceID();
     filter.filter.restoreToken = choices_.screenCastToken(source);
+    filter.filter.desktopDrawsCursor = choices_.showCursor();
     auto screen = services_.screen;
     auto bind = [screen, f = filter.filter]() mutable {
         const QSize size = screen->bindSource(f);

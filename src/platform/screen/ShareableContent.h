@@ -63,6 +63,9 @@ struct ContentFilter {
     // The desktop's token for an earlier choice of the same source; after
     // binding, the newest one ("" when the desktop gave none).
     QString restoreToken;
+    // Whether the desktop draws the pointer into what it shares; asked for
+    // when binding, as the desktop draws it or not for the whole session.
+    bool desktopDrawsCursor = true;
     std::shared_ptr<ScreenCastGrant> grant;
 };
 
