@@ -126,10 +126,20 @@ int main(int argc, char** argv)
                      {"memory-every", "Print the resident memory every SECONDS.", "SECONDS", "0"},
                      {"portal", "Share the screen through the desktop's ScreenCast portal."},
                      {"restore-token", "The portal's token of an earlier run.", "TOKEN"},
-                     {"preset", "Print the x264 preset and exit."}});
+                     {"preset", "Print the x264 preset and exit."},
+                     {"bit-rate", "Print the video bit rate of a take of WxH at --fps and exit.", "WxH"}});
     args.process(app);
     if (args.isSet("preset")) {
         std::printf("%s\n", platform::media::MovieWriter::videoPreset());
+        return 0;
+    }
+    if (args.isSet("bit-rate")) {
+        const QStringList size = args.value("bit-rate").split('x');
+        platform::media::PictureFormat format;
+        format.width = size.value(0).toInt();
+        format.height = size.value(1).toInt();
+        format.framesPerSecond = args.value("fps").toInt();
+        std::printf("%lld\n", static_cast<long long>(format.averageBitRate()));
         return 0;
     }
     int status = 0;

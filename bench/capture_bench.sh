@@ -44,7 +44,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fps=30
+# MERVANE_BENCH_FPS=60 compares the recorders at 60 pictures a second.
+fps=${MERVANE_BENCH_FPS:-30}
 mic=test-mic
 monitor="$(pactl get-default-sink).monitor"
 preset=$("$build/bench/capture_bench" --preset)
@@ -66,12 +67,9 @@ x_cpu_ticks() {
   fi
 }
 
-# The video bit rate both peers get: Mervane's rule for the picture size.
+# The video bit rate both peers get: Mervane's rule for the picture size and rate.
 bit_rate() { # WIDTH HEIGHT
-  local r=$(($1 * $2 * 4))
-  ((r < 4000000)) && r=4000000
-  ((r > 20000000)) && r=20000000
-  echo "$r"
+  "$build/bench/capture_bench" --bit-rate "$1x$2" --fps "$fps"
 }
 
 start_background() { # COMMAND... (kept running until the scenario ends)
@@ -107,7 +105,7 @@ measure() { # NAME COMMAND...
 
 run_mervane() { # NAME SECONDS (--screen | --window CLASS)
   local name=$1 seconds=$2; shift 2
-  measure "$name" "$build/bench/capture_bench" "$@" --seconds "$seconds" --mic "$mic" --out "$work/$name.mp4"
+  measure "$name" "$build/bench/capture_bench" "$@" --fps "$fps" --seconds "$seconds" --mic "$mic" --out "$work/$name.mp4"
 }
 
 run_ffmpeg() { # NAME SECONDS RATE X11GRAB-ARGS...
@@ -241,7 +239,7 @@ memory_take() { # MINUTES
   sleep 2
   local seconds=$(($1 * 60))
   echo "Mervane's resident memory over a ${1}-minute take of moving 1920x1080 content (x264 preset $preset):"
-  "$build/bench/capture_bench" --screen --seconds "$seconds" --mic "$mic" --out "$work/memory.mp4" \
+  "$build/bench/capture_bench" --screen --fps "$fps" --seconds "$seconds" --mic "$mic" --out "$work/memory.mp4" \
     --memory-every 30 | awk '/^rss/ { kb[n++] = $3; printf "  %5d s  %7.1f MB\n", $2, $3 / 1024 }
       END { if (n > 2) printf "  growth from 60 s to the end: %.1f MB\n", (kb[n-1] - kb[1]) / 1024 }'
   stop_background
@@ -264,7 +262,7 @@ newest_token() { # FILE
 }
 
 run_wayland_mervane() { # NAME SECONDS
-  measure "$1" "$build/bench/capture_bench" --portal --restore-token "$token" --screen --seconds "$2" \
+  measure "$1" "$build/bench/capture_bench" --portal --restore-token "$token" --screen --fps "$fps" --seconds "$2" \
     --mic "$mic" --out "$work/$1.mp4"
   token=$(newest_token "$work/$1.log")
 }
