@@ -26,8 +26,6 @@ constexpr int kPollMs = 20;
 QCoro::Task<> record(CaptureSession& session, const FilterResult& f)
 {
     platform::StreamConfiguration config;
-    config.width = f.width;
-    config.height = f.height;
     config.captureMicrophone = true;
     config.microphoneCaptureDeviceID = "test-mic";
     try {

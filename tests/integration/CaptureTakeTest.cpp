@@ -36,8 +36,6 @@ platform::Services realServices()
 platform::StreamConfiguration configurationFor(const FilterResult& f, qint64 processID)
 {
     platform::StreamConfiguration c;
-    c.width = f.width;
-    c.height = f.height;
     c.ignoreShadowsSingleWindow = f.isWindow;
     c.audioProcessID = processID;
     c.captureMicrophone = true;

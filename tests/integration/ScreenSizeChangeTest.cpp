@@ -101,8 +101,6 @@ protected:
         ASSERT_EQ(QSize(f.width, f.height), size);
         session_ = std::make_unique<CaptureSession>(services_, movie, platform::media::PictureFormat{f.width, f.height, kFramesPerSecond});
         platform::StreamConfiguration config;
-        config.width = f.width;
-        config.height = f.height;
         testenv::run(session_->start(f.filter, config, false));
     }
 

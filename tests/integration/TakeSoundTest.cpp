@@ -57,8 +57,6 @@ public:
         window_ = screentest::waitForWindow(*services_.screen, app.window(), true);
         filter_ =
             makeWindowFilter(className, std::nullopt, services_.screen->shareableContent(false, true), *services_.screen);
-        config.width = filter_.width;
-        config.height = filter_.height;
     }
 
     const std::optional<platform::WindowInfo>& window() const { return window_; }

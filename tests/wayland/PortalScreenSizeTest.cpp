@@ -104,8 +104,6 @@ TEST(PortalScreenSize, AScreenSharedThroughThePortalIsRecordedWholeThroughASizeC
     const QString movie = testenv::home() + "/Mervane-portal-resized-raw.mp4";
     CaptureSession session(services, movie, platform::media::PictureFormat{shared.width(), shared.height(), kFramesPerSecond});
     platform::StreamConfiguration config;
-    config.width = shared.width();
-    config.height = shared.height();
     testenv::run(session.start(f.filter, config, false));
     const OutputModeRestored restored{full};
     testenv::spin(kPhase);
