@@ -9,13 +9,22 @@
 #   bench/capture_bench.sh [SECONDS [ROUNDS]] moving 1080p screen, still screen, 1280x720 window;
 #                                             each scenario runs the three recorders in turn,
 #                                             ROUNDS times (default 2), and reports their means
-#   bench/capture_bench.sh memory [MINUTES]   Mervane's resident memory over a long moving take
+#   bench/capture_bench.sh memory [MINUTES [screen|window]]
+#                                             resident memory every minute over a long take of moving
+#                                             content (default 10 minutes of the screen; a 1280x720
+#                                             window takes a third of the disk): the whole program
+#                                             against ffmpeg x11grab + pulse
 #   bench/capture_bench.sh live [SECONDS [ROUNDS]]  moving 1080p screen: the raw take against the
 #                                             finished movie written live, and live with the tracks file
 #   bench/capture_bench.sh wayland [SECONDS [ROUNDS]]
 #                                             moving 1080p screen on a Wayland desktop, shared by
 #                                             its ScreenCast portal: Mervane against GStreamer's
 #                                             pipewiresrc ! videoconvert ! x264enc on the same stream
+#   bench/capture_bench.sh busy [SECONDS [ROUNDS]]  moving 1080p screen on two cores, each with a busy
+#                                             loop: the whole session (X server, sound server, content,
+#                                             recorders) is held to those two cores; pictures kept, their
+#                                             largest gap, CPU, peak memory, and how long after the
+#                                             stop each file was complete
 #
 # Runs inside a private headless session unless DISPLAY and PULSE_SERVER are set
 # (the Wayland scenario: inside a headless GNOME desktop unless WAYLAND_DISPLAY is set;
@@ -30,7 +39,14 @@ if [ "${1:-}" = wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   MERVANE_SESSION=${MERVANE_SESSION:-gnome} exec "$root/scripts/headless-session" "$0" "$@"
 fi
 if [ "${1:-}" != wayland ] && { [ -z "${DISPLAY:-}" ] || [ -z "${PULSE_SERVER:-}" ]; }; then
-  cmake --build "$build" --target capture_bench moving_content tone_player fixture_window >/dev/null
+  cmake --build "$build" --target mervane capture_bench moving_content tone_player fixture_window >/dev/null
+  if [ "${1:-}" = busy ] && [ -z "${MERVANE_BENCH_CORES:-}" ]; then
+    # The last two cores this may run on, as a two-core machine.
+    cores=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+      awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | tail -n2 | paste -sd,)
+    export MERVANE_BENCH_CORES=$cores
+    exec taskset -c "$cores" "$root/scripts/headless-session" "$0" "$@"
+  fi
   exec "$root/scripts/headless-session" "$0" "$@"
 fi
 
@@ -234,14 +250,76 @@ screen_runs() { # NAME SECONDS
   done
 }
 
-memory_take() { # MINUTES
-  start_background "$build/bench/moving_content" --fullscreen
+megabytes() { # KB
+  awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'
+}
+
+# Resident memory in KB of a process (0 once it is gone).
+resident_kb() { # PID
+  awk '/^VmRSS:/ { print $2; found = 1 } END { if (!found) print 0 }' "/proc/$1/status" 2>/dev/null || echo 0
+}
+
+# The whole program, as a user runs it (its window and live preview, the movie
+# written live with its tracks file beside it, the index read as it records),
+# recording moving content with a tone and the test microphone, and
+# beside it in the same run ffmpeg x11grab + pulse recording the same screen
+# and sound for the same time. Their resident memory every minute.
+memory_take() { # MINUTES [screen|window]
+  local minutes=$1 source=${2:-screen} seconds=$(($1 * 60))
+  local home="$work/home" rate grab
+  mkdir -p "$home/.config/Mervane"
+  start_background "$build/tests/fixtures/tone_player" 440 100000
+  if [ "$source" = window ]; then
+    # The program's main use: one application's window, here 1280x720 of moving content.
+    "$build/bench/moving_content" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
+    background+=($!)
+    wait_for_line "$work/window.out" ready
+    local window
+    window=$(xdotool search --sync --classname moving_content | head -n1)
+    printf '[General]\nsource=BenchMovie\nframeRate=%s\n' "$fps" >"$home/.config/Mervane/Mervane.conf"
+    rate=$(bit_rate 1280 720)
+    grab=(-window_id "$window")
+  else
+    start_background "$build/bench/moving_content" --fullscreen
+    printf '[General]\nsource=screen\nframeRate=%s\n' "$fps" >"$home/.config/Mervane/Mervane.conf"
+    rate=$(bit_rate 1920 1080)
+    grab=(-video_size 1920x1080)
+  fi
+  local -a own=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+    XDG_STATE_HOME="$home/.local/state" "$build/src/mervane")
   sleep 2
-  local seconds=$(($1 * 60))
-  echo "Mervane's resident memory over a ${1}-minute take of moving 1920x1080 content (x264 preset $preset):"
-  "$build/bench/capture_bench" --screen --fps "$fps" --seconds "$seconds" --mic "$mic" --out "$work/memory.mp4" \
-    --memory-every 30 | awk '/^rss/ { kb[n++] = $3; printf "  %5d s  %7.1f MB\n", $2, $3 / 1024 }
-      END { if (n > 2) printf "  growth from 60 s to the end: %.1f MB\n", (kb[n-1] - kb[1]) / 1024 }'
+  "${own[@]}" >"$work/mervane.out" 2>&1 &
+  local app=$!
+  background+=("$app")
+  for _ in $(seq 50); do "${own[@]}" --status >/dev/null 2>&1 && break; sleep 0.2; done
+  "${own[@]}" --start >/dev/null
+  for _ in $(seq 50); do [[ "$("${own[@]}" --status 2>/dev/null)" == recording* ]] && break; sleep 0.2; done
+  ffmpeg -hide_banner -loglevel error -nostdin -y \
+    -thread_queue_size 1024 -f pulse -ac 2 -ar 48000 -i "$monitor" \
+    -thread_queue_size 1024 -f pulse -ac 1 -ar 48000 -i "$mic" \
+    -thread_queue_size 64 -f x11grab -framerate "$fps" -draw_mouse 1 "${grab[@]}" -i "$DISPLAY" \
+    -map 2:v -map 0:a -map 1:a \
+    -c:v libx264 -preset "$preset" -profile:v high -b:v "$rate" -pix_fmt yuv420p \
+    -c:a aac -b:a:0 192k -b:a:1 128k -fps_mode vfr -t "$seconds" "$work/memory-ffmpeg.mp4" &
+  local peer=$!
+  background+=("$peer")
+  echo "Resident memory over a ${minutes}-minute take of moving content (the $source), a tone and the test"
+  echo "microphone, Mervane (the whole program) and ffmpeg x11grab + pulse side by side (x264 preset $preset):"
+  printf "  %6s %12s %12s\n" minute "Mervane MB" "ffmpeg MB"
+  local minute first_own=0 first_peer=0 own_kb peer_kb
+  for ((minute = 1; minute <= minutes; minute++)); do
+    sleep 60
+    own_kb=$(resident_kb "$app")
+    peer_kb=$(resident_kb "$peer")
+    ((minute == 1)) && { first_own=$own_kb; first_peer=$peer_kb; }
+    printf "  %6d %12s %12s\n" "$minute" "$(megabytes "$own_kb")" "$(megabytes "$peer_kb")"
+  done
+  "${own[@]}" --stop >/dev/null || true
+  for _ in $(seq 100); do [ "$("${own[@]}" --status 2>/dev/null)" = idle ] && break; sleep 0.2; done
+  wait "$peer" 2>/dev/null || true
+  echo "  from the first minute to the last: Mervane $(megabytes $((own_kb - first_own))) MB," \
+    "ffmpeg $(megabytes $((peer_kb - first_peer))) MB"
+  echo "  $(grep -h '^.*movie saved\|Saved' "$home/.local/state/Mervane/Mervane.log" | tail -n1)"
   stop_background
 }
 
@@ -341,8 +419,62 @@ if [ "${1:-}" = live ]; then
   exit 0
 fi
 
+# Seconds after the stop until a recorder's file was complete: its process
+# ended (Mervane and ffmpeg stop at the take's length; SimpleScreenRecorder is
+# told to save at it and to quit 3 s later, which the figure leaves out).
+done_after_stop() { # NAME SECONDS QUIT-DELAY
+  awk -v s="$2" -v q="$3" '{ printf "%.1f", $1 - s - q }' "$work/$1.time"
+}
+
+# The largest gap between two pictures of a recording, in seconds.
+largest_gap() { # FILE
+  ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 "$1" 2>/dev/null |
+    sort -g | awk 'NR > 1 && $1 - p > g { g = $1 - p } { p = $1 } END { printf "%.3f", g }'
+}
+
+busy_runs() { # SECONDS ROUNDS
+  local seconds=$1 round name recorder rate loops=()
+  rounds=$2
+  rate=$(bit_rate 1920 1080)
+  echo "Moving 1920x1080 screen on cores $MERVANE_BENCH_CORES only, each with a busy loop: ${seconds} s per recorder"
+  echo "and round, $rounds rounds, x264 preset $preset (Mervane's first step), High profile, $fps fps"
+  local core
+  for core in ${MERVANE_BENCH_CORES//,/ }; do
+    taskset -c "$core" bash -c 'while :; do :; done' &
+    loops+=($!)
+  done
+  start_background "$build/tests/fixtures/tone_player" 440 100000
+  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  sleep 2
+  for ((round = 1; round <= rounds; round++)); do
+    mkdir -p "$work/state/Mervane"
+    XDG_STATE_HOME="$work/state" run_mervane "busy-mervane-$round" "$seconds" --screen
+    run_ffmpeg "busy-ffmpeg-$round" "$seconds" "$rate" -video_size 1920x1080
+    run_ssr "busy-ssr-$round" "$seconds" "$rate" screen 0 0 1920 1080
+  done
+  kill "${loops[@]}" 2>/dev/null || true
+  stop_background
+  scenario busy "Moving 1920x1080 screen, two busy cores" yes
+  echo "  largest gap between pictures (s) and seconds after the stop until the file was complete, by round:"
+  for recorder in mervane ffmpeg ssr; do
+    local gaps="" done=""
+    for ((round = 1; round <= rounds; round++)); do
+      name="busy-$recorder-$round"
+      gaps+=" $(largest_gap "$work/$name.mp4")"
+      done+=" $(done_after_stop "$name" "$seconds" "$([ $recorder = ssr ] && echo 3 || echo 0)")"
+    done
+    printf "  %-22s gap%s   done after stop%s\n" "$recorder" "$gaps" "$done"
+  done
+  grep -h "video encoder:" "$work/state/Mervane/Mervane.log" 2>/dev/null | sed 's/^/  Mervane: /' | head -n 20 || true
+}
+
+if [ "${1:-}" = busy ]; then
+  busy_runs "${2:-60}" "${3:-2}"
+  exit 0
+fi
+
 if [ "${1:-}" = memory ]; then
-  memory_take "${2:-10}"
+  memory_take "${2:-10}" "${3:-screen}"
   exit 0
 fi
 

@@ -1,3 +1,4 @@
+#include "platform/core/HeapSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Version.h"
 #include "platform/desktop/LaunchOptions.h"
@@ -19,9 +20,12 @@ using namespace std::chrono_literals;
 using platform::LaunchOptions;
 
 namespace {
-// How long a second launch waits for the running one to answer.
+// How long a second launch waits for the running one to answer; a start is
+// answered once the take records, which takes longer.
 constexpr auto kForwardTimeout = 5s;
+constexpr auto kStartAnswerTimeout = 15s;
 constexpr int kNoInstanceExitCode = 1;
+constexpr int kNoDisplayExitCode = 1;
 
 QStringList argumentsOf(int argc, char** argv)
 {
@@ -51,6 +55,16 @@ std::optional<int> answeredInformationOption(const LaunchOptions& options)
     return std::nullopt;
 }
 
+// Whether Qt has a display to open: without one it ends the process with an
+// abort and a hint about reinstalling, which is no answer to give a user.
+bool displayGiven(const QStringList& arguments)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return arguments.contains("-platform") || arguments.contains("-display");
+}
+
 // Prints the running program's answer to a command: the exit code.
 int printed(const platform::InstanceAnswer& answer)
 {
@@ -59,12 +73,18 @@ int printed(const platform::InstanceAnswer& answer)
     return answer.done ? 0 : 1;
 }
 
+std::chrono::milliseconds answerTimeout(platform::InstanceCommand command)
+{
+    return LaunchOptions::launchesProgram(command) ? kStartAnswerTimeout : kForwardTimeout;
+}
+
 // Hands a command to the running instance: the exit code.
 int sendToRunningInstance(platform::SingleInstance& instance, platform::InstanceCommand command)
 {
-    if (const std::optional<platform::InstanceAnswer> answer = instance.send(command, kForwardTimeout))
+    if (const std::optional<platform::InstanceAnswer> answer = instance.send(command, answerTimeout(command)))
         return printed(*answer);
-    std::fprintf(stderr, "mervane: another instance holds the lock but does not answer\n");
+    std::fprintf(stderr, "mervane: the running program did not answer in time; --%s was not carried out\n",
+                 platform::commandWord(command).constData());
     return 1;
 }
 
@@ -85,12 +105,17 @@ int sendWithoutLaunching(int argc, char** argv, platform::InstanceCommand comman
 
 int main(int argc, char** argv)
 {
+    platform::settleHeapForLongTakes();
     const LaunchOptions options = LaunchOptions::parse(argumentsOf(argc, argv));
     if (const std::optional<int> exitCode = answeredInformationOption(options))
         return *exitCode;
     if (options.command && !LaunchOptions::launchesProgram(*options.command))
         return sendWithoutLaunching(argc, argv, *options.command);
 
+    if (!displayGiven(argumentsOf(argc, argv))) {
+        std::fprintf(stderr, "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        return kNoDisplayExitCode;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Mervane");
     QApplication::setApplicationName("Mervane");
@@ -124,8 +149,10 @@ int main(int argc, char** argv)
                              qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
                          delegate.applicationShouldHandleReopen();
                      });
-    instance.setCommandHandler(
-        [&delegate](platform::InstanceCommand command) { return CommandAnswers::answer(delegate.recorder(), command); });
+    instance.setCommandHandler([&delegate](platform::InstanceCommand command, const platform::InstanceReply& reply) {
+        CommandAnswers::answer(delegate.recorder(), command, reply.timeLeft(),
+                               [reply](const platform::InstanceAnswer& answer) { reply.send(answer); });
+    });
     platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &platform::QuitSignals::received, &delegate, [&delegate](int signalNumber) {
         delegate.applicationShouldTerminate("signal " + platform::QuitSignals::name(signalNumber));
@@ -139,8 +166,10 @@ int main(int argc, char** argv)
     // (--start, --toggle) is carried out once the program is up.
     QTimer::singleShot(0, &delegate, [&delegate, command = options.command] {
         delegate.applicationDidFinishLaunching(platform::linuxServices());
+        // This launch is the program: what it was asked is printed, and it runs on.
         if (command)
-            printed(CommandAnswers::answer(delegate.recorder(), *command));
+            CommandAnswers::answer(delegate.recorder(), *command, kStartAnswerTimeout,
+                                   [](const platform::InstanceAnswer& answer) { printed(answer); });
     });
     const int status = QApplication::exec();
     Log::write("exit");

@@ -23,7 +23,8 @@ namespace {
 
 using namespace platform::media;
 
-// The mix: 48 kHz stereo 32-bit float, summed at unity gain; encoded to AAC.
+// The mix: 48 kHz stereo 32-bit float, summed at unity gain and limited under
+// full scale as the live sum is; encoded to AAC.
 constexpr int kMixSampleRate = 48000;
 constexpr int kMixChannels = 2;
 constexpr int kAacBitRate = 192000; // bits per second

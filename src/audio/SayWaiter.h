@@ -5,8 +5,9 @@
 
 #include <chrono>
 
-// One `say` waiting for the end of speech: a one-shot resumption, fired by the
-// Speaker when speech ends or by its own time limit, whichever comes first.
+// One wait on speech (a `say` waiting for its end, a rendering): a one-shot
+// resumption, fired when the speech is done or by its own time limit,
+// whichever comes first.
 // Main thread only.
 class SayWaiter : public QObject {
     Q_OBJECT
@@ -16,9 +17,16 @@ public:
         // A coarse timer may fire 5 % early; the limit is a promise to callers.
         limit_.setTimerType(Qt::PreciseTimer);
         limit_.setSingleShot(true);
-        connect(&limit_, &QTimer::timeout, this, &SayWaiter::resume);
+        connect(&limit_, &QTimer::timeout, this, [this] {
+            timedOut_ = !done_;
+            resume();
+        });
         limit_.start(limit);
     }
+
+    bool done() const { return done_; }
+    // Resumed by its time limit rather than by the Speaker.
+    bool timedOut() const { return timedOut_; }
 
     void resume()
     {
@@ -35,4 +43,5 @@ signals:
 private:
     QTimer limit_;
     bool done_ = false;
+    bool timedOut_ = false;
 };

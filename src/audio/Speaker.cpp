@@ -100,13 +100,20 @@ QString part(int64_t count, const QString& unit)
 // while it lives, and only as a call queued to its thread.
 struct Speaker::ReportTarget {
     std::mutex mutex;
-    Speaker* speaker = nullptr;
+    Speaker* speaker = nullptr; // set and cleared on the main thread
 
-    void post()
+    // Any thread: runs `report` on the Speaker's thread while it lives.
+    void post(std::function<void()> report)
     {
         std::lock_guard lock(mutex);
         if (speaker)
-            platform::postTo(speaker, [s = speaker] { s->finishWaiters(); });
+            platform::postTo(speaker, std::move(report));
+    }
+    // Main thread, from a posted report.
+    void finishWaiters()
+    {
+        if (speaker)
+            speaker->finishWaiters();
     }
 };
 
@@ -135,7 +142,9 @@ QCoro::Task<> Speaker::say(QString text)
     elapsed.start();
     if (engine_) {
         // Finish and cancel both release every waiter.
-        engine_->speak(text, voice_, [target = reports_](platform::SpeechOutcome) { target->post(); });
+        engine_->speak(text, voice_, [target = reports_](platform::SpeechOutcome) {
+            target->post([target] { target->finishWaiters(); });
+        });
         auto waiter = std::make_shared<SayWaiter>(kSayLimitMs);
         waiters_.push_back(waiter);
         QPointer<Speaker> self(this);
@@ -146,6 +155,41 @@ QCoro::Task<> Speaker::say(QString text)
         finishWaiters();
     }
     Log::write(QString::asprintf("speak done in %.1f s", double(elapsed.elapsed()) / 1000.0));
+}
+
+QCoro::Task<bool> Speaker::sayNow(QString text, std::function<void(double lengthSeconds)> onStarted)
+{
+    Log::write("speak: " + quoted(text) + " (voice " + (voice_ ? voice_->name : QString("default")) + ")");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool heard = false;
+    if (engine_) {
+        // Unlike say's, this wait ends with this speech's own end only: the
+        // end of one queued before it says nothing of whether it was heard.
+        auto waiter = std::make_shared<SayWaiter>(kSayLimitMs);
+        auto outcome = std::make_shared<std::optional<platform::SpeechOutcome>>(); // main thread
+        const std::weak_ptr<SayWaiter> weak = waiter;
+        auto ended = [target = reports_, weak, outcome](platform::SpeechOutcome o) {
+            target->post([weak, outcome, o] {
+                *outcome = o;
+                if (const std::shared_ptr<SayWaiter> w = weak.lock())
+                    w->resume();
+            });
+        };
+        auto started = [target = reports_, onStarted = std::move(onStarted)](double lengthSeconds) {
+            if (onStarted)
+                target->post([onStarted, lengthSeconds] { onStarted(lengthSeconds); });
+        };
+        engine_->speakNow(text, voice_, std::move(ended), std::move(started));
+        QPointer<Speaker> self(this);
+        auto resumed = qCoro(waiter.get(), &SayWaiter::resumed); // named: see Mixer::mix
+        co_await resumed;
+        if (!self)
+            co_return false;
+        heard = *outcome == platform::SpeechOutcome::finished;
+    }
+    Log::write(QString::asprintf("speak done in %.1f s", double(elapsed.elapsed()) / 1000.0));
+    co_return heard;
 }
 
 void Speaker::announce(const QString& text)
@@ -194,6 +238,7 @@ QString Speaker::spokenDuration(double seconds)
         parts << part(secs, "second");
     return parts.join(", ");
 }
+
 
 void Speaker::finishWaiters()
 {

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,13 @@ public:
     // Speaks the text; returns when it has been heard, or 6 s after it began at
     // the latest. Never fails.
     QCoro::Task<> say(QString text);
+    // As say, but at once, cutting short whatever is being said or waits to
+    // be, and its wait ends with this speech's own end only (or its time
+    // limit); `onStarted` runs on this thread once the sound of this speech
+    // began to play (never when it could not be played; it may come after
+    // the wait ended), with the length of its sound in seconds (0 when the
+    // engine cannot tell). True when this speech was heard to its end.
+    QCoro::Task<bool> sayNow(QString text, std::function<void(double lengthSeconds)> onStarted);
 
     // Starts say(text) on its own and returns at once.
     void announce(const QString& text);

@@ -20,7 +20,8 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 
 LiveMix::LiveMix(int64_t startNs, bool withApplicationSound, bool withMicrophone)
     : startNs_(startNs), timeline_(kSampleRate, kChannels, startNs, platform::AudioTimeline::Overload::keep),
-      soundEndNs_(startNs), handedOnNs_(startNs)
+      soundEndNs_(startNs), handedOnNs_(startNs),
+      limiter_(kSampleRate, kChannels)
 {
     if (withApplicationSound)
         applicationEndNs_ = startNs;
@@ -65,20 +66,33 @@ std::optional<platform::AudioBuffer> LiveMix::take(int64_t nowNs)
     for (const auto& sourceEnd : {applicationEndNs_, microphoneEndNs_})
         if (sourceEnd)
             until = std::min(until, *sourceEnd);
-    return takeUntil(std::max(until, nowNs - kMaxSourceDelayNs));
+    return takeUntil(std::max(until, nowNs - kMaxSourceDelayNs), false);
 }
 
 std::optional<platform::AudioBuffer> LiveMix::takeRest(int64_t endNs)
 {
-    return takeUntil(endNs);
+    return takeUntil(endNs, true);
 }
 
-std::optional<platform::AudioBuffer> LiveMix::takeUntil(int64_t untilNs)
+std::optional<platform::AudioBuffer> LiveMix::takeUntil(int64_t untilNs, bool atTheEnd)
 {
-    if (untilNs <= handedOnNs_)
+    std::vector<float> limited;
+    if (untilNs > handedOnNs_) {
+        if (std::optional<platform::AudioBuffer> sum = timeline_.take(untilNs)) {
+            handedOnNs_ = sum->ptsNs + sum->frameCount() * kNsPerSecond / kSampleRate;
+            limiter_.process(sum->samples.data(), sum->frameCount(), limited);
+        }
+    }
+    if (atTheEnd)
+        limiter_.flush(limited);
+    if (limited.empty())
         return std::nullopt;
-    std::optional<platform::AudioBuffer> sum = timeline_.take(untilNs);
-    if (sum)
-        handedOnNs_ = sum->ptsNs + sum->frameCount() * kNsPerSecond / kSampleRate;
-    return sum;
+    // The limiter hands frames on in order, each keeping its place.
+    platform::AudioBuffer out;
+    out.ptsNs = startNs_ + limitedFrames_ * kNsPerSecond / kSampleRate;
+    out.sampleRate = kSampleRate;
+    out.channelCount = kChannels;
+    out.samples = std::move(limited);
+    limitedFrames_ += out.frameCount();
+    return out;
 }

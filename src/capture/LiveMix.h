@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioTimeline.h"
+#include "platform/audio/PeakLimiter.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +10,9 @@
 // The finished movie's one sound track, summed while the take runs: the
 // application's sound, the microphone (silenced by the caller while muted) and
 // the announcements, each at its place on the movie's time line, summed at
-// unity gain with nothing limited, as the mixer sums them after a take.
+// unity gain and kept under full scale by the limiter the mixer uses after a
+// take. The limiter's look-ahead holds the last few milliseconds back; every
+// sample keeps its time.
 // Sound is handed on once every source has delivered it, so a run that comes
 // a little late still finds its place, and a little behind now, so an
 // announcement placed "now" is never too late. Used on the capture queue only.
@@ -43,12 +46,14 @@ public:
 
 private:
     void noteSound(const platform::AudioBuffer& run, std::optional<int64_t>& sourceEndNs);
-    std::optional<platform::AudioBuffer> takeUntil(int64_t untilNs);
+    std::optional<platform::AudioBuffer> takeUntil(int64_t untilNs, bool atTheEnd);
 
     const int64_t startNs_;
     platform::AudioTimeline timeline_;
     std::optional<int64_t> applicationEndNs_; // none: no such source
     std::optional<int64_t> microphoneEndNs_;
     int64_t soundEndNs_;
-    int64_t handedOnNs_; // the sum is handed on up to here
+    int64_t handedOnNs_; // the sum is taken from the time line up to here
+    platform::PeakLimiter limiter_;
+    int64_t limitedFrames_ = 0; // frames handed on, limited, since startNs
 };

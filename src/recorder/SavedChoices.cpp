@@ -1,18 +1,20 @@
 #include "recorder/SavedChoices.h"
 
+#include "recorder/SettingKeys.h"
+
 #include "sources/MicOption.h"
 
 #include <QUrl>
 
 namespace {
-const QString kSourceKey = "source";
-const QString kMicKey = "mic";
-const QString kKeepTracksKey = "keepTracks";
-const QString kMuteMyVoiceKey = "muteMyVoice";
-const QString kSyncSystemInputKey = "syncSystemInput";
-const QString kFrameRateKey = "frameRate";
-const QString kQualityKey = "quality";
-const QString kShowCursorKey = "showCursor";
+const QString kSourceKey = settingKeys::source.name;
+const QString kMicKey = settingKeys::mic.name;
+const QString kKeepTracksKey = settingKeys::keepTracks.name;
+const QString kMuteMyVoiceKey = settingKeys::muteMyVoice.name;
+const QString kSyncSystemInputKey = settingKeys::syncSystemInput.name;
+const QString kFrameRateKey = settingKeys::frameRate.name;
+const QString kQualityKey = settingKeys::quality.name;
+const QString kShowCursorKey = settingKeys::showCursor.name;
 const QString kDefaultSource = "ChatGPT";
 // The pictures a second a take may be recorded at; the first is the default.
 constexpr int kFrameRates[] = {30, 60};
@@ -25,7 +27,7 @@ QString screenCastTokenKey(const QString& source)
 {
     // One key per source, the source encoded so that no character of a name
     // acts as a group.
-    return "screenCastToken/" + QString::fromLatin1(QUrl::toPercentEncoding(source));
+    return settingKeys::screenCastToken.name + QString::fromLatin1(QUrl::toPercentEncoding(source));
 }
 } // namespace
 

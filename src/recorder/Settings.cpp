@@ -2,7 +2,9 @@
 
 #include "platform/core/Log.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -31,6 +33,33 @@ bool hasUnbalancedQuote(const QByteArray& line)
     return open;
 }
 
+// A key as the INI file spells it ("%20", "%U00E9") as the store names it.
+QString unescapedKey(const QByteArray& spelled)
+{
+    QString key;
+    for (qsizetype i = 0; i < spelled.size(); ++i) {
+        bool ok = false;
+        if (spelled[i] == '%' && i + 5 < spelled.size() && spelled[i + 1] == 'U') {
+            const ushort unit = spelled.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                key += QChar(unit);
+                i += 5;
+                continue;
+            }
+        }
+        if (spelled[i] == '%' && i + 2 < spelled.size()) {
+            const ushort byte = spelled.mid(i + 1, 2).toUShort(&ok, 16);
+            if (ok) {
+                key += QChar(byte);
+                i += 2;
+                continue;
+            }
+        }
+        key += QChar::fromLatin1(spelled[i]);
+    }
+    return key;
+}
+
 // Where a copy of `path` holding `content` goes: none when one is there already.
 std::optional<QString> freeAsidePath(const QString& path, const QByteArray& content)
 {
@@ -51,7 +80,7 @@ Settings::Settings() : store_(QSettings::NativeFormat, QSettings::UserScope, "Me
 QString Settings::string(const QString& key, const QString& fallback) const
 {
     const QVariant v = store_.value(key);
-    if (!v.isValid())
+    if (!v.isValid() || !readsAsMeant(key, v))
         return fallback;
     // The INI reader turns an unquoted value holding a comma into a list; that only
     // happens to hand-edited files (QSettings quotes what it writes), so the
@@ -72,6 +101,8 @@ void Settings::setString(const QString& key, const QString& value)
 bool Settings::boolean(const QString& key, bool fallback) const
 {
     const QVariant v = store_.value(key);
+    if (v.isValid() && !readsAsMeant(key, v))
+        return fallback;
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     if (v.typeId() != QMetaType::QString)
@@ -92,24 +123,103 @@ void Settings::setBoolean(const QString& key, bool value)
 
 std::optional<QString> Settings::unreadableLine(const QByteArray& content)
 {
+    const QList<BrokenLine> broken = brokenLines(content);
+    if (broken.isEmpty())
+        return std::nullopt;
+    return broken.front().why;
+}
+
+QStringList Settings::unreadableKeys(const QByteArray& content)
+{
+    QStringList keys;
+    for (const BrokenLine& line : brokenLines(content))
+        if (!line.key.isEmpty())
+            keys << line.key;
+    return keys;
+}
+
+QList<Settings::BrokenLine> Settings::brokenLines(const QByteArray& content)
+{
     // Qt's INI reader (6.4) reports none of these: a quote left open runs on
     // to the end of the file, and a final backslash joins the next line on,
     // so the keys below vanish into one value and are gone once it rewrites
     // the file. Only ';' starts a comment for it ('#' does not).
+    QList<BrokenLine> broken;
+    QString group;
     const QList<QByteArray> lines = content.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         const QString where = "line " + QString::number(i + 1);
         if (line.isEmpty() || line.startsWith(';'))
             continue;
-        if (line.startsWith('[') && !line.contains(']'))
-            return where + " opens a section name it never closes";
+        if (line.startsWith('[')) {
+            if (!line.contains(']')) {
+                broken.append({where + " opens a section name it never closes", {}});
+                group = QString(); // what follows belongs to no group it could name
+                continue;
+            }
+            group = unescapedKey(line.mid(1, line.indexOf(']') - 1));
+            if (group == "General")
+                group.clear();
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        const QString key = equals < 0 ? QString() : unescapedKey(line.left(equals).trimmed());
+        const QString fullKey = key.isEmpty() || group.isEmpty() ? key : group + "/" + key;
         if (hasUnbalancedQuote(line))
-            return where + " has an unbalanced double quote";
-        if (endsInJoiningBackslash(line))
-            return where + " ends in a backslash that joins the next line to it";
+            broken.append({where + " has an unbalanced double quote", fullKey});
+        else if (endsInJoiningBackslash(line))
+            broken.append({where + " ends in a backslash that joins the next line to it", fullKey});
     }
+    return broken;
+}
+
+qsizetype Settings::length(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList) {
+        qsizetype total = 0;
+        for (const QString& piece : value.toStringList())
+            total += piece.size() + 2;
+        return total;
+    }
+    return value.typeId() == QMetaType::QString ? value.toString().size() : 0;
+}
+
+std::optional<QString> Settings::whyUnreadable(const QString& key, const QVariant& value) const
+{
+    if (unreadableKeysNow().contains(key))
+        return key + " is on a line that cannot be read cleanly";
+    const qsizetype limit = settingKeys::maxLength(key);
+    if (const qsizetype size = length(value); size > limit)
+        return key + " holds " + QString::number(size) + " characters, more than its " + QString::number(limit);
     return std::nullopt;
+}
+
+bool Settings::readsAsMeant(const QString& key, const QVariant& value) const
+{
+    const std::optional<QString> why = whyUnreadable(key, value);
+    if (!why)
+        return true;
+    if (!loggedUnreadable_.contains(key)) {
+        loggedUnreadable_.insert(key);
+        Log::write("settings: " + *why + "; it counts as its default");
+    }
+    return false;
+}
+
+const QStringList& Settings::unreadableKeysNow() const
+{
+    // Read again only when the file changed: the store reads on every call.
+    const QFileInfo info(store_.fileName());
+    const QString stamp = info.exists() ? QString::number(info.size()) + "@" +
+                                              QString::number(info.lastModified().toMSecsSinceEpoch())
+                                        : QString();
+    if (stamp != fileStamp_) {
+        fileStamp_ = stamp;
+        QFile file(store_.fileName());
+        unreadableKeys_ = file.open(QIODevice::ReadOnly) ? unreadableKeys(file.readAll()) : QStringList();
+    }
+    return unreadableKeys_;
 }
 
 void Settings::keepUnreadableFileAside()
@@ -126,6 +236,19 @@ void Settings::keepUnreadableFileAside()
     std::optional<QString> why = unreadableLine(content);
     if (!why && store_.status() == QSettings::FormatError)
         why = "its format is broken";
+    // What counts as its default is dropped, or the rewrite would store it
+    // back as though it had been read cleanly.
+    QStringList dropped;
+    for (const QString& key : store_.allKeys()) {
+        const std::optional<QString> unreadable = whyUnreadable(key, store_.value(key));
+        if (!unreadable)
+            continue;
+        dropped << key;
+        if (!why)
+            why = *unreadable;
+    }
+    for (const QString& key : dropped)
+        store_.remove(key);
     if (!why)
         return;
     const std::optional<QString> aside = freeAsidePath(path, content);

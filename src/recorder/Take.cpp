@@ -13,6 +13,7 @@
 #include "platform/media/MovieIndex.h"
 #include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/ScreenService.h"
+#include "recorder/ClosingWords.h"
 #include "recorder/DiskSpaceWatch.h"
 #include "recorder/MovieIndexFollower.h"
 #include "recorder/MovieSave.h"
@@ -29,6 +30,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -137,6 +139,18 @@ std::optional<QString> keepOnlyRaw(const QString& raw, const QList<Mixer::Extra>
 // Off the main thread, after a writer that failed at its end: its files are
 // cut back to their last complete fragment, which every reader opens. True
 // when the movie holds a picture to save.
+// The recordings folder, deleted during the take (by hand, by a clean-up
+// tool), is made again for the movie; when it cannot be, the save says why.
+void remakeMissingFolder(const QString& folder)
+{
+    if (QFileInfo::exists(folder))
+        return;
+    if (QDir().mkpath(folder))
+        Log::write("stop: the recordings folder " + folder + " was gone; made again");
+    else
+        Log::write("stop: the recordings folder " + folder + " is gone and could not be made again");
+}
+
 bool cutToLastFragment(const QStringList& files)
 {
     bool pictured = false;
@@ -526,26 +540,18 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     // heard in the movie where they were said.
     const QString closingText = "Saved. " + Speaker::spokenDuration(dur) + ".";
     bool spokeClosing = false;
+    std::optional<QString> closingLeftOut;
     if (!note && startDate_) {
         // Tasks are named before they are awaited: GCC 12 mishandles temporaries
         // inside a co_await expression.
-        QElapsedTimer renderClock;
-        renderClock.start();
-        auto rendering = speaker_.render(closingText);
-        const std::optional<QString> closingFile = co_await rendering;
-        Log::write(QString::asprintf("closing words rendered in %.2f s", renderClock.elapsed() / 1000.0));
-        if (closingFile) {
-            const double at = session->videoTimeNow().value_or(sink_.elapsed());
-            Log::write(QString::asprintf("closing announcement at %.2f s", at));
-            extras.append({*closingFile, at});
-            // Queued into the live sound while the words are being spoken.
-            auto placing = session->addAnnouncement(*closingFile, at);
-            auto speaking = speaker_.say(closingText);
-            co_await speaking;
-            co_await placing;
+        auto closing = ClosingWords::speak(speaker_, session, closingText, sink_.elapsed());
+        const ClosingWords::Outcome said = co_await closing;
+        if (said.placed) {
+            extras.append(*said.placed);
             co_await QCoro::sleepFor(kAfterClosingSpeech);
             spokeClosing = true;
         }
+        closingLeftOut = said.leftOut;
     }
 
     // The end of the take, in the movie's time, for what a failed writer lost.
@@ -577,6 +583,7 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     if (!failure) {
         try {
             saveClock.restart();
+            remakeMissingFolder(QFileInfo(out).absolutePath());
             auto saving = saveMovie(session, RecordingNames::freeMoviePath(out), extras, movieIndex);
             out = co_await saving;
             outURL_ = out;
@@ -634,6 +641,8 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     }
     if (tracksNote)
         text += "\n" + *tracksNote;
+    if (closingLeftOut)
+        text += "\n" + *closingLeftOut;
     sink_.setLastFile(out);
     sink_.setMessage(text);
     // The closing words are spoken now when they could not be during the take.

@@ -29,7 +29,7 @@ namespace {
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 740;
 constexpr int kAboutIconPixels = 64;
-const QString kWindowOriginKey = "windowOrigin";
+const QString kWindowOriginKey = settingKeys::windowOrigin.name;
 
 } // namespace
 

@@ -3,6 +3,10 @@
 #include "platform/core/Log.h"
 #include "recorder/Recorder.h"
 
+#include <QTimer>
+
+#include <memory>
+
 using platform::InstanceAnswer;
 using platform::InstanceCommand;
 using State = Recorder::State;
@@ -15,26 +19,78 @@ const QString kNotRecording = "not recording";
 const QString kAlreadyRecording = "already recording";
 const QString kAlreadyPaused = "already paused";
 const QString kNotPaused = "not paused";
+// A start that is still under way when its sender stops waiting (a desktop's
+// sharing dialog waits for the user): begun, not refused.
+const QString kStarting = "starting";
+const QString kCouldNotStart = "the recording could not start";
 } // namespace
 
-InstanceAnswer CommandAnswers::answer(Recorder* recorder, InstanceCommand command)
+void CommandAnswers::answer(Recorder* recorder, InstanceCommand command, std::chrono::milliseconds answerWithin,
+                            Reply reply)
 {
-    if (!recorder)
-        return {false, kStillLaunching};
-    Log::write("command --" + QString::fromUtf8(platform::commandWord(command)) +
-               " (state=" + Recorder::stateName(recorder->state()) + ")");
+    if (!recorder) {
+        reply({false, kStillLaunching});
+        return;
+    }
+    // A script polls the status many times a second; the log keeps what changes things.
+    if (command != InstanceCommand::status)
+        Log::write("command --" + QString::fromUtf8(platform::commandWord(command)) +
+                   " (state=" + Recorder::stateName(recorder->state()) + ")");
+    const bool starts = recorder->state() == State::idle &&
+                        (command == InstanceCommand::start || command == InstanceCommand::toggle);
+    if (!starts) {
+        reply(answerAtOnce(*recorder, command));
+        return;
+    }
+    // The first of the two answers goes: the start's end or its sender's deadline.
+    auto pending = std::make_shared<Reply>(std::move(reply));
+    Reply once = [pending](const InstanceAnswer& answer) {
+        if (!*pending)
+            return;
+        const Reply send = std::move(*pending);
+        *pending = nullptr;
+        send(answer);
+    };
+    QTimer::singleShot(answerWithin, recorder, [once] { once({true, kStarting}); });
+    startAndAnswer(recorder, once);
+}
+
+QCoro::Task<> CommandAnswers::startAndAnswer(QPointer<Recorder> recorder, Reply reply)
+{
+    auto starting = recorder->start();
+    co_await starting;
+    if (recorder)
+        reply(startOutcome(*recorder));
+}
+
+InstanceAnswer CommandAnswers::startOutcome(const Recorder& recorder)
+{
+    switch (recorder.state()) {
+    case State::recording:
+    case State::saving: // begun, and already stopped by itself
+        return {true, {}};
+    case State::starting:
+        return {true, kStarting};
+    case State::idle:
+        return {false, recorder.message().value_or(kCouldNotStart)};
+    }
+    return {false, kCouldNotStart};
+}
+
+InstanceAnswer CommandAnswers::answerAtOnce(Recorder& recorder, InstanceCommand command)
+{
     switch (command) {
     case InstanceCommand::status:
-        return {true, status(*recorder)};
+        return {true, status(recorder)};
     case InstanceCommand::start:
-        return start(*recorder);
+        return start(recorder);
     case InstanceCommand::stop:
-        return stop(*recorder);
+        return stop(recorder);
     case InstanceCommand::toggle:
-        return toggle(*recorder);
+        return toggle(recorder);
     case InstanceCommand::pause:
     case InstanceCommand::resume:
-        return pauseOrResume(*recorder, command);
+        return pauseOrResume(recorder, command);
     }
     return {false, kNotRecording};
 }
@@ -46,15 +102,15 @@ QString CommandAnswers::status(const Recorder& recorder)
     return timed ? state + " " + Recorder::format(recorder.elapsed()) : state;
 }
 
-InstanceAnswer CommandAnswers::start(Recorder& recorder)
+// A start from idle is answered by startAndAnswer; here the take is under way.
+InstanceAnswer CommandAnswers::start(const Recorder& recorder)
 {
     switch (recorder.state()) {
-    case State::idle:
-        recorder.start();
-        return {true, {}};
     case State::starting:
+        return {false, kStillStarting};
     case State::recording:
-        return {true, kAlreadyRecording};
+        return {false, kAlreadyRecording};
+    case State::idle:
     case State::saving:
         return {false, kStillSaving};
     }
@@ -68,23 +124,23 @@ InstanceAnswer CommandAnswers::stop(Recorder& recorder)
         recorder.stop();
         return {true, {}};
     case State::idle:
+        return {false, kNotRecording};
     case State::saving:
-        return {true, kNotRecording};
+        return {false, kStillSaving};
     case State::starting:
         return {false, kStillStarting};
     }
-    return {true, kNotRecording};
+    return {false, kNotRecording};
 }
 
 InstanceAnswer CommandAnswers::toggle(Recorder& recorder)
 {
     switch (recorder.state()) {
-    case State::idle:
-        return start(recorder);
     case State::recording:
         return stop(recorder);
     case State::starting:
         return {false, kStillStarting};
+    case State::idle:
     case State::saving:
         return {false, kStillSaving};
     }
@@ -96,16 +152,13 @@ InstanceAnswer CommandAnswers::pauseOrResume(Recorder& recorder, InstanceCommand
     const bool pausing = command == InstanceCommand::pause;
     switch (recorder.state()) {
     case State::recording:
-        // Asking for the state the take is already in is no error.
         if (pausing && recorder.paused())
-            return {true, kAlreadyPaused};
+            return {false, kAlreadyPaused};
         if (!pausing && !recorder.paused())
-            return {true, kNotPaused};
-        if (pausing)
-            recorder.pause();
-        else
-            recorder.resume();
-        return {true, {}};
+            return {false, kNotPaused};
+        if (pausing ? recorder.pause() : recorder.resume())
+            return {true, {}};
+        return {false, pausing ? kAlreadyPaused : kNotPaused};
     case State::starting:
         return {false, kStillStarting};
     case State::idle:

@@ -12,6 +12,9 @@ using platform::InstanceCommand;
 
 namespace {
 
+// A key's start is followed this long for a refusal to log; no one waits on it.
+constexpr std::chrono::milliseconds kAnswerWithinMs{30000};
+
 const QString kToggleID = "toggle";
 const QString kPauseID = "pause";
 
@@ -132,7 +135,8 @@ void GlobalShortcutKeys::pressed(const QString& id)
     const InstanceCommand pauseOrResume = recorder_.paused() ? InstanceCommand::resume : InstanceCommand::pause;
     const InstanceCommand command = id == kPauseID ? pauseOrResume : InstanceCommand::toggle;
     Log::write("global shortcut " + id + " pressed");
-    const platform::InstanceAnswer answer = CommandAnswers::answer(&recorder_, command);
-    if (!answer.done)
-        Log::write("global shortcut " + id + ": " + answer.text);
+    CommandAnswers::answer(&recorder_, command, kAnswerWithinMs, [id](const platform::InstanceAnswer& answer) {
+        if (!answer.done)
+            Log::write("global shortcut " + id + ": " + answer.text);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/GlobalShortcuts.h"
+#include "recorder/SettingKeys.h"
 
 #include <QObject>
 #include <QString>
@@ -22,8 +23,8 @@ class GlobalShortcutKeys : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr char kToggleSetting[] = "toggleShortcut";
-    static constexpr char kPauseSetting[] = "pauseShortcut";
+    static constexpr const char* kToggleSetting = settingKeys::toggleShortcut.name;
+    static constexpr const char* kPauseSetting = settingKeys::pauseShortcut.name;
     static constexpr char kToggleDefault[] = "Ctrl+Alt+R";
     static constexpr char kPauseDefault[] = "Ctrl+Alt+P";
     // Set once the user was told the desktop has no global shortcuts.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/Notifications.h"
+#include "recorder/SettingKeys.h"
 #include "recorder/TakeState.h"
 
 #include <QObject>
@@ -21,7 +22,7 @@ class SaveNotifier : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr char kSettingKey[] = "notifications";
+    static constexpr const char* kSettingKey = settingKeys::notifications.name;
     static constexpr char kPlayAction[] = "play";
     static constexpr char kShowAction[] = "show";
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 
 // Resources of a static library register only when asked; outside any namespace.
 static void registerResources()
@@ -58,6 +59,18 @@ QIcon icon(const QString& symbol)
 
 QPixmap pixmap(const QString& symbol, int size, const QColor& tint, qreal devicePixelRatio)
 {
+    // Views paint their symbols at every repaint (the elapsed time repaints
+    // the big button each second); drawn once, a symbol comes from the cache.
+    // A new QIcon each time would leave a new pixmap in Qt's cache at every
+    // paint, pushing out the others and churning the heap for hours of a take.
+    const QString key = QString("mervane.symbol/%1/%2/%3/%4/%5")
+                            .arg(symbol, QIcon::themeName())
+                            .arg(size)
+                            .arg(tint.rgba(), 8, 16, QChar('0'))
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     const QSize pixels = QSize(size, size) * devicePixelRatio;
     QPixmap drawn = icon(symbol).pixmap(pixels);
     if (drawn.isNull())
@@ -71,6 +84,7 @@ QPixmap pixmap(const QString& symbol, int size, const QColor& tint, qreal device
     p.fillRect(tinted.rect(), tint);
     p.end();
     tinted.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, tinted);
     return tinted;
 }
 

@@ -1,5 +1,6 @@
 #include "integration/FixtureProcess.h"
 #include "integration/MervaneProcess.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -51,6 +52,23 @@ TEST_F(CommandLineTest, WithNoInstanceRunningTheCommandsThatNeedOneFail)
     EXPECT_TRUE(testenv::logLines().filter("  launch ").isEmpty());
 }
 
+TEST_F(CommandLineTest, WithoutADisplayALaunchSaysSoInsteadOfAborting)
+{
+    const testenv::ScopedEnvironmentVariable noX("DISPLAY", "");
+    const testenv::ScopedEnvironmentVariable noWayland("WAYLAND_DISPLAY", "");
+    const testenv::ScopedEnvironmentVariable noPlatform("QT_QPA_PLATFORM", "");
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--start"}, QStringList{"--toggle"}}) {
+        const std::optional<MervaneProcess::Launch> launch = MervaneProcess::launchAlone(arguments, kAnswerTimeout);
+        ASSERT_TRUE(launch.has_value());
+        EXPECT_EQ(launch->exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(launch->err, "mervane: no display to show Mervane on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+    }
+    // What needs no window is answered as ever.
+    const std::optional<MervaneProcess::Launch> status = MervaneProcess::launchAlone({"--status"}, kAnswerTimeout);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->err, "mervane: not running (--status needs the running program)\n");
+}
+
 TEST_F(CommandLineTest, AnUnknownOptionIsNamedWithTheUsageAndNothingRuns)
 {
     const std::optional<MervaneProcess::Launch> launch = MervaneProcess::launchAlone({"--record"}, kAnswerTimeout);
@@ -62,77 +80,112 @@ TEST_F(CommandLineTest, AnUnknownOptionIsNamedWithTheUsageAndNothingRuns)
     EXPECT_EQ(launch->out, "");
 }
 
-TEST_F(CommandLineTest, EveryVerbDrivesTheRunningProgram)
+// One command given to the running program and what it must answer: its
+// exit code and what it prints (patterns, "" for nothing) on standard output
+// and standard error.
+struct CommandCase {
+    QStringList arguments;
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+TEST_F(CommandLineTest, EveryCommandIsAnsweredTruthfullyWithItsExitCode)
 {
+    const QString usage = "\n\nUsage: mervane \\[OPTION\\]\n(.|\n)*";
+    // Launched with no window to record: the program waits in its window.
+    MervaneProcess app;
+    ASSERT_TRUE(MervaneProcess::waitForLog("  launch ", kLaunchTimeout));
+    auto run = [&](const std::vector<CommandCase>& cases) {
+        for (const CommandCase& c : cases) {
+            const QString what = c.arguments.join(' ');
+            const std::optional<MervaneProcess::Launch> launch = app.launchWith(c.arguments, kAnswerTimeout);
+            ASSERT_TRUE(launch.has_value()) << what.toStdString();
+            EXPECT_EQ(launch->exitCode, c.exitCode) << what.toStdString();
+            EXPECT_TRUE(QRegularExpression("^" + c.out + "$").match(launch->out).hasMatch())
+                << what.toStdString() << ": " << launch->out.toStdString();
+            EXPECT_TRUE(QRegularExpression("^" + c.err + "$").match(launch->err).hasMatch())
+                << what.toStdString() << ": " << launch->err.toStdString();
+        }
+    };
+
+    // Nothing to record: a start is refused with the window's message.
+    run({
+        {{"--start"}, 1, "", "mervane: No open ChatGPT window on screen\\. .*\n"},
+        {{"--toggle"}, 1, "", "mervane: No open ChatGPT window on screen\\. .*\n"},
+        {{"--stop"}, 1, "", "mervane: not recording\n"},
+        {{"--pause"}, 1, "", "mervane: not recording\n"},
+        {{"--resume"}, 1, "", "mervane: not recording\n"},
+        {{"--status"}, 0, "idle\n", ""},
+    });
+    EXPECT_EQ(app.running(), true);
+
     FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
     ASSERT_TRUE(chatgpt.ready());
-    // --start with none running launches the program and starts a take.
-    MervaneProcess app({"--start"});
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+    run({{{"--start"}, 0, "", ""}});
     testenv::spin(kTakeLength);
-
-    auto run = [&](const char* argument) {
-        std::optional<MervaneProcess::Launch> launch = app.launchWith({argument}, kAnswerTimeout);
-        EXPECT_TRUE(launch.has_value()) << argument;
-        return launch.value_or(MervaneProcess::Launch{});
-    };
-    MervaneProcess::Launch status = run("--status");
-    EXPECT_EQ(status.exitCode, 0);
-    EXPECT_TRUE(QRegularExpression("^recording 0:0[2-9]\n$").match(status.out).hasMatch()) << status.out.toStdString();
-
-    // A second start changes nothing.
-    const MervaneProcess::Launch again = run("--start");
-    EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.out, "already recording\n");
-
-    // Paused, the elapsed time stands still; asking twice changes nothing.
-    EXPECT_EQ(run("--pause").exitCode, 0);
-    EXPECT_EQ(run("--pause").out, "already paused\n");
-    const MervaneProcess::Launch paused = run("--status");
+    run({
+        {{"--status"}, 0, "recording 0:0[2-9]\n", ""},
+        // Mistakes never reach the running program: the take goes on.
+        {{"status"}, 2, "", "mervane: 'status' is no option; did you mean '--status'\\?" + usage},
+        {{"stop"}, 2, "", "mervane: 'stop' is no option; did you mean '--stop'\\?" + usage},
+        {{"-v"}, 2, "", "mervane: unknown option '-v'" + usage},
+        {{"foo"}, 2, "", "mervane: unexpected argument 'foo'" + usage},
+        {{"--record"}, 2, "", "mervane: unknown option '--record'" + usage},
+        {{"--start"}, 1, "", "mervane: already recording\n"},
+        {{"--resume"}, 1, "", "mervane: not paused\n"},
+        {{"--pause"}, 0, "", ""},
+        {{"--pause"}, 1, "", "mervane: already paused\n"},
+    });
+    const std::optional<MervaneProcess::Launch> paused = app.launchWith({"--status"}, kAnswerTimeout);
+    ASSERT_TRUE(paused.has_value());
+    EXPECT_TRUE(QRegularExpression("^paused 0:0[2-9]\n$").match(paused->out).hasMatch()) << paused->out.toStdString();
     testenv::spin(kTakeLength);
-    EXPECT_TRUE(QRegularExpression("^paused 0:0[2-9]\n$").match(paused.out).hasMatch()) << paused.out.toStdString();
-    EXPECT_EQ(run("--status").out, paused.out);
-    EXPECT_EQ(run("--resume").exitCode, 0);
-    EXPECT_EQ(run("--resume").out, "not paused\n");
-    EXPECT_TRUE(run("--status").out.startsWith("recording "));
-
-    const MervaneProcess::Launch stop = run("--stop");
-    EXPECT_EQ(stop.exitCode, 0);
+    // Paused, the elapsed time stands still.
+    run({
+        {{"--status"}, 0, QRegularExpression::escape(paused->out), ""},
+        {{"--resume"}, 0, "", ""},
+        {{"--status"}, 0, "recording 0:0[2-9]\n", ""},
+    });
+    EXPECT_EQ(savedMovies().size(), 0); // none of the mistakes stopped the take
+    run({{{"--stop"}, 0, "", ""}});
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
     EXPECT_EQ(savedMovies().size(), 1);
-    status = run("--status");
-    EXPECT_EQ(status.exitCode, 0);
-    EXPECT_EQ(status.out, "idle\n");
-    EXPECT_EQ(run("--stop").out, "not recording\n");
-    for (const char* argument : {"--pause", "--resume"}) {
-        const MervaneProcess::Launch refused = run(argument);
-        EXPECT_EQ(refused.exitCode, 1) << argument;
-        EXPECT_EQ(refused.err, "mervane: not recording\n") << argument;
-    }
+    run({
+        {{"--status"}, 0, "idle\n", ""},
+        {{"--stop"}, 1, "", "mervane: not recording\n"},
+    });
 
     // --toggle starts, then stops and saves.
-    EXPECT_EQ(run("--toggle").exitCode, 0);
+    run({{{"--toggle"}, 0, "", ""}});
     ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Recording ChatGPT", 2, kStartTimeout));
     testenv::spin(kTakeLength);
-    EXPECT_EQ(run("--toggle").exitCode, 0);
+    run({{{"--toggle"}, 0, "", ""}});
     ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", 2, kSaveTimeout));
     EXPECT_EQ(savedMovies().size(), 2);
     EXPECT_TRUE(app.running());
     EXPECT_EQ(MervaneProcess::logCount("  launch "), 1);
+    // Polling the state leaves the log as it was.
+    EXPECT_EQ(MervaneProcess::logCount("command --status"), 0);
 }
 
-TEST_F(CommandLineTest, ToggleWithNoInstanceRunningLaunchesAndRecords)
+TEST_F(CommandLineTest, StartOrToggleWithNoInstanceRunningLaunchesAndRecords)
 {
     FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "640x400+60+120", "--animate"});
     ASSERT_TRUE(chatgpt.ready());
-    MervaneProcess app({"--toggle"});
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
-    testenv::spin(kTakeLength);
-    const std::optional<MervaneProcess::Launch> stop = app.launchWith({"--toggle"}, kAnswerTimeout);
-    ASSERT_TRUE(stop.has_value());
-    EXPECT_EQ(stop->exitCode, 0);
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
-    EXPECT_EQ(savedMovies().size(), 1);
+    // What launches the program and starts, and what then stops the take.
+    const std::pair<const char*, const char*> commands[] = {{"--start", "--stop"}, {"--toggle", "--toggle"}};
+    for (const auto& [argument, stopping] : commands) {
+        MervaneProcess app({argument});
+        const int takes = int(savedMovies().size()) + 1;
+        ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Recording ChatGPT", takes, kStartTimeout)) << argument;
+        testenv::spin(kTakeLength);
+        const std::optional<MervaneProcess::Launch> stop = app.launchWith({stopping}, kAnswerTimeout);
+        ASSERT_TRUE(stop.has_value());
+        EXPECT_EQ(stop->exitCode, 0) << argument;
+        ASSERT_TRUE(MervaneProcess::waitForLogCount("  message: Saved Mervane ", takes, kSaveTimeout)) << argument;
+        EXPECT_EQ(savedMovies().size(), takes);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "integration/FixtureProcess.h"
 #include "integration/RecorderTakeTest.h"
+#include "integration/SoundTestSupport.h"
 
 #include "audio/Mixer.h"
 #include "audio/Speaker.h"
@@ -19,6 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
 
 #include <qcoro/qcorotask.h>
 
@@ -41,6 +46,8 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr float kSpeechThreshold = 0.02f;
+// No sum in a movie goes past this.
+constexpr double kCeilingDbfs = -1.0;
 
 using testenv::logLines;
 
@@ -228,6 +235,31 @@ TEST_F(RecordSaveTest, ATakeWhoseStampRepeatsKeepsTheEarlierFiles)
     EXPECT_EQ(QDir(temporary).entryList({"*-raw*.mp4"}).size(), kept.size() / 2);
 }
 
+TEST_P(RecordSaveBothPaths, ARecordingsFolderDeletedMidTakeIsMadeAgainForTheMovie)
+{
+    FixtureProcess app({"--class", "ChatGPT", "--window", "640x480", "--animate"});
+    ASSERT_TRUE(app.ready());
+    rec->setSourceID("ChatGPT");
+    rec->setMicID("none");
+    rec->setKeepTracks(true);
+    const QString folder = platform::Paths::recordingsFolder();
+    ASSERT_NO_FATAL_FAILURE(startTake(*rec));
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 1; }, 60s));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= 3; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
+
+    ASSERT_TRUE(rec->lastFile());
+    const QString movie = *rec->lastFile();
+    EXPECT_EQ(QFileInfo(movie).absolutePath(), folder);
+    EXPECT_EQ(rec->message(), "Saved " + QFileInfo(movie).fileName() + " (0:03)");
+    EXPECT_EQ(movieprobe::streams(movie).size(), 2);
+    // The whole take, the part before the folder went included.
+    EXPECT_GT(movieprobe::durationSeconds(movie), 3.0);
+    EXPECT_TRUE(QFileInfo::exists(RecordingNames::tracksPath(movie)));
+    EXPECT_EQ(logLines().filter("stop: the recordings folder " + folder + " was gone; made again").size(), 1);
+}
+
 TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem)
 {
     FixtureProcess app({"--class", "ChatGPT", "--window", "640x480"});
@@ -260,50 +292,95 @@ TEST_P(RecordSaveBothPaths, AnnouncementsAreHeardInTheMovieWhereTheLogPlacesThem
     EXPECT_NEAR(heardClosing, closing + closingLead, kFrameSeconds);
 }
 
-TEST_F(RecordSaveTest, TheLiveSumIsTheMixersSumOfTheSameTakeNothingLimited)
+float peakOf(const std::vector<float>& samples)
 {
-    // The tone and the test microphone reach about full scale, and go past it
-    // with the announcements. (AAC coding of a sum far beyond full scale
-    // changes its level by up to a tenth, differently in each pass, so the
-    // levels are compared where the sum stays near it.)
+    float p = 0;
+    for (float sample : samples)
+        p = std::max(p, std::abs(sample));
+    return p;
+}
+
+double dB(double value)
+{
+    return 20 * std::log10(value);
+}
+
+TEST_P(RecordSaveBothPaths, ALoudTakeStaysAtOrBelowMinusOneDbfs)
+{
+    // The tone and the test microphone (a -6 dBFS sine) go past full scale
+    // together, and further with both announcements.
     FixtureProcess app(
         {"--class", "ChatGPT", "--tone", "440", "--tone-volume", "0.6", "--animate", "--window", "640x480"});
     ASSERT_TRUE(app.ready());
-    rec->setSavePath(Recorder::SavePath::live);
     rec->setSourceID("ChatGPT");
     rec->setKeepTracks(true);
     record(5);
     ASSERT_TRUE(rec->lastFile());
-    EXPECT_TRUE(logLines().filter("announcements mixed after the take").isEmpty()) << "all placed live";
+    const QString movie = *rec->lastFile();
+    const std::vector<float> audio = movieprobe::audio(movie, 0, 2);
+    // The peak is looked for over the whole take, announcements included.
+    EXPECT_LE(dB(peakOf(audio)), kCeilingDbfs);
+    EXPECT_GT(dB(peakOf(audio)), kCeilingDbfs - 2.0) << "turned down to under the ceiling, not far below it";
     // Compared between the two announcements: the tracks file holds none, so
     // a window with speech in it would differ by the speech.
     const double from = 2.6, to = 3.8;
-
-    // The raw tracks of the same take, mixed the way a raw take is.
-    const QString live = *rec->lastFile();
+    for (const double hz : {440.0, 660.0})
+        EXPECT_GT(movieprobe::toneLevelInBlocks(audio, hz, from, to, 2, 0), 0.2) << hz << " Hz";
+    if (GetParam() != Recorder::SavePath::live)
+        return;
+    EXPECT_TRUE(logLines().filter("announcements mixed after the take").isEmpty()) << "all placed live";
+    // The raw tracks of the same take, mixed the way a raw take is: turned
+    // down alike where they are loud.
     const QString mixed = testenv::home() + "/mixed-after.mp4";
     QFile::remove(mixed);
-    testenv::run(Mixer::mix(live.chopped(4) + ".tracks.mp4", mixed, {}));
-
-    const std::vector<float> a = movieprobe::audio(live, 0, 2);
-    const std::vector<float> b = movieprobe::audio(mixed, 0, 2);
+    testenv::run(Mixer::mix(RecordingNames::tracksPath(movie), mixed, {}));
+    const std::vector<float> remixed = movieprobe::audio(mixed, 0, 2);
+    EXPECT_LE(dB(peakOf(remixed)), kCeilingDbfs) << "the mixer's sum";
     for (const double hz : {440.0, 660.0}) {
-        const double levelLive = movieprobe::toneLevelInBlocks(a, hz, from, to, 2, 0);
-        const double levelMixed = movieprobe::toneLevelInBlocks(b, hz, from, to, 2, 0);
-        EXPECT_GT(levelLive, 0.2) << hz;
+        const double levelLive = movieprobe::toneLevelInBlocks(audio, hz, from, to, 2, 0);
+        const double levelMixed = movieprobe::toneLevelInBlocks(remixed, hz, from, to, 2, 0);
         EXPECT_NEAR(levelLive, levelMixed, 0.1 * levelMixed) << hz << " Hz";
     }
-    // The peak is looked for over the whole take, announcements included.
-    auto peak = [](const std::vector<float>& samples) {
-        float p = 0;
-        for (float sample : samples)
-            p = std::max(p, std::abs(sample));
-        return p;
-    };
-    // The mixer limits nothing, and neither does the live sum. (The peaks of
-    // the two files are not compared: they depend on the tones' relative phase,
-    // which each encoding pass shifts by a few samples.)
-    EXPECT_GT(peak(a), 1.0f) << "a sum beyond full scale is kept";
+}
+
+// The tone's level in blocks of 50 ms over [from, to), the middle one: a block
+// the sound server left a hole in says nothing of the gain.
+double medianToneLevel(const std::vector<float>& stereo, double hz, double from, double to)
+{
+    std::vector<double> levels;
+    for (double at = from; at + 0.05 <= to; at += 0.05)
+        levels.push_back(movieprobe::toneLevel(stereo, hz, at, at + 0.05, 2, 0));
+    if (levels.empty())
+        return 0;
+    std::nth_element(levels.begin(), levels.begin() + std::ptrdiff_t(levels.size() / 2), levels.end());
+    return levels[levels.size() / 2];
+}
+
+TEST_F(RecordSaveTest, AQuietTakeIsNotTurnedDownUnderTheAnnouncements)
+{
+    // A tone above the voice's highest sound (espeak-ng speaks at 22 kHz), so
+    // its level can be read while the opening announcement is spoken over it.
+    constexpr double kToneHz = 12000;
+    FixtureProcess app({"--class", "ChatGPT", "--tone", QString::number(kToneHz), "--tone-volume", "0.1",
+                        "--window", "640x480"});
+    ASSERT_TRUE(app.ready());
+    std::this_thread::sleep_for(soundtest::kSinkSettle);
+    rec->setSavePath(Recorder::SavePath::live);
+    rec->setSourceID("ChatGPT");
+    rec->setMicID("none");
+    record(4);
+    ASSERT_TRUE(rec->lastFile());
+    const double opening = testenv::loggedSeconds(R"(opening announcement at ([\d.]+) s)");
+    const Speech speech = spoken("Recording ChatGPT.");
+    ASSERT_GE(opening, 0);
+    ASSERT_GT(speech.end, speech.lead);
+
+    const std::vector<float> audio = movieprobe::audio(*rec->lastFile(), 0, 2);
+    EXPECT_LT(dB(peakOf(audio)), kCeilingDbfs);
+    const double during = medianToneLevel(audio, kToneHz, opening + speech.lead, opening + speech.end);
+    const double after = medianToneLevel(audio, kToneHz, opening + speech.end + 0.2, opening + speech.end + 1.2);
+    EXPECT_GT(after, 0.05);
+    EXPECT_NEAR(dB(during), dB(after), 0.1) << "the tone under the speech is as loud as after it";
 }
 
 // A live take's fragments are read while it records, so the stop reads only

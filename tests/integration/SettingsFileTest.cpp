@@ -1,6 +1,7 @@
 // The real program with a hand-edited settings file that Qt's INI reader
 // cannot read cleanly, in the headless session's X server.
 
+#include "integration/FixtureProcess.h"
 #include "integration/MervaneProcess.h"
 
 #include "platform/core/Log.h"
@@ -52,5 +53,47 @@ TEST(SettingsFileTest, AFileWithAnUnbalancedQuoteIsCopiedAsideBeforeTheProgramRe
                                                file + ".bad",
                                            5s));
 }
+
+// A file as a hand left it, whose source cannot be read as meant.
+struct SourceCase {
+    const char* what;
+    QByteArray content;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.what; }
+
+class UnreadableSourceTest : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(UnreadableSourceTest, RecordsTheDefaultSource)
+{
+    testenv::clearLog();
+    testenv::clearTakes();
+    const QString folder = testenv::home() + "/.config/Mervane";
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ASSERT_TRUE(testenv::writeFile(folder + "/Mervane.conf", GetParam().content));
+    FixtureProcess chatgpt({"--class", "ChatGPT", "--window", "480x320+60+120"});
+    ASSERT_TRUE(chatgpt.ready());
+
+    MervaneProcess app;
+    ASSERT_TRUE(app.mainWindow(kLaunchTimeout).has_value());
+    const std::optional<MervaneProcess::Launch> start = app.launchWith({"--start"}, kLaunchTimeout);
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(start->exitCode, 0) << start->err.toStdString();
+    EXPECT_EQ(MervaneProcess::logCount("  start: source=ChatGPT mic="), 1);
+    EXPECT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", 5s));
+    testenv::spin(1s);
+    ASSERT_EQ(app.launchWith({"--stop"}, kLaunchTimeout).value_or(MervaneProcess::Launch{}).exitCode, 0);
+    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", 60s));
+    EXPECT_EQ(savedMovies().size(), 1);
+    EXPECT_TRUE(MervaneProcess::waitForLog("settings: source ", 1s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableSourceTest,
+    testing::Values(SourceCase{"a quote left open on the last line", "[General]\nmic=none\nsource=\"ChatGPT\n"},
+                    SourceCase{"a source of 20 MB",
+                               "[General]\nmic=none\nsource=" + QByteArray(20 << 20, 'C') + "\n"}),
+    [](const testing::TestParamInfo<SourceCase>& info) { return testenv::caseName(info.param.what); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 
 #include <cmath>
+#include <csignal>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -232,6 +233,7 @@ bool PrivateServer::startPipeWire()
 
 void PrivateServer::stop()
 {
+    wakeUp(); // a hung server would take no notice of being ended
     for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
         (*it)->terminate();
         if (!(*it)->waitForFinished(5000))
@@ -249,6 +251,21 @@ void PrivateServer::kill()
     }
     processes_.clear();
 }
+
+namespace {
+bool signalProcess(const std::vector<std::unique_ptr<QProcess>>& processes, int signalNumber)
+{
+    // The last one started is the one that speaks to the clients: pulseaudio
+    // alone, or pipewire-pulse after pipewire and WirePlumber.
+    if (processes.empty() || processes.back()->state() != QProcess::Running)
+        return false;
+    return ::kill(pid_t(processes.back()->processId()), signalNumber) == 0;
+}
+} // namespace
+
+bool PrivateServer::hang() { return signalProcess(processes_, SIGSTOP); }
+
+bool PrivateServer::wakeUp() { return signalProcess(processes_, SIGCONT); }
 
 bool PrivateServer::unplugMicrophone()
 {

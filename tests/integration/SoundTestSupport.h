@@ -85,6 +85,12 @@ public:
     void stop();
     // Ends it at once (SIGKILL), as a crash would; its socket file stays.
     void kill();
+    // Stops the process that answers PulseAudio's clients (pulseaudio, or
+    // pipewire-pulse) with SIGSTOP, as a debugger or a stuck server does: its
+    // socket stays open and nothing answers; wakeUp lets it go on (SIGCONT).
+    // False when there was no such process.
+    bool hang();
+    bool wakeUp();
 
     // Takes effect at the next start.
     void setModules(const QStringList& modules) { modules_ = modules; }

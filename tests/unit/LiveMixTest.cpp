@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 using platform::AudioBuffer;
@@ -35,22 +37,59 @@ std::vector<float> collect(LiveMix& mix, int64_t nowNs)
     return out;
 }
 
-TEST(LiveMixTest, SourcesAndAnnouncementsAreSummedAtTheirPlacesWithoutLimiting)
+// Everything due at `nowNs`, then the rest up to `endNs`, as the capture queue takes it.
+std::vector<float> collectAll(LiveMix& mix, int64_t nowNs, int64_t endNs)
+{
+    std::vector<float> out = collect(mix, nowNs);
+    if (auto rest = mix.takeRest(endNs))
+        out.insert(out.end(), rest->samples.begin(), rest->samples.end());
+    return out;
+}
+
+TEST(LiveMixTest, SourcesAndAnnouncementsAreSummedAtTheirPlaces)
 {
     LiveMix mix(kStart, true, true);
     mix.addApplicationSound(run(kStart, 3.0, 0.25f));
-    mix.addMicrophone(run(kStart + 1000 * kMs, 2.0, 0.5f, 1)); // mono is heard on both sides
-    ASSERT_TRUE(mix.addAnnouncement(1.5, run(0, 0.5, 0.75f)));
-    const std::vector<float> sum = collect(mix, kStart + 4000 * kMs);
+    mix.addMicrophone(run(kStart + 1000 * kMs, 2.0, 0.25f, 1)); // mono is heard on both sides
+    ASSERT_TRUE(mix.addAnnouncement(1.5, run(0, 0.5, 0.25f)));
+    const std::vector<float> sum = collectAll(mix, kStart + 4000 * kMs, kStart + 3000 * kMs);
     ASSERT_EQ(sum.size(), size_t(3 * kRate) * 2);
+    // Under the ceiling the sum is exact: the limiter leaves it alone.
     const struct {
         double seconds;
         float value;
-    } cases[] = {{0.5, 0.25f}, {1.2, 0.75f}, {1.7, 1.5f} /* kept beyond full scale, as the mixer does */,
-                 {2.2, 0.75f}, {2.99, 0.75f}};
+    } cases[] = {{0.5, 0.25f}, {1.2, 0.5f}, {1.7, 0.75f}, {2.2, 0.5f}, {2.99, 0.5f}};
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(at(sum, c.seconds), c.value) << c.seconds << " s";
-    EXPECT_FLOAT_EQ(sum.at(size_t(1.2 * kRate) * 2 + 1), 0.75f) << "right channel";
+        EXPECT_EQ(at(sum, c.seconds), c.value) << c.seconds << " s";
+    EXPECT_EQ(sum.at(size_t(1.2 * kRate) * 2 + 1), 0.5f) << "right channel";
+}
+
+TEST(LiveMixTest, ASumPastTheCeilingIsTurnedDownWhereItIsLoudAndKeepsItsPlaces)
+{
+    LiveMix mix(kStart, true, true);
+    mix.addApplicationSound(run(kStart, 3.0, 0.25f));
+    mix.addMicrophone(run(kStart, 3.0, 0.5f, 1));
+    ASSERT_TRUE(mix.addAnnouncement(1.5, run(0, 0.5, 0.75f))); // 1.5 together: past full scale
+    std::vector<AudioBuffer> runs;
+    while (auto sum = mix.take(kStart + 4000 * kMs))
+        runs.push_back(*sum);
+    if (auto rest = mix.takeRest(kStart + 3000 * kMs))
+        runs.push_back(*rest);
+    std::vector<float> sum;
+    int64_t expectedPts = kStart;
+    for (const AudioBuffer& r : runs) {
+        EXPECT_EQ(r.ptsNs, expectedPts) << "the runs follow each other without a gap or a shift";
+        expectedPts = r.ptsNs + r.frameCount() * 1'000'000'000 / kRate;
+        sum.insert(sum.end(), r.samples.begin(), r.samples.end());
+    }
+    ASSERT_EQ(sum.size(), size_t(3 * kRate) * 2);
+    float loudest = 0;
+    for (float v : sum)
+        loudest = std::max(loudest, std::fabs(v));
+    EXPECT_FLOAT_EQ(loudest, platform::PeakLimiter::kCeiling);
+    EXPECT_EQ(at(sum, 1.0), 0.75f) << "before the announcement: untouched";
+    EXPECT_FLOAT_EQ(at(sum, 1.7), platform::PeakLimiter::kCeiling);
+    EXPECT_EQ(at(sum, 2.99), 0.75f) << "after it, once the gain is back: untouched";
 }
 
 TEST(LiveMixTest, AnAnnouncementStartsOnTheMixersGridOfSixHundredths)
@@ -83,14 +122,16 @@ TEST(LiveMixTest, TheSumWaitsForTheSlowestSourceButNotForever)
     mix.addApplicationSound(run(kStart, 5.0, 0.1f));
     mix.addMicrophone(run(kStart, 1.0, 0.1f, 1));
     // At 3 s the microphone has delivered 1 s: the sum stops there.
+    // (Less the limiter's look-ahead, which is held back until the next run.)
+    const int64_t lookAhead = platform::PeakLimiter(kRate, 2).latencyFrames();
     auto sum = mix.take(kStart + 3000 * kMs);
     ASSERT_TRUE(sum);
-    EXPECT_EQ(sum->frameCount(), kRate);
+    EXPECT_EQ(sum->frameCount(), kRate - lookAhead);
     // At 5 s the microphone is 4 s behind: the sum goes on to 2 s behind now,
     // and a late run of the microphone is left out rather than shifted.
     sum = mix.take(kStart + 5000 * kMs);
     ASSERT_TRUE(sum);
-    EXPECT_EQ(sum->ptsNs + sum->frameCount() * 1'000'000'000 / kRate, kStart + 3000 * kMs);
+    EXPECT_EQ(sum->ptsNs + (sum->frameCount() + lookAhead) * 1'000'000'000 / kRate, kStart + 3000 * kMs);
     mix.addMicrophone(run(kStart + 1000 * kMs, 1.0, 0.5f, 1));
     sum = mix.takeRest(kStart + 4000 * kMs);
     ASSERT_TRUE(sum);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,51 @@ TEST(MovieWriterTest, ARealTimeInputDropsWhatDoesNotFitInsteadOfWaiting)
     EXPECT_LT(spent, std::chrono::seconds(5)); // never waited for the encoder (loose: shared machine)
     EXPECT_EQ(take.finish(), MovieWriter::Status::completed);
     EXPECT_EQ(movieprobe::streams(take.path).value(0).packets, accepted);
+}
+
+// Decodes every picture of the file; what the decoder said and how many it made.
+std::pair<QString, int> decodeAll(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-v", "error", "-i", path, "-map", "0:v", "-f", "framemd5", "-"});
+    ffmpeg.waitForFinished(60000);
+    int pictures = 0;
+    for (const QByteArray& line : ffmpeg.readAllStandardOutput().split('\n'))
+        pictures += !line.isEmpty() && !line.startsWith('#');
+    return {QString::fromUtf8(ffmpeg.readAllStandardError()).trimmed(), pictures};
+}
+
+TEST(MovieWriterTest, AnEncoderThatFallsBehindStepsFasterAndBackAndTheMoviePlaysThroughEveryStep)
+{
+    testenv::clearLog();
+    Take take("steps.mp4");
+    ASSERT_NO_THROW(take.writer.startWriting());
+    take.writer.startSession(kT0);
+    // Pictures handed on as fast as the input takes them fill x264's queue...
+    int i = 0;
+    for (; i < 200; ++i)
+        feed(*take.video, picture(640, 360, kT0 + i * kSecond / 30, i));
+    // ...and a steady pace it keeps up with, even on a loaded machine, lets it
+    // catch up (ten seconds of media time for a step back).
+    for (; i < 200 + 12 * 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        feed(*take.video, picture(640, 360, kT0 + i * kSecond / 30, i));
+    }
+    ASSERT_EQ(take.finish(), MovieWriter::Status::completed);
+
+    const QStringList steps = testenv::logLines().filter("video encoder: ");
+    ASSERT_FALSE(steps.filter("behind").isEmpty()) << steps.join('\n').toStdString();
+    EXPECT_FALSE(steps.filter("caught up").isEmpty()) << steps.join('\n').toStdString();
+    EXPECT_TRUE(steps.filter("stays at").isEmpty()) << "every step writes the track's own headers";
+    // Every picture is in the file, each decodes, in order, without a word from the decoder.
+    EXPECT_EQ(movieprobe::streams(take.path).value(0).packets, i);
+    const auto [said, decoded] = decodeAll(take.path);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(decoded, i);
+    const std::vector<double> times = movieprobe::pictureTimes(take.path);
+    ASSERT_EQ(times.size(), size_t(i));
+    for (size_t n = 1; n < times.size(); ++n)
+        ASSERT_NEAR(times[n] - times[n - 1], 1.0 / 30, 0.002) << "picture " << n;
 }
 
 TEST(MovieWriterTest, CancelDeletesTheFile)

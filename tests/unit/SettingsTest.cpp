@@ -1,4 +1,5 @@
 #include "recorder/Settings.h"
+#include "recorder/SettingKeys.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Paths.h"
 #include "support/TestEnvironment.h"
@@ -100,6 +101,81 @@ TEST_F(SettingsAsideTest, ADamagedFileIsCopiedAsideOnceBeforeTheFirstWrite)
     // The rewritten file is clean: later writes copy nothing more.
     Settings().setString("source", "screen");
     EXPECT_EQ(QDir(testenv::home() + "/.config/Mervane").entryList({"*.bad*"}), QStringList{"Mervane.conf.bad"});
+}
+
+// A file as a hand left it, and what one key reads as.
+struct ValueCase {
+    const char* what;
+    QByteArray content;
+    const char* key;
+    bool boolean; // read as a switch (default false), else as a string (default "default")
+    QString read;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.what; }
+
+class UnreadableValueTest : public SettingsAsideTest, public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(UnreadableValueTest, CountsAsItsDefault)
+{
+    const ValueCase& c = GetParam();
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), c.content));
+    const Settings s;
+    if (c.boolean)
+        EXPECT_EQ(s.boolean(c.key, false), c.read == "true");
+    else
+        EXPECT_EQ(s.string(c.key, "default"), c.read);
+}
+
+const QByteArray kLongSource = "[General]\nsource=" + QByteArray(settingKeys::source.maxLength + 1, 'x') + "\n";
+const QByteArray kLongestSource = "[General]\nsource=" + QByteArray(settingKeys::source.maxLength, 'x') + "\n";
+const QByteArray kLongShortcut =
+    "[General]\ntoggleShortcut=" + QByteArray(settingKeys::toggleShortcut.maxLength + 1, 'F') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableValueTest,
+    testing::Values(
+        ValueCase{"a clean value", "[General]\nsource=screen\n", "source", false, "screen"},
+        ValueCase{"an open quote on the last line", "[General]\nmic=auto\nsource=\"screen\n", "source", false,
+                  "default"},
+        ValueCase{"an open quote without the last newline", "[General]\nsource=\"screen", "source", false, "default"},
+        ValueCase{"a key before the open quote", "[General]\nmic=none\nsource=\"screen\n", "mic", false, "none"},
+        ValueCase{"a key swallowed by the open quote", "[General]\nsource=\"screen\nmic=none\n", "mic", false,
+                  "default"},
+        ValueCase{"a switch with an open quote", "[General]\nkeepTracks=\"true\n", "keepTracks", true, "false"},
+        ValueCase{"a joining backslash", "[General]\nsource=scr\\\nmic=none\n", "source", false, "default"},
+        ValueCase{"a key of a group", "[screenCastToken]\nChatGPT=\"abc\n", "screenCastToken/ChatGPT", false,
+                  "default"},
+        ValueCase{"a key spelled with escapes", "[General]\nso%75rce=\"screen\n", "source", false, "default"},
+        ValueCase{"a source just within its limit", kLongestSource, "source", false,
+                  QString(settingKeys::source.maxLength, 'x')},
+        ValueCase{"a source past its limit", kLongSource, "source", false, "default"},
+        ValueCase{"a shortcut past its limit", kLongShortcut, "toggleShortcut", false, "default"},
+        ValueCase{"a list past its limit",
+                  "[General]\nsource=" + QByteArray(settingKeys::source.maxLength / 2, 'x') + ", " +
+                      QByteArray(settingKeys::source.maxLength / 2, 'y') + "\n",
+                  "source", false, "default"}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return testenv::caseName(info.param.what); });
+
+TEST_F(SettingsAsideTest, WhatCountsAsItsDefaultIsLeftOutOfTheRewrittenFile)
+{
+    const QByteArray damaged = "[General]\nmic=none\nsource=\"screen\n";
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), damaged));
+    Settings().setBoolean("keepTracks", true);
+    EXPECT_EQ(testenv::readBytes(settingsFile() + ".bad"), damaged);
+    const QByteArray rewritten = testenv::readBytes(settingsFile());
+    EXPECT_FALSE(rewritten.contains("screen")) << rewritten.constData();
+    const Settings s;
+    EXPECT_EQ(s.string("source", "default"), "default");
+    EXPECT_EQ(s.string("mic", "default"), "none");
+    EXPECT_TRUE(s.boolean("keepTracks", false));
+
+    // An over-long value in a file that reads cleanly otherwise is copied and dropped alike.
+    ASSERT_TRUE(testenv::writeFile(settingsFile(), kLongShortcut));
+    Settings().setString("mic", "auto");
+    EXPECT_EQ(testenv::readBytes(settingsFile() + ".bad.2"), kLongShortcut);
+    EXPECT_FALSE(testenv::readBytes(settingsFile()).contains("FFFF"));
+    EXPECT_EQ(logLines().filter("toggleShortcut holds 257 characters, more than its 256").size(), 1);
 }
 
 TEST_F(SettingsAsideTest, AnEarlierCopyIsNeverOverwritten)

@@ -45,7 +45,9 @@ struct AudioDeviceEvent {
 // The sound server's microphones, outputs and default devices. Queries never
 // fail visibly: without a server they give empty lists, none or false. They are
 // synchronous, bounded by a short timeout, and callable from any thread but the
-// implementation's own event thread.
+// implementation's own event thread; a server that stops answering (hung)
+// holds up one query by that timeout, and the ones after it answer at once
+// with what it said last until it answers again.
 class AudioDevices {
 public:
     virtual ~AudioDevices() = default;

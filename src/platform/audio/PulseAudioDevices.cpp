@@ -1,6 +1,7 @@
 #include "platform/audio/PulseAudioDevices.h"
 
 #include "platform/audio/PulseConnection.h"
+#include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/PlatformError.h"
 
@@ -29,8 +30,13 @@ namespace {
 // How long construction waits for the first connection. A local server answers
 // in a few milliseconds; a missing one fails at once.
 constexpr std::chrono::milliseconds kFirstConnectTimeoutMs{2000};
-// How long one query waits for the server's answer before giving up.
-constexpr std::chrono::milliseconds kQueryTimeoutMs{1000};
+// How long one query waits for the server's answer before giving up. A local
+// server answers in a few milliseconds; one that does not answer in this time
+// is taken as hung (stopped, or stuck in a debugger), and the queries after it
+// answer at once with what it said last, until it answers again: the main
+// thread asks for devices on every change of the window and must never wait
+// on a stopped server for longer than this, once.
+constexpr std::chrono::milliseconds kQueryTimeoutMs{500};
 // Pause between connection attempts while no server answers.
 constexpr pa_usec_t kReconnectIntervalUs = 1'000'000;
 
@@ -187,6 +193,19 @@ struct PulseAudioDevices::Impl {
     std::map<uint32_t, Source> sources;
     std::map<uint32_t, QString> sinks;
 
+    // Whether the server answers its queries (loop thread, or under the lock).
+    // False from a query that timed out until the probe sent then returns.
+    bool answering = true;
+    // What the server said last, answered while it does not answer.
+    struct LastAnswers {
+        QList<Microphone> microphones;
+        QList<AudioOutput> outputs;
+        std::optional<QString> defaultSource;
+        std::optional<QString> defaultSink;
+    };
+    std::mutex lastMutex;
+    LastAnswers last; // under lastMutex
+
     // The first connection attempt, waited for by the constructor.
     std::mutex attemptMutex;
     std::condition_variable attemptChanged;
@@ -250,6 +269,7 @@ struct PulseAudioDevices::Impl {
     void connectionReady()
     {
         wasReady = true;
+        answering = true;
         pa_context_set_subscribe_callback(context(), &Impl::onSubscription, this);
         const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SINK |
                                                  PA_SUBSCRIPTION_MASK_SERVER);
@@ -262,6 +282,11 @@ struct PulseAudioDevices::Impl {
 
     void connectionFailed()
     {
+        answering = true; // a new connection is asked afresh
+        {
+            std::lock_guard lock(lastMutex);
+            last = {};
+        }
         sources.clear();
         sinks.clear();
         if (wasReady)
@@ -413,30 +438,90 @@ struct PulseAudioDevices::Impl {
 
     // --- Queries (caller's thread) ------------------------------------------------
 
+    // How a query went: answered, failed (no server, or it said no), or not
+    // asked because the server does not answer now.
+    enum class Asked { answered, failed, notAnswering };
+
     // Starts an operation under the lock, waits for it outside the lock, and
-    // cancels it when the server does not answer in time. True when it finished.
-    template <typename Start> bool ask(Start start, Waiter& waiter)
+    // cancels it when the server does not answer in time; from then on the
+    // server counts as not answering until a probe comes back.
+    template <typename Start> Asked ask(Start start, Waiter& waiter)
     {
         if (!connection || pa_threaded_mainloop_in_thread(connection->loop()))
-            return false;
+            return Asked::failed;
         OperationPtr operation;
         {
             PulseConnection::Lock lock(*connection);
             if (!connection->isReady())
-                return false;
+                return Asked::failed;
+            if (!answering)
+                return Asked::notAnswering;
             operation.reset(start(context()));
             if (!operation)
-                return false;
+                return Asked::failed;
             pa_operation_set_state_callback(operation.get(), &onOperationState, &waiter);
         }
         waiter.waitFor(kQueryTimeoutMs);
         PulseConnection::Lock lock(*connection);
         const pa_operation_state_t state = pa_operation_get_state(operation.get());
-        if (state == PA_OPERATION_RUNNING)
+        if (state == PA_OPERATION_RUNNING) {
             pa_operation_cancel(operation.get());
+            if (answering && connection->isReady())
+                stoppedAnswering();
+        }
         pa_operation_set_state_callback(operation.get(), nullptr, nullptr);
         operation.reset();
-        return state == PA_OPERATION_DONE;
+        if (state == PA_OPERATION_RUNNING)
+            return Asked::notAnswering;
+        return state == PA_OPERATION_DONE ? Asked::answered : Asked::failed;
+    }
+
+    // Under the lock: the server did not answer in time. One question stays
+    // in flight; its answer says the server is back.
+    void stoppedAnswering()
+    {
+        answering = false;
+        OperationPtr(pa_context_get_server_info(context(), &Impl::onProbeAnswered, this));
+        Log::write(QString::asprintf("the sound server did not answer within %.1f s: devices are as it said last "
+                                     "until it answers again",
+                                     double(kQueryTimeoutMs.count()) / 1000));
+    }
+
+    static void onProbeAnswered(pa_context*, const pa_server_info*, void* userdata)
+    {
+        auto* self = static_cast<Impl*>(userdata);
+        if (self->answering)
+            return;
+        self->answering = true;
+        Log::write("the sound server answers again");
+        // What changed meanwhile is read afresh, as after a change of defaults.
+        self->post({AudioDeviceEvent::Kind::server, AudioDeviceEvent::Change::changed, {}});
+    }
+
+    template <typename Field, typename Value> void remember(Field LastAnswers::*field, const Value& value)
+    {
+        std::lock_guard lock(lastMutex);
+        last.*field = value;
+    }
+    template <typename Field> Field lastAnswer(Field LastAnswers::*field)
+    {
+        std::lock_guard lock(lastMutex);
+        return last.*field;
+    }
+    // A query's result: the fresh answer (kept for later), what the server
+    // said last, or nothing.
+    template <typename Value> Value settle(Asked asked, const Value& fresh, Value LastAnswers::*field)
+    {
+        switch (asked) {
+        case Asked::answered:
+            remember(field, fresh);
+            return fresh;
+        case Asked::notAnswering:
+            return lastAnswer(field);
+        case Asked::failed:
+            break;
+        }
+        return Value{};
     }
 };
 
@@ -447,41 +532,45 @@ PulseAudioDevices::~PulseAudioDevices() = default;
 QList<Microphone> PulseAudioDevices::microphones()
 {
     MicrophoneQuery query;
-    const bool done =
-        impl_->ask([&](pa_context* c) { return pa_context_get_source_info_list(c, &onMicrophoneInfo, &query); }, query);
-    return done ? query.microphones : QList<Microphone>{};
+    const Impl::Asked asked = impl_->ask(
+        [&](pa_context* c) { return pa_context_get_source_info_list(c, &onMicrophoneInfo, &query); }, query);
+    return impl_->settle(asked, query.microphones, &Impl::LastAnswers::microphones);
 }
 
 QList<AudioOutput> PulseAudioDevices::outputs()
 {
     OutputQuery query;
-    const bool done =
+    const Impl::Asked asked =
         impl_->ask([&](pa_context* c) { return pa_context_get_sink_info_list(c, &onOutputInfo, &query); }, query);
-    return done ? query.outputs : QList<AudioOutput>{};
+    return impl_->settle(asked, query.outputs, &Impl::LastAnswers::outputs);
 }
 
 QStringList PulseAudioDevices::playingApplications()
 {
     PlaybackQuery query;
-    const bool done = impl_->ask(
+    const Impl::Asked asked = impl_->ask(
         [&](pa_context* c) { return pa_context_get_sink_input_info_list(c, &onPlaybackInfo, &query); }, query);
-    return done ? query.applications : QStringList{};
+    return asked == Impl::Asked::answered ? query.applications : QStringList{};
 }
 
 std::optional<QString> PulseAudioDevices::defaultInputID()
 {
     ServerQuery query;
-    if (!impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query))
-        return std::nullopt;
-    return query.defaultSource;
+    const Impl::Asked asked =
+        impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query);
+    if (asked == Impl::Asked::answered)
+        impl_->remember(&Impl::LastAnswers::defaultSink, query.defaultSink);
+    return impl_->settle(asked, query.defaultSource, &Impl::LastAnswers::defaultSource);
 }
 
 std::optional<QString> PulseAudioDevices::defaultOutputID()
 {
     ServerQuery query;
-    if (!impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query))
-        return std::nullopt;
-    return query.defaultSink;
+    const Impl::Asked asked =
+        impl_->ask([&](pa_context* c) { return pa_context_get_server_info(c, &onServerInfo, &query); }, query);
+    if (asked == Impl::Asked::answered)
+        impl_->remember(&Impl::LastAnswers::defaultSource, query.defaultSource);
+    return impl_->settle(asked, query.defaultSink, &Impl::LastAnswers::defaultSink);
 }
 
 bool PulseAudioDevices::setDefaultInput(const QString& id)
@@ -491,7 +580,7 @@ bool PulseAudioDevices::setDefaultInput(const QString& id)
     const auto start = [&](pa_context* c) {
         return pa_context_set_default_source(c, name.constData(), &onSuccess, &query);
     };
-    return impl_->ask(start, query) && query.succeeded;
+    return impl_->ask(start, query) == Impl::Asked::answered && query.succeeded;
 }
 
 bool PulseAudioDevices::setDefaultOutput(const QString& uid)
@@ -501,7 +590,7 @@ bool PulseAudioDevices::setDefaultOutput(const QString& uid)
     const auto start = [&](pa_context* c) {
         return pa_context_set_default_sink(c, name.constData(), &onSuccess, &query);
     };
-    return impl_->ask(start, query) && query.succeeded;
+    return impl_->ask(start, query) == Impl::Asked::answered && query.succeeded;
 }
 
 void PulseAudioDevices::onDevicesChanged(QObject* context, std::function<void(const AudioDeviceEvent&)> handler)

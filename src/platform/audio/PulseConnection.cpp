@@ -2,6 +2,8 @@
 
 #include "platform/core/PlatformError.h"
 
+#include <pulse/timeval.h>
+
 namespace platform {
 
 void PulseConnection::LoopDeleter::operator()(pa_threaded_mainloop* loop) const
@@ -62,11 +64,40 @@ bool PulseConnection::startConnecting()
     return pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
 }
 
+PulseConnection::Alarm::Alarm(const PulseConnection& c) : connection(c)
+{
+    timeval when{};
+    pa_gettimeofday(&when);
+    pa_timeval_add(&when, pa_usec_t(std::chrono::microseconds(kAnswerTimeout).count()));
+    event = c.api()->time_new(c.api(), &when, &Alarm::ring, this);
+}
+
+PulseConnection::Alarm::~Alarm()
+{
+    if (event)
+        connection.api()->time_free(event);
+}
+
+void PulseConnection::Alarm::ring(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    auto* alarm = static_cast<Alarm*>(self);
+    alarm->rang = true;
+    alarm->connection.signal();
+}
+
 bool PulseConnection::connect()
 {
+    timedOut_ = false;
     if (!startConnecting())
         return false;
-    waitUntil([this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get())) || isReady(); });
+    if (!waitUntil([this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get())) || isReady(); })) {
+        // Given up: the context stays, ended, as a failed one does, until
+        // the next connect replaces it; its owner hears nothing of the end.
+        timedOut_ = true;
+        pa_context_set_state_callback(context_.get(), nullptr, nullptr);
+        pa_context_disconnect(context_.get());
+        return false;
+    }
     return isReady();
 }
 
@@ -82,6 +113,8 @@ bool PulseConnection::isReady() const
 
 QString PulseConnection::lastError() const
 {
+    if (timedOut_)
+        return QString::fromUtf8(pa_strerror(PA_ERR_TIMEOUT));
     return QString::fromUtf8(pa_strerror(context_ ? pa_context_errno(context_.get()) : PA_ERR_CONNECTIONREFUSED));
 }
 
@@ -89,8 +122,9 @@ bool PulseConnection::wait(pa_operation* operation) const
 {
     if (!operation)
         return false;
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
-        pa_threaded_mainloop_wait(loop_.get());
+    waitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+    if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+        pa_operation_cancel(operation);
     const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
     pa_operation_unref(operation);
     return done;

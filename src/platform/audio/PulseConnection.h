@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -35,8 +36,13 @@ public:
     // one and begins to connect, without waiting. False when that failed at once.
     bool startConnecting();
     // With Lock held, not on the loop's thread: startConnecting, then waits
-    // until the server answered. True when the context is ready.
+    // until the server answered, for kAnswerTimeout at most (a server that
+    // hangs accepts the connection and says nothing). True when the context
+    // is ready; after a timeout the context is ended (as a failed one).
     bool connect();
+
+    // The longest any wait here lasts for the server.
+    static constexpr std::chrono::milliseconds kAnswerTimeout{2000};
     // With Lock held or on the loop's thread: drops the context.
     void disconnect();
 
@@ -52,11 +58,14 @@ public:
         explicit Lock(const PulseConnection& c) : PulseLoopLock(c.loop()) {}
     };
 
-    // With Lock held: waits until `done` is true; callbacks call signal().
-    template <typename Done> void waitUntil(Done done) const
+    // With Lock held: waits until `done` is true, for kAnswerTimeout at most;
+    // callbacks call signal(). True when it is done.
+    template <typename Done> bool waitUntil(Done done) const
     {
-        while (!done())
+        Alarm alarm(*this);
+        while (!done() && !alarm.rang)
             pa_threaded_mainloop_wait(loop());
+        return done();
     }
     void signal() const { pa_threaded_mainloop_signal(loop(), 0); }
 
@@ -68,11 +77,27 @@ public:
             pa_operation_unref(operation);
     }
 
-    // With Lock held: runs `operation` to its end (its callback must signal).
-    // False when there was no operation (the server is gone) or it was cancelled.
+    // With Lock held: runs `operation` to its end (its callback must signal),
+    // for kAnswerTimeout at most. False when there was no operation (the
+    // server is gone), it was cancelled, or the server did not answer.
     bool wait(pa_operation* operation) const;
 
+    // True when the last connect gave up on a server that did not answer.
+    bool timedOut() const { return timedOut_; }
+
 private:
+    // A signal kAnswerTimeout from now, under Lock, that ends a wait.
+    struct Alarm {
+        explicit Alarm(const PulseConnection& c);
+        ~Alarm();
+        Alarm(const Alarm&) = delete;
+        Alarm& operator=(const Alarm&) = delete;
+        static void ring(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);
+        const PulseConnection& connection;
+        pa_time_event* event = nullptr;
+        bool rang = false;
+    };
+
     struct LoopDeleter {
         void operator()(pa_threaded_mainloop* loop) const;
     };
@@ -82,6 +107,7 @@ private:
 
     static void onState(pa_context* context, void* self);
 
+    bool timedOut_ = false;
     const QByteArray clientName_;
     PulseProplist properties_;
     std::function<void(pa_context_state_t)> onStateChanged_;

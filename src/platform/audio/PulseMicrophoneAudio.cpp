@@ -33,11 +33,12 @@ void PulseMicrophoneAudio::openSources()
     stream_ =
         std::make_unique<PulseRecordStream>(connection().context(), "Mervane microphone", source, PA_INVALID_INDEX,
                                             sampleRate(), kMicrophoneChannels, std::move(callbacks));
-    connection().waitUntil(
+    const bool answered = connection().waitUntil(
         [this] { return stream_->state() == PA_STREAM_READY || !PA_STREAM_IS_GOOD(stream_->state()); });
     if (stream_->state() == PA_STREAM_READY || !connection().isReady())
         return; // ready, or the server went away: the capture connects again when it is back
-    throw PlatformError("Could not record from the microphone \"" + source + "\": " + connection().lastError());
+    throw PlatformError("Could not record from the microphone \"" + source +
+                        "\": " + (answered ? connection().lastError() : QString("the sound server did not answer")));
 }
 
 void PulseMicrophoneAudio::watchForNewSources()

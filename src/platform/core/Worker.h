@@ -72,6 +72,13 @@ public:
         return !stopped_ && !ended_ && queue_.size() < capacity_;
     }
 
+    // How many items wait behind the one in hand.
+    size_t queued() const
+    {
+        std::lock_guard lock(mutex_);
+        return queue_.size();
+    }
+
     void setCapacity(size_t capacity)
     {
         {

@@ -1,5 +1,7 @@
 #include "platform/desktop/InstanceCommand.h"
 
+#include <QList>
+
 #include <array>
 #include <utility>
 
@@ -43,6 +45,30 @@ std::optional<InstanceCommand> commandNamed(const QByteArray& word)
         if (word == name)
             return c;
     return std::nullopt;
+}
+
+QByteArray requestLine(const InstanceRequest& request)
+{
+    const auto deadline =
+        std::chrono::duration_cast<std::chrono::milliseconds>(request.deadline.time_since_epoch()).count();
+    return commandWord(request.command) + ' ' + QByteArray::number(qint64(deadline)) + '\n';
+}
+
+std::optional<InstanceRequest> requestFromLine(const QByteArray& line, InstanceClock::time_point received)
+{
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() > 2)
+        return std::nullopt;
+    const std::optional<InstanceCommand> command = commandNamed(words.front());
+    if (!command)
+        return std::nullopt;
+    if (words.size() == 1)
+        return InstanceRequest{*command, received + kBareRequestWait};
+    bool ok = false;
+    const qint64 deadline = words.back().toLongLong(&ok);
+    if (!ok || deadline < 0)
+        return std::nullopt;
+    return InstanceRequest{*command, InstanceClock::time_point(std::chrono::milliseconds(deadline))};
 }
 
 QByteArray answerLine(const InstanceAnswer& answer)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -24,6 +25,26 @@ struct InstanceAnswer {
 QByteArray commandWord(InstanceCommand command);
 // The command a word names; none for any other word.
 std::optional<InstanceCommand> commandNamed(const QByteArray& word);
+
+// The clock of a command's deadline: CLOCK_MONOTONIC, which every process of
+// the machine reads alike and no change of the wall clock moves.
+using InstanceClock = std::chrono::steady_clock;
+
+// A command with the moment its sender stops waiting for the answer: one
+// that arrives later is not carried out, since no one would hear its outcome.
+struct InstanceRequest {
+    InstanceCommand command;
+    InstanceClock::time_point deadline;
+    friend bool operator==(const InstanceRequest&, const InstanceRequest&) = default;
+};
+
+// A request as one line on the socket ("stop 123456789": the word, then the
+// deadline in milliseconds of InstanceClock), and back; none for a line that
+// is no request. A word alone (an older launch) waits for its answer
+// kBareRequestWait from `received`.
+constexpr std::chrono::milliseconds kBareRequestWait{5000};
+QByteArray requestLine(const InstanceRequest& request);
+std::optional<InstanceRequest> requestFromLine(const QByteArray& line, InstanceClock::time_point received);
 
 // An answer as one line on the socket ("ok", "ok TEXT" or "fail TEXT"), and
 // back; none for a line that is no answer.

@@ -1,5 +1,8 @@
 #include "platform/desktop/LaunchOptions.h"
 
+#include <algorithm>
+#include <array>
+
 namespace platform {
 
 namespace {
@@ -21,6 +24,21 @@ constexpr char kUsage[] =
     "  -h, --help     print this help and exit\n"
     "      --version  print the version and exit\n";
 
+// Qt's own options, which QApplication takes out of the command line: those
+// that take a value, then those that stand alone. Anything else of one dash is
+// a mistake, not Qt's.
+constexpr std::array<const char*, 15> kQtOptionsWithValue{
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle",    "-session",       "-display", "-geometry",
+    "-name",        "-title",           "-visual",        "-style",   "-stylesheet",
+};
+constexpr std::array<const char*, 3> kQtFlags{"-reverse", "-widgetcount", "-sync"};
+
+template <std::size_t N> bool isOneOf(const QString& argument, const std::array<const char*, N>& names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return argument == QLatin1String(name); });
+}
+
 } // namespace
 
 const char* LaunchOptions::usage() { return kUsage; }
@@ -39,13 +57,28 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments)
         refused.error = error;
         return refused;
     };
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (argument == "--help" || argument == "-h")
             return LaunchOptions{Action::help, std::nullopt, {}};
         if (argument == "--version")
             return LaunchOptions{Action::version, std::nullopt, {}};
-        if (!argument.startsWith("--"))
-            continue; // Qt's
+        if (isOneOf(argument, kQtOptionsWithValue)) {
+            if (i + 1 == arguments.size())
+                return refuse("mervane: option '" + argument + "' needs a value");
+            ++i; // Qt's, with its value
+            continue;
+        }
+        if (isOneOf(argument, kQtFlags))
+            continue;
+        if (!argument.startsWith("--")) {
+            // A command without its dashes ("mervane status") would otherwise
+            // launch the program, which stops a take in progress.
+            if (commandNamed(argument.toUtf8()))
+                return refuse("mervane: '" + argument + "' is no option; did you mean '--" + argument + "'?");
+            return refuse(argument.startsWith('-') ? "mervane: unknown option '" + argument + "'"
+                                                   : "mervane: unexpected argument '" + argument + "'");
+        }
         const std::optional<InstanceCommand> command = commandNamed(argument.mid(2).toUtf8());
         if (!command)
             return refuse("mervane: unknown option '" + argument + "'");

@@ -10,8 +10,9 @@
 namespace platform {
 
 // What the command line asks of this launch. Options of two dashes are the
-// program's own, and so is -h; every other argument (Qt's single-dash options
-// such as -platform or -display, and their values) is left to Qt.
+// program's own, and so is -h; Qt's own single-dash options (-platform,
+// -display, ... and their values) are left to Qt. Any other argument is a
+// mistake, refused before anything runs.
 struct LaunchOptions {
     enum class Action {
         run,        // launch, or hand `command` (or a reopen) to the running program

@@ -1,5 +1,7 @@
 #include "platform/desktop/SingleInstance.h"
 
+#include "platform/core/Log.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
@@ -14,14 +16,24 @@ namespace platform {
 namespace {
 
 constexpr int kConnectRetryMs = 50;
+// The running program answers this long before the sender's deadline, so that
+// the answer is read before the sender stops waiting.
+constexpr std::chrono::milliseconds kAnswerMarginMs{500};
 // Longer tokens are not the desktop's (GNOME's and KWin's are about 40 characters).
 constexpr qsizetype kMaxTokenLength = 512;
 
-// "reopen" alone, or "reopen TOKEN".
+// "reopen", then the sender's deadline as "@MILLISECONDS" of InstanceClock
+// (none from an older launch), then the activation token if there is one.
 const QByteArray kReopen = "reopen";
+constexpr char kDeadlineMark = '@';
 const QByteArray kAnswer = "ok\n";
 // A command that comes before the program has finished launching.
 const QString kTooEarly = "Mervane is still launching; try again in a moment";
+
+struct ReopenRequest {
+    QString token; // "" for none
+    InstanceClock::time_point deadline;
+};
 
 // A token goes through as one word of printable ASCII, or not at all.
 bool isPlainToken(const QByteArray& token)
@@ -31,16 +43,31 @@ bool isPlainToken(const QByteArray& token)
     return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
-// The token of a reopen line; none when the line is no reopen.
-std::optional<QString> reopenToken(QByteArray line)
+// The reopen a line asks for; none when the line is no reopen.
+std::optional<ReopenRequest> reopenRequest(QByteArray line, InstanceClock::time_point received)
 {
     line = line.trimmed();
-    if (line == kReopen)
-        return QString();
-    if (!line.startsWith(kReopen + ' '))
+    if (line != kReopen && !line.startsWith(kReopen + ' '))
         return std::nullopt;
-    const QByteArray token = line.mid(kReopen.size() + 1);
-    return isPlainToken(token) ? QString::fromLatin1(token) : QString();
+    QByteArray rest = line.mid(kReopen.size() + 1);
+    ReopenRequest request{{}, received + kBareRequestWait};
+    if (rest.startsWith(kDeadlineMark)) {
+        const qsizetype end = rest.indexOf(' ');
+        bool ok = false;
+        const qint64 deadline = rest.mid(1, end < 0 ? -1 : end - 1).toLongLong(&ok);
+        if (ok && deadline >= 0)
+            request.deadline = InstanceClock::time_point(std::chrono::milliseconds(deadline));
+        rest = end < 0 ? QByteArray() : rest.mid(end + 1);
+    }
+    if (isPlainToken(rest))
+        request.token = QString::fromLatin1(rest);
+    return request;
+}
+
+QByteArray deadlineWord(InstanceClock::time_point deadline)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline.time_since_epoch()).count();
+    return kDeadlineMark + QByteArray::number(qint64(ms));
 }
 
 // The display this process shows its windows on, as a file-name-safe word, so
@@ -119,18 +146,37 @@ void SingleInstance::serve()
 
 void SingleInstance::answer(QLocalSocket& socket, const QByteArray& line)
 {
-    if (const std::optional<QString> token = reopenToken(line)) {
+    const InstanceClock::time_point now = InstanceClock::now();
+    if (const std::optional<ReopenRequest> reopen = reopenRequest(line, now)) {
+        // While a take records a reopen stops it: one its sender gave up on
+        // must not.
+        if (reopen->deadline <= now) {
+            Log::write("reopen came after its sender had stopped waiting: not carried out");
+            socket.disconnectFromServer();
+            return;
+        }
         socket.write(kAnswer);
         socket.flush();
-        emit reopenRequested(*token);
+        emit reopenRequested(reopen->token);
         return;
     }
-    const std::optional<InstanceCommand> command = commandNamed(line.trimmed());
-    if (!command)
+    const std::optional<InstanceRequest> request = requestFromLine(line, now);
+    if (!request)
         return; // not ours: no answer, as to a reopen it cannot read
-    const InstanceAnswer reply = handler_ ? handler_(*command) : InstanceAnswer{false, kTooEarly};
-    socket.write(answerLine(reply));
-    socket.flush();
+    if (request->deadline <= now) {
+        // Its sender has stopped waiting (this thread was held up) and has
+        // told its user the command failed: doing it now would be a lie.
+        Log::write("command --" + QString::fromUtf8(commandWord(request->command)) +
+                   " came after its sender had stopped waiting: not carried out");
+        socket.disconnectFromServer();
+        return;
+    }
+    const InstanceReply reply(&socket, std::max(now, request->deadline - kAnswerMarginMs));
+    if (!handler_) {
+        reply.send({false, kTooEarly});
+        return;
+    }
+    handler_(request->command, reply);
 }
 
 QString SingleInstance::launchActivationToken()
@@ -142,12 +188,16 @@ QString SingleInstance::launchActivationToken()
 bool SingleInstance::forwardReopen(std::chrono::milliseconds timeout, const QString& activationToken)
 {
     const QByteArray token = activationToken.toLatin1();
-    return exchange(isPlainToken(token) ? kReopen + ' ' + token + '\n' : kReopen + '\n', timeout) == kAnswer;
+    QByteArray line = kReopen + ' ' + deadlineWord(InstanceClock::now() + timeout);
+    if (isPlainToken(token))
+        line += ' ' + token;
+    return exchange(line + '\n', timeout) == kAnswer;
 }
 
 std::optional<InstanceAnswer> SingleInstance::send(InstanceCommand command, std::chrono::milliseconds timeout)
 {
-    const std::optional<QByteArray> line = exchange(commandWord(command) + '\n', timeout);
+    const InstanceRequest request{command, InstanceClock::now() + timeout};
+    const std::optional<QByteArray> line = exchange(requestLine(request), timeout);
     return line ? answerFromLine(*line) : std::nullopt;
 }
 

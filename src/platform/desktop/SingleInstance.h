@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/InstanceCommand.h"
+#include "platform/desktop/InstanceReply.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -20,8 +21,10 @@ namespace platform {
 // sends "reopen" and exits, and the first one hears it as reopenRequested. The
 // later launch hands on the activation token its launcher gave it, with which
 // a Wayland desktop lets the running program raise its window. A later launch
-// may instead send a command (the command line's --start, --status, ...); the
-// first one answers it through its command handler, in one line.
+// may instead send a command (the command line's --start, --status, ...) with
+// the moment it stops waiting; the first one hands it to its command handler,
+// which answers in one line before then, and drops a command that came too
+// late to be answered.
 // Main thread only.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -48,12 +51,13 @@ public:
     bool forwardReopen(std::chrono::milliseconds timeout, const QString& activationToken = {});
 
     // Sends `command` to the running instance; its answer, or none when no
-    // instance answered within `timeout`.
+    // instance answered within `timeout` (it then does not carry it out).
     std::optional<InstanceAnswer> send(InstanceCommand command, std::chrono::milliseconds timeout);
 
-    // Who answers the commands later launches send (main thread). Until one
-    // is set, commands are refused as arriving too early.
-    using CommandHandler = std::function<InstanceAnswer(InstanceCommand)>;
+    // Who answers the commands later launches send (main thread), through
+    // the reply, at once or later (by its answerBy). Until one is set,
+    // commands are refused as arriving too early.
+    using CommandHandler = std::function<void(InstanceCommand, const InstanceReply&)>;
     void setCommandHandler(CommandHandler handler) { handler_ = std::move(handler); }
 
     // The activation token this launch was given (XDG_ACTIVATION_TOKEN, or

@@ -1,5 +1,6 @@
 #include "platform/media/CompositionReader.h"
 
+#include "platform/audio/PeakLimiter.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/AudioSegmentSource.h"
 #include "platform/media/SampleBufferContent.h"
@@ -205,36 +206,55 @@ private:
     }
 
     // The next buffer of the mix; none at the end or on a failure (`error` set).
+    // The sum goes through the limiter, whose look-ahead holds its last few
+    // milliseconds back until the next buffer or the end.
     std::optional<SampleBuffer> mixNext(QString& error)
     {
-        if (position_ >= total_)
-            return std::nullopt;
-        const int count = int(std::min<int64_t>(kMixBufferSamples, total_ - position_));
+        limited_.clear();
+        while (limited_.empty()) {
+            if (position_ >= total_)
+                return std::nullopt;
+            const int count = int(std::min<int64_t>(kMixBufferSamples, total_ - position_));
+            left_.assign(size_t(count), 0.0f);
+            right_.assign(size_t(count), 0.0f);
+            for (const auto& source : sources_) {
+                if (source->end() <= position_ || source->start() >= position_ + count)
+                    continue;
+                if (!source->addInto(position_, count, left_.data(), right_.data(), error))
+                    return std::nullopt;
+                if (source->end() <= position_ + count)
+                    source->close(); // mixed to its end
+            }
+            position_ += count;
+            interleaved_.resize(size_t(count) * 2);
+            for (int i = 0; i < count; ++i) {
+                interleaved_[size_t(i) * 2] = left_[size_t(i)];
+                interleaved_[size_t(i) * 2 + 1] = right_[size_t(i)];
+            }
+            limiter_.process(interleaved_.data(), count, limited_);
+            if (position_ >= total_)
+                limiter_.flush(limited_);
+        }
+        const int frames = int(limited_.size() / 2);
         auto content = std::make_unique<SampleBuffer::Content>();
         content->audio = makeFrame();
         AVFrame* frame = content->audio.get();
         frame->format = AV_SAMPLE_FMT_FLTP;
         frame->sample_rate = sampleRate_;
         av_channel_layout_default(&frame->ch_layout, 2);
-        frame->nb_samples = count;
-        frame->pts = position_;
+        frame->nb_samples = frames;
+        frame->pts = limitedPosition_;
         if (av_frame_get_buffer(frame, 0) < 0) {
             error = errorText(AVERROR(ENOMEM));
             return std::nullopt;
         }
         auto* left = reinterpret_cast<float*>(frame->data[0]);
         auto* right = reinterpret_cast<float*>(frame->data[1]);
-        std::fill(left, left + count, 0.0f);
-        std::fill(right, right + count, 0.0f);
-        for (const auto& source : sources_) {
-            if (source->end() <= position_ || source->start() >= position_ + count)
-                continue;
-            if (!source->addInto(position_, count, left, right, error))
-                return std::nullopt;
-            if (source->end() <= position_ + count)
-                source->close(); // mixed to its end
+        for (int i = 0; i < frames; ++i) {
+            left[i] = limited_[size_t(i) * 2];
+            right[i] = limited_[size_t(i) * 2 + 1];
         }
-        position_ += count;
+        limitedPosition_ += frames;
         content->timeBase = AVRational{1, sampleRate_};
         return SampleBuffer(std::move(content));
     }
@@ -242,7 +262,11 @@ private:
     int sampleRate_;
     std::vector<std::unique_ptr<AudioSegmentSource>> sources_; // mixing thread only, once open
     int64_t total_ = 0;
-    int64_t position_ = 0; // mixing thread only
+    int64_t position_ = 0; // mixing thread only: summed up to here
+    // Also the mixing thread's: the limiter, its buffers, and how far it has handed on.
+    PeakLimiter limiter_{sampleRate_, 2};
+    std::vector<float> left_, right_, interleaved_, limited_;
+    int64_t limitedPosition_ = 0;
 
     std::mutex mutex_;
     std::condition_variable changed_;

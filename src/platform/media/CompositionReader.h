@@ -29,7 +29,8 @@ public:
     SampleOutput* addTrackOutput(const CompositionTrack& track);
 
     // The audio of the tracks summed at unity gain as planar 32-bit float at
-    // `sampleRate` in stereo; silence where no track has sound.
+    // `sampleRate` in stereo, kept under full scale by a PeakLimiter (every
+    // sample keeps its time); silence where no track has sound.
     SampleOutput* addAudioMixOutput(const std::vector<const CompositionTrack*>& tracks, int sampleRate);
 
     // Opens every file and decoder; throws PlatformError.

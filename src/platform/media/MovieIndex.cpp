@@ -3,6 +3,7 @@
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/PlatformError.h"
 #include "platform/media/Mp4Boxes.h"
+#include "platform/media/PackedNumbers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -61,36 +63,49 @@ struct Chunk {
     uint32_t description = 1;
 };
 
-// One track's samples as the fragments list them, in decode order.
+// One track's samples as the fragments list them, in decode order. Kept
+// packed while the take runs: a take of hours has millions of samples.
 struct TrackSamples {
     SampleDefaults defaults; // from trex
-    std::vector<uint32_t> durations;
-    std::vector<uint32_t> sizes;
-    std::vector<int64_t> ctsOffsets;
-    std::vector<uint32_t> syncNumbers; // 1-based
-    std::vector<Chunk> chunks;
+    PackedNumbers durations;
+    PackedNumbers sizes;
+    PackedNumbers ctsOffsets;
+    PackedNumbers syncGaps; // from one sync sample's number to the next's (the first from zero)
+    uint32_t lastSyncNumber = 0;  // 1-based
+    std::deque<Chunk> chunks;
     std::optional<uint64_t> firstDecodeTime;
     uint64_t nextDecodeTime = 0;
+    uint64_t durationSum = 0; // of the durations as the fragments list them
     // When samples are shown, from the first decode time: the earliest, and
-    // the latest with the number of its sample.
+    // the latest with the number and duration of its sample.
     std::optional<int64_t> firstShown;
     int64_t lastShown = 0;
     size_t lastShownSample = 0;
+    uint32_t lastShownDuration = 0;
     bool signedCts = false;
 
-    void noteShown(int64_t shownAt)
+    // After the sample shown at `shownAt` was added.
+    void noteShown(int64_t shownAt, uint32_t duration)
     {
         firstShown = std::min(firstShown.value_or(shownAt), shownAt);
         if (durations.size() == 1 || shownAt >= lastShown) {
             lastShown = shownAt;
             lastShownSample = durations.size() - 1;
+            lastShownDuration = duration;
         }
+    }
+
+    // The last sample's duration changed (the next fragment's decode time says so).
+    void lastDurationChanged(uint32_t duration)
+    {
+        if (lastShownSample + 1 == durations.size())
+            lastShownDuration = duration;
     }
 
     // Where the sample shown last stops being shown, from the first decode
     // time. Not the latest end of any sample: a picture the encoder reordered
     // is shown long before the decode time its duration runs from.
-    int64_t presentationEnd() const { return durations.empty() ? 0 : lastShown + int64_t(durations[lastShownSample]); }
+    int64_t presentationEnd() const { return durations.empty() ? 0 : lastShown + int64_t(lastShownDuration); }
 
     // The last sample's duration in the plain index. The media is shown from
     // its first shown sample on; an encoder that reorders pictures gives them
@@ -103,24 +118,16 @@ struct TrackSamples {
     {
         if (durations.empty())
             return 0;
-        const int64_t mediaEnd = firstShown.value_or(0) + int64_t(decodedDuration());
-        const int64_t closing = int64_t(durations.back()) + std::max<int64_t>(0, presentationEnd() - mediaEnd);
+        const int64_t mediaEnd = firstShown.value_or(0) + int64_t(durationSum);
+        const int64_t closing = durations.back() + std::max<int64_t>(0, presentationEnd() - mediaEnd);
         return uint32_t(std::min<int64_t>(closing, std::numeric_limits<uint32_t>::max()));
-    }
-
-    // The sum of the durations as the fragments list them.
-    uint64_t decodedDuration() const
-    {
-        uint64_t sum = 0;
-        for (uint32_t d : durations)
-            sum += d;
-        return sum;
     }
 
     uint64_t mediaDuration() const
     {
-        return durations.empty() ? 0 : decodedDuration() - durations.back() + closingDuration();
+        return durations.empty() ? 0 : durationSum - uint64_t(durations.back()) + closingDuration();
     }
+    size_t sampleCount() const { return durations.size(); }
 };
 
 // ---- reading the fragments ----------------------------------------------------
@@ -188,8 +195,12 @@ struct FragmentReader {
             return;
         }
         if (decodeTime != track.nextDecodeTime && !track.durations.empty()) {
-            const int64_t adjusted = int64_t(track.durations.back()) + int64_t(decodeTime - track.nextDecodeTime);
-            track.durations.back() = uint32_t(std::clamp<int64_t>(adjusted, 1, std::numeric_limits<uint32_t>::max()));
+            const int64_t last = track.durations.back();
+            const int64_t adjusted = last + int64_t(decodeTime - track.nextDecodeTime);
+            const int64_t duration = std::clamp<int64_t>(adjusted, 1, std::numeric_limits<uint32_t>::max());
+            track.durations.setBack(duration);
+            track.durationSum += uint64_t(duration - last);
+            track.lastDurationChanged(uint32_t(duration));
         }
         track.nextDecodeTime = decodeTime;
     }
@@ -231,14 +242,19 @@ struct FragmentReader {
             const uint32_t sampleFlags =
                 next(kSampleFlagsPresent, (i == 0 && firstFlags) ? *firstFlags : defaults.flags);
             const uint32_t cts = next(kSampleCtsPresent, 0);
-            track.ctsOffsets.push_back(signedCts ? int64_t(int32_t(cts)) : int64_t(cts));
-            const int64_t shownAt = int64_t(track.nextDecodeTime - *track.firstDecodeTime) + track.ctsOffsets.back();
+            const int64_t ctsOffset = signedCts ? int64_t(int32_t(cts)) : int64_t(cts);
+            track.ctsOffsets.push_back(ctsOffset);
+            const int64_t shownAt = int64_t(track.nextDecodeTime - *track.firstDecodeTime) + ctsOffset;
             track.durations.push_back(duration);
-            track.noteShown(shownAt);
+            track.durationSum += duration;
+            track.noteShown(shownAt, duration);
             track.sizes.push_back(size);
             track.signedCts = track.signedCts || (signedCts && int32_t(cts) < 0);
-            if (!(sampleFlags & kNonSyncSampleFlag))
-                track.syncNumbers.push_back(uint32_t(track.durations.size()));
+            if (!(sampleFlags & kNonSyncSampleFlag)) {
+                const auto number = uint32_t(track.durations.size());
+                track.syncGaps.push_back(number - track.lastSyncNumber);
+                track.lastSyncNumber = number;
+            }
             track.nextDecodeTime += duration;
             position += size;
         }
@@ -255,19 +271,15 @@ QByteArray fullBoxPayload(uint8_t version, uint32_t flags)
     return out;
 }
 
-QByteArray runLengthTable(const char* type, uint8_t version, const std::vector<int64_t>& values)
+QByteArray runLengthTable(const char* type, uint8_t version, const PackedNumbers& values)
 {
     QByteArray entries;
     uint32_t runs = 0;
-    for (size_t i = 0; i < values.size();) {
-        size_t j = i;
-        while (j < values.size() && values[j] == values[i])
-            ++j;
-        mp4::appendU32(entries, uint32_t(j - i));
-        mp4::appendU32(entries, uint32_t(values[i]));
+    values.forEachRun([&](int64_t value, uint64_t count) {
+        mp4::appendU32(entries, uint32_t(count));
+        mp4::appendU32(entries, uint32_t(value));
         ++runs;
-        i = j;
-    }
+    });
     QByteArray payload = fullBoxPayload(version, 0);
     mp4::appendU32(payload, runs);
     return mp4::box(type, payload + entries);
@@ -275,27 +287,32 @@ QByteArray runLengthTable(const char* type, uint8_t version, const std::vector<i
 
 QByteArray timeToSample(const TrackSamples& track)
 {
-    std::vector<int64_t> durations(track.durations.begin(), track.durations.end());
+    PackedNumbers durations = track.durations;
     if (!durations.empty())
-        durations.back() = track.closingDuration();
+        durations.setBack(track.closingDuration());
     return runLengthTable("stts", 0, durations);
 }
 
 std::optional<QByteArray> compositionOffsets(const TrackSamples& track)
 {
-    if (std::all_of(track.ctsOffsets.begin(), track.ctsOffsets.end(), [](int64_t o) { return o == 0; }))
+    bool allZero = true;
+    track.ctsOffsets.forEachRun([&](int64_t value, uint64_t) { allZero = allZero && value == 0; });
+    if (allZero)
         return std::nullopt;
     return runLengthTable("ctts", track.signedCts ? 1 : 0, track.ctsOffsets);
 }
 
 std::optional<QByteArray> syncSamples(const TrackSamples& track)
 {
-    if (track.syncNumbers.size() == track.durations.size())
+    if (track.syncGaps.size() == track.sampleCount())
         return std::nullopt; // every sample is a sync sample
     QByteArray payload = fullBoxPayload(0, 0);
-    mp4::appendU32(payload, uint32_t(track.syncNumbers.size()));
-    for (uint32_t number : track.syncNumbers)
+    mp4::appendU32(payload, uint32_t(track.syncGaps.size()));
+    uint32_t number = 0;
+    track.syncGaps.forEach([&](int64_t gap) {
+        number += uint32_t(gap);
         mp4::appendU32(payload, number);
+    });
     return mp4::box("stss", payload);
 }
 
@@ -320,13 +337,13 @@ QByteArray sampleToChunk(const TrackSamples& track)
 QByteArray sampleSizes(const TrackSamples& track)
 {
     QByteArray payload = fullBoxPayload(0, 0);
-    const bool allEqual = !track.sizes.empty() && std::all_of(track.sizes.begin(), track.sizes.end(),
-                                                              [&](uint32_t s) { return s == track.sizes.front(); });
-    mp4::appendU32(payload, allEqual ? track.sizes.front() : 0);
+    size_t runs = 0;
+    track.sizes.forEachRun([&](int64_t, uint64_t) { ++runs; });
+    const bool allEqual = runs == 1;
+    mp4::appendU32(payload, allEqual ? uint32_t(track.sizes.back()) : 0);
     mp4::appendU32(payload, uint32_t(track.sizes.size()));
     if (!allEqual)
-        for (uint32_t size : track.sizes)
-            mp4::appendU32(payload, size);
+        track.sizes.forEach([&](int64_t size) { mp4::appendU32(payload, uint32_t(size)); });
     return mp4::box("stsz", payload);
 }
 
@@ -750,7 +767,7 @@ bool copyWithin(int in, qint64 from, int out, const QString& outName, qint64 to,
 //   media joined:  the first fragment's header now heads one media box;
 //   plain:         the old ftyp and fragmented index blanked into the free box.
 struct MovieIndex::Progress {
-    std::vector<mp4::FileBox> boxes;
+    std::vector<mp4::FileBox> boxes; // those of the fragments read are let go, but the first's
     qint64 roomBytes = 0; // zeros at the file's start: room inserted for the index
     qint64 scannedTo = 0; // where the next top-level box begins
     std::optional<size_t> fragmentedMoovBox;
@@ -811,6 +828,19 @@ struct MovieIndex::Progress {
             fragmentsEnd = mdat.offset + mdat.size;
             nextBox += 2;
         }
+        forgetReadFragments();
+    }
+
+    // The boxes of the fragments read, but for the first: nothing needs them
+    // again, and a take of hours has tens of thousands.
+    void forgetReadFragments()
+    {
+        const size_t from = *fragmentedMoovBox + 2;
+        // A plain index after the fragments (a finishing that was cut short) keeps its place.
+        if (nextBox <= from || (plainMoovBox && *plainMoovBox >= from))
+            return;
+        boxes.erase(boxes.begin() + std::ptrdiff_t(from), boxes.begin() + std::ptrdiff_t(nextBox));
+        nextBox = from;
     }
 
     void requireFragments(const QFile& file) const

@@ -209,16 +209,29 @@ std::optional<SpeechVoice> EspeakEngine::voiceForLanguage(const QString& tag)
 
 void EspeakEngine::speak(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd)
 {
+    queue(text, voice, std::move(onEnd), {}, SpeechPlayback::Turn::afterTheOthers);
+}
+
+void EspeakEngine::speakNow(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd,
+                            StartReport onStarted)
+{
+    queue(text, voice, std::move(onEnd), std::move(onStarted), SpeechPlayback::Turn::now);
+}
+
+void EspeakEngine::queue(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd,
+                         StartReport onStarted, SpeechPlayback::Turn turn)
+{
     // The utterance holds the playback, so it is played even when the engine
     // is gone before the worker reaches it.
-    worker_->run(voice, [utf8 = text.toUtf8(), playback = playback_, onEnd = std::move(onEnd)](EspeakWorker& w) {
+    worker_->run(voice, [utf8 = text.toUtf8(), playback = playback_, onEnd = std::move(onEnd),
+                         onStarted = std::move(onStarted), turn](EspeakWorker& w) {
         SpeechBuffer clip;
         w.synthesize(utf8, [&clip](const SpeechBuffer& b) {
             clip.sampleRate = b.sampleRate;
             clip.channels = b.channels;
             clip.samples.insert(clip.samples.end(), b.samples.begin(), b.samples.end());
         });
-        playback->play(std::move(clip), onEnd);
+        playback->play(std::move(clip), onEnd, onStarted, turn);
     });
 }
 

@@ -23,9 +23,14 @@ public:
     std::vector<SpeechVoice> voices() override;
     std::optional<SpeechVoice> voiceForLanguage(const QString& tag) override;
     void speak(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd) override;
+    void speakNow(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd,
+                  StartReport onStarted) override;
     void synthesize(const QString& text, const std::optional<SpeechVoice>& voice, BufferSink onBuffer) override;
 
 private:
+    void queue(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd, StartReport onStarted,
+               SpeechPlayback::Turn turn);
+
     // Declared first so it outlives the worker's last queued utterance.
     std::shared_ptr<SpeechPlayback> playback_;
     std::shared_ptr<EspeakWorker> worker_;

@@ -19,6 +19,8 @@ enum class SpeechOutcome { finished, cancelled };
 class SpeechEngine {
 public:
     using EndReport = std::function<void(SpeechOutcome)>;
+    // With the length of the speech's sound, in seconds.
+    using StartReport = std::function<void(double lengthSeconds)>;
     using BufferSink = std::function<void(const SpeechBuffer&)>;
 
     virtual ~SpeechEngine() = default;
@@ -34,6 +36,19 @@ public:
     // when the speech has been heard to its end, cancelled when it could not be
     // played or was dropped.
     virtual void speak(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd) = 0;
+
+    // As speak, but at once: the speech playing and the speech queued are
+    // cancelled (their `onEnd` says so). `onStarted` runs once the sound of
+    // this speech began to play (before `onEnd`, never when it could not be
+    // played). An engine that cannot tell reports the start at once, with a
+    // length of 0, and queues the speech as speak does.
+    virtual void speakNow(const QString& text, const std::optional<SpeechVoice>& voice, EndReport onEnd,
+                          StartReport onStarted)
+    {
+        if (onStarted)
+            onStarted(0);
+        speak(text, voice, std::move(onEnd));
+    }
 
     // Synthesizes the text without playing it. `onBuffer` is called on the
     // engine's thread, one buffer at a time in order, and last of all exactly

@@ -1,11 +1,13 @@
 #include "platform/speech/SpeechPlayback.h"
 
 #include "platform/audio/PulseConnection.h"
+#include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/proplist.h>
+#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
@@ -57,6 +59,8 @@ void SpeechPlayback::StreamDeleter::operator()(pa_stream* s) const
     pa_stream_unref(s);
 }
 
+void SpeechPlayback::TimeEventDeleter::operator()(pa_time_event* event) const { api->time_free(event); }
+
 SpeechPlayback::SpeechPlayback()
 {
     try {
@@ -77,20 +81,24 @@ SpeechPlayback::~SpeechPlayback()
     {
         PulseConnection::Lock lock(*connection_);
         dropAll();
+        limit_.reset();
         connection_->disconnect();
     }
     // Joins the loop's thread; nothing runs on it any more.
     connection_.reset();
 }
 
-void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd)
+void SpeechPlayback::play(SpeechBuffer clip, SpeechEngine::EndReport onEnd, SpeechEngine::StartReport onStarted,
+                          Turn turn)
 {
     if (!connection_) {
         onEnd(SpeechOutcome::cancelled);
         return;
     }
     PulseConnection::Lock lock(*connection_);
-    queue_.push_back(Clip{std::move(clip), std::move(onEnd)});
+    if (turn == Turn::now)
+        dropAll();
+    queue_.push_back(Clip{std::move(clip), std::move(onEnd), std::move(onStarted)});
     // The server is reached on first use, and again after it went away, so a
     // sound server that starts later is still used.
     pa_context* context = connection_->context();
@@ -110,6 +118,12 @@ void SpeechPlayback::connect()
 void SpeechPlayback::startNext()
 {
     while (!stream_ && !queue_.empty()) {
+        // Its turn has come: it has this long to begin, the handshake with a
+        // server that is still being reached included.
+        if (!queue_.front().timed) {
+            queue_.front().timed = true;
+            limitFront(kStartLimitUs);
+        }
         if (!connection_->isReady())
             return; // the context's READY report starts it
         Clip& clip = queue_.front();
@@ -156,6 +170,13 @@ void SpeechPlayback::writeMore(std::size_t bytesWanted)
             startNext();
             return;
         }
+        if (clip.bytesWritten == 0) {
+            // Begun: it has its own length, and a margin, to be heard.
+            const uint64_t lengthUs = uint64_t(clip.audio.frameCount()) * 1'000'000 / uint64_t(clip.audio.sampleRate);
+            limitFront(lengthUs + kEndMarginUs);
+            if (clip.onStarted)
+                clip.onStarted(double(lengthUs) / 1e6);
+        }
         clip.bytesWritten += n;
     }
     if (clip.bytesWritten == total && !clip.draining) {
@@ -173,6 +194,7 @@ void SpeechPlayback::writeMore(std::size_t bytesWanted)
 
 void SpeechPlayback::endCurrent(SpeechOutcome outcome)
 {
+    limit_.reset();
     stream_.reset();
     if (queue_.empty())
         return;
@@ -181,8 +203,38 @@ void SpeechPlayback::endCurrent(SpeechOutcome outcome)
     done.onEnd(outcome);
 }
 
+void SpeechPlayback::limitFront(uint64_t fromNowUs)
+{
+    pa_context* context = connection_->context();
+    if (!context)
+        return; // no server to wait for: the clip is dropped at once
+    limit_.get_deleter().api = connection_->api();
+    // On the monotonic clock: a change of the wall clock moves no limit.
+    limit_.reset(pa_context_rttime_new(context, pa_rtclock_now() + fromNowUs, &SpeechPlayback::onLimit, this));
+}
+
+void SpeechPlayback::onLimit(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    auto* playback = static_cast<SpeechPlayback*>(self);
+    if (playback->queue_.empty())
+        return;
+    if (playback->queue_.front().bytesWritten > 0) {
+        Log::write("speech: the sound server did not play an announcement to its end in time; dropped");
+        playback->endCurrent(SpeechOutcome::cancelled);
+        playback->startNext();
+        return;
+    }
+    // A server that does not begin one would hold every clip after it as
+    // long: they go with it.
+    Log::write(QString::asprintf("speech: the sound server did not begin an announcement within %.1f s; it and the "
+                                 "%zu after it are dropped",
+                                 double(kStartLimitUs) / 1e6, playback->queue_.size() - 1));
+    playback->dropAll();
+}
+
 void SpeechPlayback::dropAll()
 {
+    limit_.reset();
     stream_.reset();
     std::deque<Clip> dropped;
     dropped.swap(queue_);

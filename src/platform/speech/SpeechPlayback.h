@@ -3,10 +3,13 @@
 #include "platform/speech/SpeechBuffer.h"
 #include "platform/speech/SpeechEngine.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 
 struct pa_stream;
+struct pa_time_event;
+struct pa_mainloop_api;
 
 namespace platform {
 class PulseConnection;
@@ -27,21 +30,38 @@ public:
     SpeechPlayback(const SpeechPlayback&) = delete;
     SpeechPlayback& operator=(const SpeechPlayback&) = delete;
 
-    // Queues a clip. `onEnd` runs once on the playback thread (or on the
-    // caller's, when the sound server cannot be reached): finished after the
-    // server drained the clip to the speakers, cancelled when it failed or
-    // was dropped. It must only hand the report on.
-    void play(SpeechBuffer clip, SpeechEngine::EndReport onEnd);
+    // Queues a clip. `onStarted` (may be empty) runs once on the playback
+    // thread when the server took the first of its sound. `onEnd` runs once
+    // on the playback thread (or on the caller's, when the sound server
+    // cannot be reached): finished after the server drained the clip to the
+    // speakers, cancelled when it failed or was dropped. Both must only hand
+    // the report on. A server that hangs (stopped, stuck) never holds a clip
+    // for long: one that has not begun kStartLimitUs after its turn came, or
+    // not ended kEndMarginUs after its own length (room for a sink's own
+    // latency, which can be a second or two), is dropped.
+    // A clip played now ends the one playing and every one queued.
+    enum class Turn { afterTheOthers, now };
+    void play(SpeechBuffer clip, SpeechEngine::EndReport onEnd, SpeechEngine::StartReport onStarted = {},
+              Turn turn = Turn::afterTheOthers);
+
+    static constexpr uint64_t kStartLimitUs = 1'000'000;
+    static constexpr uint64_t kEndMarginUs = 3'000'000;
 
 private:
     struct Clip {
         SpeechBuffer audio;
         SpeechEngine::EndReport onEnd;
+        SpeechEngine::StartReport onStarted;
         std::size_t bytesWritten = 0;
         bool draining = false;
+        bool timed = false; // its limit runs
     };
     struct StreamDeleter {
         void operator()(pa_stream* s) const;
+    };
+    struct TimeEventDeleter {
+        pa_mainloop_api* api; // value-initialised (null) by unique_ptr
+        void operator()(pa_time_event* event) const;
     };
 
     void connect();
@@ -49,6 +69,9 @@ private:
     void writeMore(std::size_t bytesWanted);
     void endCurrent(SpeechOutcome outcome);
     void dropAll();
+    // The front clip's limit: its start, then its end.
+    void limitFront(uint64_t fromNowUs);
+    static void onLimit(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* self);
 
     void onContextState(int state);
     static void onStreamState(pa_stream* s, void* self);
@@ -58,6 +81,7 @@ private:
     std::unique_ptr<PulseConnection> connection_;
     std::unique_ptr<pa_stream, StreamDeleter> stream_;
     std::deque<Clip> queue_; // front is playing while stream_ is set
+    std::unique_ptr<pa_time_event, TimeEventDeleter> limit_; // the front clip's, while it runs
 };
 
 } // namespace platform::speech
