@@ -152,6 +152,7 @@ TEST(PictureFormatTest, EachFormatIsWrittenAtItsRateKeysAndBitRate)
     constexpr double kTakeSeconds = 6.5;
     constexpr double kRateTolerance = 0.01;
     constexpr double kBitRateBand = 0.15;
+    constexpr int kPace = 2; // times real time
     for (const int rate : {30, 60}) {
         for (const PictureQuality quality :
              {PictureQuality::smallerFile, PictureQuality::standard, PictureQuality::best}) {
@@ -165,7 +166,12 @@ TEST(PictureFormatTest, EachFormatIsWrittenAtItsRateKeysAndBitRate)
             ASSERT_NO_THROW(writer.startWriting());
             writer.startSession(kT0);
             const int count = int(kTakeSeconds * rate);
+            const auto began = std::chrono::steady_clock::now();
             for (int i = 0; i < count; ++i) {
+                // Paced, as a screen hands pictures on, at a few times their
+                // speed: faster, x264 would fall behind and take its faster
+                // steps, each a new start of its rate control.
+                std::this_thread::sleep_until(began + std::chrono::nanoseconds(i * kSecond / rate / kPace));
                 while (!video->isReadyForMoreMediaData())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 ASSERT_TRUE(video->append(noisePicture(kWidth, kHeight, kT0 + i * kSecond / rate, uint32_t(i))));
