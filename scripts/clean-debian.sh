@@ -1,12 +1,16 @@
 # Sourced by scripts/test-package and bench/package_size.sh: a minimal Debian
-# 12 system (debootstrap's minbase) in a folder of its own, from the Debian
-# archive this machine's apt uses, to install a package into as a user would.
-# The pristine system is made once and kept outside the repository, in
+# system (debootstrap's minbase) of the release MERVANE_RELEASE names (default
+# the machine's own), in a folder of its own, from the Debian archive this
+# machine's apt uses, to install a package into as a user would. The pristine
+# system is made once and kept outside the repository, in
 # $MERVANE_TEST_PACKAGE_CACHE (default /var/cache/mervane-test-package); each
 # run works on a copy. Needs root (debootstrap, chroot, mount).
+# shellcheck source=scripts/release-system.sh
+. "$(dirname "${BASH_SOURCE[0]}")/release-system.sh"
 
 clean_debian_cache=${MERVANE_TEST_PACKAGE_CACHE:-/var/cache/mervane-test-package}
-clean_debian_suite=bookworm
+clean_debian_suite=$(release_wanted)
+release_known "$clean_debian_suite" || release_fail "no release called '$clean_debian_suite' (${release_names[*]})"
 # A kept system older than this is made anew, so that few updates pile up.
 clean_debian_base_max_age_days=30
 
@@ -17,13 +21,8 @@ clean_debian_fail() {
   exit 1
 }
 
-# The Debian archives apt reads here, as "URI SUITE" lines (main only).
-clean_debian_archives() {
-  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(ORIGIN)' \
-    'Identifier: Packages' 2>/dev/null |
-    awk -v suite="$clean_debian_suite" '$3 == "main" && $4 == "Debian" &&
-      ($2 == suite || $2 == suite "-updates" || $2 == suite "-security") { print $1, $2 }' | sort -u
-}
+# The Debian archives of the release, as "URI SUITE" lines (main only).
+clean_debian_archives() { release_archives "$clean_debian_suite"; }
 
 clean_debian_write_sources() { # clean_debian_write_sources ROOT
   clean_debian_archives | while read -r uri suite; do

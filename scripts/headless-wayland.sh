@@ -104,7 +104,9 @@ start_session_bus() {
 # PipeWire with WirePlumber, and pipewire-pulse for the PulseAudio clients:
 # null sinks "speakers" (default) and "headphones" and a sine microphone
 # "test-mic" (pipewire-pulse has no sine source module: a PipeWire node made
-# from the configuration stands in for it).
+# from the configuration stands in for it). The test source is not live and
+# follows the dummy driver: live, it paces itself with a timer of its own that
+# it stops for good the first time it runs out of buffers on a loaded machine.
 start_pipewire_sound() {
   write_desktop_config pipewire/pipewire.conf.d/test-mic.conf <<'CONF'
 context.spa-libs = { audiotestsrc = audiotestsrc/libspa-audiotestsrc }
@@ -112,7 +114,8 @@ context.objects = [
   { factory = adapter
     args = { factory.name = audiotestsrc node.name = test-mic node.description = "Test Microphone"
              media.class = Audio/Source audio.rate = 48000 audio.channels = 2
-             node.freewheel = false object.linger = true } }
+             node.freewheel = false node.param.Props = { live = false } node.group = pipewire.dummy
+             object.linger = true } }
 ]
 CONF
   start_desktop_program pipewire pipewire

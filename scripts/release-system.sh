@@ -42,6 +42,20 @@ release_archives() { # release_archives RELEASE
 
 release_system_dir() { echo "$release_cache/$1"; } # release_system_dir RELEASE
 
+# The release that MERVANE_RELEASE names, else the machine's own.
+release_wanted() { echo "${MERVANE_RELEASE:-$(release_of_machine)}"; }
+
+# Where scripts/package puts the package of RELEASE made from CHECKOUT, and
+# scripts/test-package looks for it: build-package/ for the machine's own
+# release, build-package/RELEASE/ for another, so that both can be there.
+release_package_dir() { # release_package_dir CHECKOUT RELEASE
+  if [ "$2" = "$(release_of_machine)" ]; then
+    echo "$1/build-package"
+  else
+    echo "$1/build-package/$2"
+  fi
+}
+
 # Mounts what programs inside ROOT need, in the calling mount namespace (so
 # that they go away with it): the kernel's file systems, terminals of its
 # own, a fresh /tmp from RUN_TMP, and the CHECKOUT at its own path.

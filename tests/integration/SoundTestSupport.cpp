@@ -21,11 +21,19 @@ namespace {
 constexpr int kRate = 48000;
 constexpr float kAmplitude = 0.5f;
 // PipeWire's "test-mic": an audio test source node (PipeWire has no sine
-// module), the same whether the server's configuration makes it or pw-cli.
+// module), the same whether the server's configuration makes it or pw-cli (and
+// as scripts/headless-wayland.sh makes the Wayland desktops' one). Live, the
+// test source paces itself with a timer of its own, which it stops for good
+// the first time it finds no free buffer, as it does now and then on a loaded
+// machine: the microphone would be silent until the server ends. Not live, it
+// renders one cycle whenever its graph asks, and its group puts it under the
+// server's dummy driver, whose timer never stops. (Its tone stays at 440 Hz:
+// a frequency given in the configuration is read as an integer, which the
+// test source refuses.)
 constexpr const char* kPipeWireMicrophone =
     "{ factory.name = audiotestsrc node.name = test-mic node.description = \"Test Microphone\"\n"
     "  media.class = Audio/Source audio.rate = 48000 audio.channels = 2 node.freewheel = false\n"
-    "  object.linger = true }";
+    "  node.param.Props = { live = false } node.group = pipewire.dummy object.linger = true }";
 } // namespace
 
 QString Player::toneProgram()

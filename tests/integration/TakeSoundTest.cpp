@@ -1,8 +1,9 @@
-// The sound of a take when the sound server goes away, comes back or is not
-// there at the start, when the microphone or the application's playback goes
-// and comes back, and when a window does not say its process. Each test
-// runs a sound server of its own, so killing it leaves the session's server
-// to the tests running beside it, and no other test's playback is heard.
+// The sound of a take when the sound server goes away, comes back, is held
+// still for a moment or is not there at the start, when the microphone or the
+// application's playback goes and comes back, and when a window does not say
+// its process. Each test runs a sound server of its own, so killing it leaves
+// the session's server to the tests running beside it, and no other test's
+// playback is heard.
 
 #include "capture/CaptureSession.h"
 #include "capture/MakeFilter.h"
@@ -292,6 +293,50 @@ INSTANTIATE_TEST_SUITE_P(
                     ComebackCase{"microphonePipeWire", Gone::microphone, PrivateServer::Kind::pipewire},
                     ComebackCase{"applicationStreamPipeWire", Gone::applicationStream, PrivateServer::Kind::pipewire}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The sound server held still for a moment, as a loaded machine holds it: the
+// take loses that moment at most; both tracks go on as long as the picture,
+// with the application and the microphone heard again afterwards.
+class SoundServerHeldTest : public testing::TestWithParam<PrivateServer::Kind> {};
+
+TEST_P(SoundServerHeldTest, BothTracksGoOnAndAreHeardAgainOnceTheServerRunsAgain)
+{
+    TonerTake toner(GetParam());
+    ASSERT_TRUE(toner.start(QString("held-") + (GetParam() == PrivateServer::Kind::pipewire ? "pipewire" : "pulse")));
+    OwnServer& own = toner.own;
+    WindowTake& take = *toner.take;
+
+    take.record(10.0, [&](CaptureSession& session) {
+        WindowTake::waitForVideo(session, 3.0);
+        ASSERT_TRUE(own.server.hang());
+        WindowTake::waitForVideo(session, 4.0);
+        ASSERT_TRUE(own.server.wakeUp());
+    });
+
+    const double video = movieprobe::readableVideoSeconds(take.url());
+    EXPECT_GE(video, 9.0);
+    const auto system = movieprobe::audio(take.url(), 0);
+    const auto mic = movieprobe::audio(take.url(), 1);
+    EXPECT_NEAR(movieprobe::seconds(system), video, 0.5);
+    EXPECT_NEAR(movieprobe::seconds(mic), video, 0.5);
+    const double micHz = own.server.microphoneHz();
+    EXPECT_GT(movieprobe::toneLevelInBlocks(system, 440, 1.0, 2.5), 0.2) << "the application before";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(mic, micHz, 1.0, 2.5), 0.05) << "the microphone before";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(system, 440, 6.5, video - 0.5), 0.2) << "the application again";
+    EXPECT_GT(movieprobe::toneLevelInBlocks(mic, micHz, 6.5, video - 0.5), 0.05) << "the microphone again";
+    EXPECT_EQ(logLines("the sound server went away").size(), 0);
+    std::printf("%.2f s of video; 440 Hz %.3f before, %.3f after; microphone %.0f Hz %.3f before, %.3f after\n", video,
+                movieprobe::toneLevel(system, 440, 1.0, 2.5), movieprobe::toneLevel(system, 440, 6.5, video - 0.5),
+                micHz, movieprobe::toneLevel(mic, micHz, 1.0, 2.5),
+                movieprobe::toneLevel(mic, micHz, 6.5, video - 0.5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServerHeldTest,
+                         testing::Values(PrivateServer::Kind::pulseaudio, PrivateServer::Kind::pipewire),
+                         [](const auto& info) {
+                             return std::string(info.param == PrivateServer::Kind::pipewire ? "pipeWire"
+                                                                                            : "pulseAudio");
+                         });
 
 // With no server when the take begins, the take starts with silent tracks,
 // says so, and records the sound once a server appears.

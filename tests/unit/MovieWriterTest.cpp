@@ -274,9 +274,15 @@ TEST(MovieWriterTest, AFileLeftUnfinishedPlaysToItsLastFragmentEvenWithAnEmptyTr
     Take take("unfinished.mp4");
     ASSERT_NO_THROW(take.writer.startWriting());
     take.writer.startSession(kT0);
+    // Each second's sound before its pictures, and a moment for the encoders
+    // between seconds, as in a real take: fed all at once, the picture encoder
+    // can run seconds ahead of the sound's, and a fragment is cut as the track
+    // furthest on advances, so the sound behind it would wait for a cut that
+    // no later picture brings.
     for (int second = 0; second < 5; ++second) { // the microphone track stays empty
-        take.pictures(second, second + 1);
         take.sound(*take.system, 440, 2, second, second + 1);
+        take.pictures(second, second + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     // What a crash would leave: the file as it stands, without its closing
     // index. The encoders run behind the feeding, so look until they caught up.

@@ -4,6 +4,7 @@
 #include "platform/desktop/Paths.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -120,6 +121,12 @@ TEST_P(UnreadableValueTest, CountsAsItsDefault)
 {
     const ValueCase& c = GetParam();
     ASSERT_TRUE(testenv::writeFile(settingsFile(), c.content));
+    // Qt keeps a file it parsed while its size and time stay the same: two
+    // cases of this process can write files of one size within a second.
+    static int written = 0;
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(QDateTime::currentDateTime().addSecs(++written), QFileDevice::FileModificationTime));
     const Settings s;
     if (c.boolean)
         EXPECT_EQ(s.boolean(c.key, false), c.read == "true");
