@@ -25,6 +25,8 @@ constexpr auto kFormatTakeLength = 4s;
 // A loaded machine may miss a picture now and then; more than this many
 // fewer is a wrong rate.
 constexpr double kMostMissedShare = 0.05;
+// How the log says the rate the desktop agreed to.
+const QString kAgreedRatePattern = R"(portal stream is \d+ x \d+ pixels, at most ([\d.]+) pictures a second)";
 // The fixture's square moves every 8 ms, faster than any rate asked, so each
 // picture the desktop sends is a new one.
 constexpr int kAnimationStepMs = 8;
@@ -36,6 +38,26 @@ constexpr int kAnimationStepMs = 8;
 bool keepsUpWithItsRate()
 {
     return currentDesktop() == Desktop::sway;
+}
+
+// A picture per interval of `rate` in the middle of the movie (the newest
+// the desktop sent), and at more than 30 a second, from a desktop that keeps
+// up, more new pictures than a stream at 30 could bring.
+void expectPicturesAtTheRate(const QString& movie, int rate)
+{
+    const std::vector<double> shown = movieprobe::pictureTimes(movie);
+    const auto counted = std::count_if(shown.begin(), shown.end(),
+                                       [](double t) { return t >= kCountFromSeconds && t < kCountToSeconds; });
+    const double seconds = kCountToSeconds - kCountFromSeconds;
+    const double expected = rate * seconds;
+    EXPECT_LE(double(counted), expected + 1);
+    EXPECT_GE(double(counted), expected * (1 - kMostMissedShare));
+    const int changed = movieprobe::changedPictures(movie, kCountFromSeconds, kCountToSeconds);
+    std::printf("%d a second asked: %lld pictures in %.0f s, %d of them new\n", rate, static_cast<long long>(counted),
+                seconds, changed);
+    if (rate > 30 && keepsUpWithItsRate()) {
+        EXPECT_GT(changed, 30 * seconds + 1);
+    }
 }
 
 struct RateCase {
@@ -67,26 +89,11 @@ TEST_P(WaylandTakeRateTest, TheScreenIsRecordedAtTheChosenRate)
     ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
 
     const int rate = GetParam().framesPerSecond;
-    // The rate the desktop agreed to, as the stream's format says it.
-    EXPECT_DOUBLE_EQ(testenv::loggedSeconds(R"(portal stream is \d+ x \d+ pixels, at most ([\d.]+) pictures a second)"),
-                     rate);
+    // The desktop agreed to send that often at most, as the stream's format says.
+    EXPECT_DOUBLE_EQ(testenv::loggedSeconds(kAgreedRatePattern), rate);
 
     ASSERT_EQ(savedMovies().size(), 1);
-    const QString movie = moviePath(savedMovies().first());
-    const std::vector<double> shown = movieprobe::pictureTimes(movie);
-    const auto counted = std::count_if(shown.begin(), shown.end(),
-                                       [](double t) { return t >= kCountFromSeconds && t < kCountToSeconds; });
-    const double seconds = kCountToSeconds - kCountFromSeconds;
-    const double expected = rate * seconds;
-    EXPECT_LE(double(counted), expected + 1);
-    EXPECT_GE(double(counted), expected * (1 - kMostMissedShare));
-    const int changed = movieprobe::changedPictures(movie, kCountFromSeconds, kCountToSeconds);
-    std::printf("%d a second asked: %lld pictures in %.0f s, %d of them new\n", rate, static_cast<long long>(counted),
-                seconds, changed);
-    // More new pictures than a stream at 30 a second could bring.
-    if (rate > 30 && keepsUpWithItsRate()) {
-        EXPECT_GT(changed, 30 * seconds + 1);
-    }
+    expectPicturesAtTheRate(moviePath(savedMovies().first()), rate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, WaylandTakeRateTest, testing::Values(RateCase{nullptr, 30}, RateCase{"60", 60}));

@@ -166,8 +166,12 @@ void PipeWireFrameStream::connectStream(int fd)
     // Pictures in any 32-bit RGB order, of the stream's own size, at most at
     // our frame rate: the most we accept is that rate, so the desktop (which
     // offers up to its screen's refresh) agrees to it or to less and paces
-    // itself by it. A portal that sends faster all the same has the surplus
-    // dropped by the timer.
+    // itself by it; the window's preview, at two a second, then costs the
+    // desktop next to nothing beside a take. A portal that sends faster all
+    // the same has the surplus dropped by the timer. xdg-desktop-portal-wlr
+    // may hand a new session of an output the stream of an earlier one, and
+    // offers no more than that stream was agreed at: a take there after a
+    // slower one is recorded at the slower rate, with what the desktop sends.
     const auto rate = uint32_t(std::lround(double(kNsPerSecond) / double(intervalNs_)));
     const spa_fraction noRate{0, 1};
     const spa_fraction maxRate{std::max(rate, 1u), 1};
