@@ -70,9 +70,11 @@ QCoro::Task<> take(const QCommandLineParser& args)
         f.height = size.height() / 2 * 2;
         std::printf("token %s\n", qPrintable(f.filter.restoreToken));
     }
+    platform::media::PictureFormat format;
+    format.width = f.width;
+    format.height = f.height;
+    format.framesPerSecond = args.value("fps").toInt();
     platform::StreamConfiguration config;
-    config.width = f.width;
-    config.height = f.height;
     config.ignoreShadowsSingleWindow = f.isWindow;
     config.audioProcessID = window ? ownerOf(content, f.filter.windowID) : 0;
     config.captureMicrophone = true;
@@ -82,10 +84,10 @@ QCoro::Task<> take(const QCommandLineParser& args)
     output.liveMix = args.isSet("live");
     if (args.isSet("tracks"))
         output.tracksUrl = args.value("tracks");
-    CaptureSession session(services, args.value("out"), f.width, f.height, output);
+    CaptureSession session(services, args.value("out"), format, output);
     co_await session.start(f.filter, config, true);
     std::printf("size %dx%d\nbitrate %lld\n", f.width, f.height,
-                static_cast<long long>(CaptureSession::videoBitRate(f.width, f.height)));
+                static_cast<long long>(format.averageBitRate()));
     std::fflush(stdout);
 
     const int seconds = args.value("seconds").toInt();
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     args.addOptions({{"screen", "Record the entire screen."},
                      {"window", "Record the largest window of CLASS.", "CLASS"},
                      {"seconds", "Length of the take.", "N", "30"},
+                     {"fps", "Pictures a second.", "N", "30"},
                      {"out", "The raw movie to write.", "FILE"},
                      {"live", "Write the finished movie (the picture and the live sum of the sound) instead."},
                      {"tracks", "With --live, also write the raw tracks here.", "FILE"},
@@ -123,10 +126,20 @@ int main(int argc, char** argv)
                      {"memory-every", "Print the resident memory every SECONDS.", "SECONDS", "0"},
                      {"portal", "Share the screen through the desktop's ScreenCast portal."},
                      {"restore-token", "The portal's token of an earlier run.", "TOKEN"},
-                     {"preset", "Print the x264 preset and exit."}});
+                     {"preset", "Print the x264 preset and exit."},
+                     {"bit-rate", "Print the video bit rate of a take of WxH at --fps and exit.", "WxH"}});
     args.process(app);
     if (args.isSet("preset")) {
         std::printf("%s\n", platform::media::MovieWriter::videoPreset());
+        return 0;
+    }
+    if (args.isSet("bit-rate")) {
+        const QStringList size = args.value("bit-rate").split('x');
+        platform::media::PictureFormat format;
+        format.width = size.value(0).toInt();
+        format.height = size.value(1).toInt();
+        format.framesPerSecond = args.value("fps").toInt();
+        std::printf("%lld\n", static_cast<long long>(format.averageBitRate()));
         return 0;
     }
     int status = 0;

@@ -60,7 +60,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fps=30
+# MERVANE_BENCH_FPS=60 compares the recorders at 60 pictures a second.
+fps=${MERVANE_BENCH_FPS:-30}
+# The moving content changes a little faster than the recorders' rate, so
+# that each picture they take is a new one.
+content_every_ms=$((1000 / fps - 1))
 mic=test-mic
 monitor="$(pactl get-default-sink).monitor"
 preset=$("$build/bench/capture_bench" --preset)
@@ -82,12 +86,9 @@ x_cpu_ticks() {
   fi
 }
 
-# The video bit rate both peers get: Mervane's rule for the picture size.
+# The video bit rate both peers get: Mervane's rule for the picture size and rate.
 bit_rate() { # WIDTH HEIGHT
-  local r=$(($1 * $2 * 4))
-  ((r < 4000000)) && r=4000000
-  ((r > 20000000)) && r=20000000
-  echo "$r"
+  "$build/bench/capture_bench" --bit-rate "$1x$2" --fps "$fps"
 }
 
 start_background() { # COMMAND... (kept running until the scenario ends)
@@ -123,7 +124,7 @@ measure() { # NAME COMMAND...
 
 run_mervane() { # NAME SECONDS (--screen | --window CLASS)
   local name=$1 seconds=$2; shift 2
-  measure "$name" "$build/bench/capture_bench" "$@" --seconds "$seconds" --mic "$mic" --out "$work/$name.mp4"
+  measure "$name" "$build/bench/capture_bench" "$@" --fps "$fps" --seconds "$seconds" --mic "$mic" --out "$work/$name.mp4"
 }
 
 run_ffmpeg() { # NAME SECONDS RATE X11GRAB-ARGS...
@@ -273,17 +274,17 @@ memory_take() { # MINUTES [screen|window]
   start_background "$build/tests/fixtures/tone_player" 440 100000
   if [ "$source" = window ]; then
     # The program's main use: one application's window, here 1280x720 of moving content.
-    "$build/bench/moving_content" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
+    "$build/bench/moving_content" --every "$content_every_ms" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
     background+=($!)
     wait_for_line "$work/window.out" ready
     local window
     window=$(xdotool search --sync --classname moving_content | head -n1)
-    printf '[General]\nsource=BenchMovie\n' >"$home/.config/Mervane/Mervane.conf"
+    printf '[General]\nsource=BenchMovie\nframeRate=%s\n' "$fps" >"$home/.config/Mervane/Mervane.conf"
     rate=$(bit_rate 1280 720)
     grab=(-window_id "$window")
   else
-    start_background "$build/bench/moving_content" --fullscreen
-    printf '[General]\nsource=screen\n' >"$home/.config/Mervane/Mervane.conf"
+    start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen
+    printf '[General]\nsource=screen\nframeRate=%s\n' "$fps" >"$home/.config/Mervane/Mervane.conf"
     rate=$(bit_rate 1920 1080)
     grab=(-video_size 1920x1080)
   fi
@@ -342,7 +343,7 @@ newest_token() { # FILE
 }
 
 run_wayland_mervane() { # NAME SECONDS
-  measure "$1" "$build/bench/capture_bench" --portal --restore-token "$token" --screen --seconds "$2" \
+  measure "$1" "$build/bench/capture_bench" --portal --restore-token "$token" --screen --fps "$fps" --seconds "$2" \
     --mic "$mic" --out "$work/$1.mp4"
   token=$(newest_token "$work/$1.log")
 }
@@ -368,7 +369,7 @@ wayland_benchmark() { # SECONDS ROUNDS
   # Both recorders write pictures at a constant rate (the last one again when
   # nothing new came): frames expected are fps x seconds, however few the
   # content drew.
-  start_background "$build/bench/moving_content" --fullscreen
+  start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen
   sleep 3
   # The first share goes through the dialog; every measured run restores it.
   answer_dialog &
@@ -401,7 +402,7 @@ live_runs() { # SECONDS ROUNDS
   rounds=$2
   echo "Raw take against live movie: ${seconds} s per take, $rounds rounds, moving 1920x1080, x264 preset $preset"
   start_background "$build/tests/fixtures/tone_player" 440 100000
-  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen --count-file "$work/drawn"
   sleep 2
   for ((round = 1; round <= rounds; round++)); do
     run_mervane "live-raw-$round" "$seconds" --screen
@@ -446,7 +447,7 @@ busy_runs() { # SECONDS ROUNDS
     loops+=($!)
   done
   start_background "$build/tests/fixtures/tone_player" 440 100000
-  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen --count-file "$work/drawn"
   sleep 2
   for ((round = 1; round <= rounds; round++)); do
     mkdir -p "$work/state/Mervane"
@@ -490,7 +491,7 @@ echo " frames expected: fps x seconds from the first picture to the last; all fi
 start_background "$build/tests/fixtures/tone_player" 440 100000
 
 # 1. Moving 1920x1080 content.
-start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen --count-file "$work/drawn"
 sleep 2
 screen_runs moving "$seconds"
 kill "${background[-1]}"; unset 'background[-1]'
@@ -504,7 +505,7 @@ sleep 1
 screen_runs still "$seconds"
 
 # 3. A 1280x720 window with moving content.
-"$build/bench/moving_content" --size 1280x720 --pos 300,200 --count-file "$work/drawn" >"$work/window.out" 2>/dev/null &
+"$build/bench/moving_content" --every "$content_every_ms" --size 1280x720 --pos 300,200 --count-file "$work/drawn" >"$work/window.out" 2>/dev/null &
 background+=($!)
 wait_for_line "$work/window.out" ready
 sleep 2

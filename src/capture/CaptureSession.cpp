@@ -22,19 +22,13 @@
 using platform::media::AudioSettings;
 using platform::media::MovieWriter;
 using platform::media::MovieWriterInput;
-using platform::media::VideoSettings;
 
 namespace {
 
-constexpr int64_t kBitsPerPixelPerSecond = 4;
-constexpr int64_t kMinVideoBitRate = 4'000'000;
-constexpr int64_t kMaxVideoBitRate = 20'000'000;
 constexpr int64_t kMonoAudioBitRate = 128'000;
 constexpr int64_t kAudioBitRate = 192'000;
 constexpr int kAudioSampleRate = 48000;
 constexpr double kNsPerSecond = 1e9;
-// The length given to the latest picture, whose successor is not known.
-constexpr int64_t kNominalFrameNs = 1'000'000'000 / 30;
 // The finished movie's files: the movie itself and, optionally, the raw tracks.
 constexpr size_t kMovieFile = 0;
 constexpr size_t kTracksFile = 1;
@@ -73,18 +67,13 @@ struct CaptureSession::Stream {
     }
 };
 
-int64_t CaptureSession::videoBitRate(int width, int height)
-{
-    return std::clamp(int64_t(width) * height * kBitsPerPixelPerSecond, kMinVideoBitRate, kMaxVideoBitRate);
-}
-
 int64_t CaptureSession::audioBitRate(int channelCount)
 {
     return channelCount == 1 ? kMonoAudioBitRate : kAudioBitRate;
 }
 
-CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height)
-    : CaptureSession(services, std::move(url), width, height, Output{})
+CaptureSession::CaptureSession(const platform::Services& services, QString url, platform::media::PictureFormat format)
+    : CaptureSession(services, std::move(url), format, Output{})
 {
 }
 
@@ -96,8 +85,9 @@ QStringList CaptureSession::outputPaths() const
     return paths;
 }
 
-CaptureSession::CaptureSession(const platform::Services& services, QString url, int width, int height, Output output)
-    : services_(services), url_(std::move(url)), width_(width), height_(height), output_(std::move(output))
+CaptureSession::CaptureSession(const platform::Services& services, QString url, platform::media::PictureFormat format,
+                               Output output)
+    : services_(services), url_(std::move(url)), format_(format), output_(std::move(output))
 {
     // The writer would replace a file already there, and that may be a take kept
     // after a failed save: refuse instead of destroying it.
@@ -108,7 +98,7 @@ CaptureSession::CaptureSession(const platform::Services& services, QString url, 
     // A movie that can no longer be written (a full disk, an I/O error) ends
     // the take at once, the way a stream that stops by itself does.
     writer_->setOnWriteFailure([this](const QString& text) { didStop(text); });
-    vIn_ = std::make_shared<MovieWriterInput>(VideoSettings{width_, height_, videoBitRate(width_, height_)});
+    vIn_ = std::make_shared<MovieWriterInput>(format_);
     vIn_->setExpectsMediaDataInRealTime(true);
     if (!output_.liveMix) {
         sysIn_ = audioInput(2, "System audio", true);
@@ -162,6 +152,10 @@ QCoro::Task<> CaptureSession::start(platform::ContentFilter filter, platform::St
     // The stream, with its outputs for the screen, the sound and (when
     // asked) the microphone, all delivering on q_.
     auto stream = std::make_shared<Stream>();
+    // The pictures' size and pace are the take's.
+    config.width = format_.width;
+    config.height = format_.height;
+    config.minimumFrameIntervalSeconds = format_.frameIntervalSeconds();
     platform::FrameStreamCallbacks callbacks;
     callbacks.onFrame = [this](platform::VideoFrame frame) {
         q_.async([this, frame = std::move(frame)]() mutable { didOutput(std::move(frame), OutputType::screen); });
@@ -324,7 +318,7 @@ void CaptureSession::didOutputFrame(const platform::VideoFrame& frame)
             liveMix_ = std::make_unique<LiveMix>(frame.ptsNs, withApplicationSound_, withMicrophone_);
     }
     if (vIn_->isReadyForMoreMediaData() && vIn_->append(frame))
-        videoEndNs_ = std::max(videoEndNs_, frame.ptsNs + kNominalFrameNs);
+        videoEndNs_ = std::max(videoEndNs_, frame.ptsNs + format_.frameIntervalNs());
     handOnLiveMix();
 }
 

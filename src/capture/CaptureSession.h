@@ -6,7 +6,9 @@
 #include "platform/Services.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/media/MediaSample.h"
+#include "platform/media/PictureFormat.h"
 #include "platform/screen/ShareableContent.h"
+#include "platform/screen/StreamConfiguration.h"
 
 #include <QObject>
 #include <QString>
@@ -51,12 +53,16 @@ public:
     // Prepares the writer for new files at `url` (and at the tracks url);
     // throws PlatformError when a file is already at either, or the writer's
     // error.
-    CaptureSession(const platform::Services& services, QString url, int width, int height, Output output);
+    // Its pictures are in `format`.
+    CaptureSession(const platform::Services& services, QString url, platform::media::PictureFormat format,
+                   Output output);
     // A raw take.
-    CaptureSession(const platform::Services& services, QString url, int width, int height);
+    CaptureSession(const platform::Services& services, QString url, platform::media::PictureFormat format);
     ~CaptureSession() override;
 
     // Starts the stream and the writer; returns once capturing, or throws.
+    // The stream's picture size and pace are the session's format, whatever
+    // `config` says of them.
     QCoro::Task<> start(platform::ContentFilter filter, platform::StreamConfiguration config, bool withMic);
 
     // Stops the stream and finishes the file; throws RecError or the writer's error.
@@ -102,16 +108,12 @@ public:
     SoundLevels takeLevels();
     const QString& url() const { return url_; }
     const Output& output() const { return output_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    const platform::media::PictureFormat& format() const { return format_; }
 
     // Called on a platform thread when the stream stops without being asked,
     // or on an encoder thread when the raw movie can no longer be written.
     std::function<void(const QString& description)> onUnexpectedStop;
 
-    // The raw movie's video bit rate: 4 bits a second per pixel, clamped to
-    // 4 to 20 Mbit/s.
-    static int64_t videoBitRate(int width, int height);
     // The raw movie's AAC bit rate: 128 kbit/s for one channel, 192 otherwise.
     static int64_t audioBitRate(int channelCount);
 
@@ -131,8 +133,7 @@ private:
 
     const platform::Services services_;
     const QString url_;
-    const int width_;
-    const int height_;
+    const platform::media::PictureFormat format_;
     const Output output_;
     std::unique_ptr<platform::media::MovieWriter> writer_;
     std::shared_ptr<platform::media::MovieWriterInput> vIn_;

@@ -29,10 +29,9 @@ constexpr int kBitsPerByte = 8;
 
 } // namespace
 
-int64_t DiskSpaceWatch::takeBytesPerSecond(int width, int height)
+int64_t DiskSpaceWatch::takeBytesPerSecond(const platform::media::PictureFormat& format)
 {
-    const int64_t bits =
-        CaptureSession::videoBitRate(width, height) + CaptureSession::audioBitRate(2) + CaptureSession::audioBitRate(1);
+    const int64_t bits = format.averageBitRate() + CaptureSession::audioBitRate(2) + CaptureSession::audioBitRate(1);
     return bits / kBitsPerByte;
 }
 
@@ -80,7 +79,7 @@ DiskSpaceWatch::DiskSpaceWatch(std::shared_ptr<CaptureSession> session, QString 
     : QObject(parent), session_(std::move(session)), temporaryFolder_(QFileInfo(session_->url()).absolutePath()),
       recordingsFolder_(std::move(recordingsFolder)),
       sharedDisk_(platform::sameFileSystem(temporaryFolder_, recordingsFolder_)), movieSavedByCopy_(movieSavedByCopy),
-      marginBytes_(takeBytesPerSecond(session_->width(), session_->height()) * kStopMarginSeconds),
+      marginBytes_(takeBytesPerSecond(session_->format()) * kStopMarginSeconds),
       actions_(std::move(actions))
 {
     takeClock_.start();

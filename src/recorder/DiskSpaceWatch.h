@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+namespace platform::media {
+struct PictureFormat;
+}
 class CaptureSession;
 class QTimer;
 
@@ -24,9 +27,9 @@ class QTimer;
 class DiskSpaceWatch : public QObject {
     Q_OBJECT
 public:
-    // The bytes a second a take of this picture size writes at most: the video
-    // bit rate and both audio tracks.
-    static int64_t takeBytesPerSecond(int width, int height);
+    // The bytes a second a take of this picture format writes at most: the
+    // video bit rate and both audio tracks.
+    static int64_t takeBytesPerSecond(const platform::media::PictureFormat& format);
 
     // Throws RecError naming the first of `folders` that cannot hold a minute
     // of the take, with its free space. A folder that cannot be looked at is

@@ -12,7 +12,16 @@ const QString kMicKey = settingKeys::mic.name;
 const QString kKeepTracksKey = settingKeys::keepTracks.name;
 const QString kMuteMyVoiceKey = settingKeys::muteMyVoice.name;
 const QString kSyncSystemInputKey = settingKeys::syncSystemInput.name;
+const QString kFrameRateKey = settingKeys::frameRate.name;
+const QString kQualityKey = settingKeys::quality.name;
+const QString kShowCursorKey = settingKeys::showCursor.name;
 const QString kDefaultSource = "ChatGPT";
+// The pictures a second a take may be recorded at; the first is the default.
+constexpr int kFrameRates[] = {30, 60};
+// The quality steps as the settings file spells them.
+const QString kSmallerFileQuality = "smaller";
+const QString kStandardQuality = "standard";
+const QString kBestQuality = "best";
 
 QString screenCastTokenKey(const QString& source)
 {
@@ -21,6 +30,28 @@ QString screenCastTokenKey(const QString& source)
     return settingKeys::screenCastToken.name + QString::fromLatin1(QUrl::toPercentEncoding(source));
 }
 } // namespace
+
+int SavedChoices::frameRate() const
+{
+    const int asked = settings_.string(kFrameRateKey, QString()).trimmed().toInt();
+    for (const int rate : kFrameRates)
+        if (rate == asked)
+            return rate;
+    return kFrameRates[0];
+}
+
+platform::media::PictureQuality SavedChoices::quality() const
+{
+    using platform::media::PictureQuality;
+    const QString asked = settings_.string(kQualityKey, kStandardQuality).trimmed().toLower();
+    if (asked == kSmallerFileQuality)
+        return PictureQuality::smallerFile;
+    if (asked == kBestQuality)
+        return PictureQuality::best;
+    return PictureQuality::standard;
+}
+
+bool SavedChoices::showCursor() const { return settings_.boolean(kShowCursorKey, true); }
 
 QString SavedChoices::sourceID() const { return settings_.string(kSourceKey, kDefaultSource); }
 

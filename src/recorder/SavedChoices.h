@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/PictureFormat.h"
 #include "recorder/Settings.h"
 
 #include <QString>
@@ -21,6 +22,12 @@ public:
     void setMuteMyVoice(bool on);
     bool syncSystemInput() const;
     void setSyncSystemInput(bool on);
+    // How a take's pictures are made: 30 or 60 a second (any other value
+    // reads as 30), the quality step ("smaller", "standard" or "best"; any
+    // other reads as "standard") and whether the pointer is drawn in them.
+    int frameRate() const;
+    platform::media::PictureQuality quality() const;
+    bool showCursor() const;
 
     // What the desktop's portal handed out for `source` at its last start;
     // empty when none is kept. A token is used up by the start it restores.

@@ -23,6 +23,7 @@
 #include "recorder/RecordingNames.h"
 #include "recorder/SavedChoices.h"
 #include "recorder/SourceFilter.h"
+#include "recorder/TakeFormat.h"
 #include "recorder/TakeRecovery.h"
 #include "recorder/TakeTexts.h"
 #include "sources/Devices.h"
@@ -80,20 +81,17 @@ QString screenAccessMessage(const std::exception& error)
            "). Start Mervane from your desktop session, where it can reach the display, then try again.";
 }
 
-// The stream settings of a take: the filter's size, at most 30 frames a
-// second, the cursor, the application's sound without our own, and the
-// microphone only when one was resolved.
+// The stream settings of a take, besides its picture format (the session's):
+// the cursor as the user chose, the application's sound without our own, and
+// the microphone only when one was resolved.
 platform::StreamConfiguration streamConfiguration(const FilterResult& f,
                                                   const platform::ShareableContent& content, const QString& appName,
-                                                  const std::optional<QString>& micID)
+                                                  const std::optional<QString>& micID, bool showCursor)
 {
     platform::StreamConfiguration c;
-    c.width = f.width;
-    c.height = f.height;
     if (f.isWindow)
         c.ignoreShadowsSingleWindow = true;
-    c.minimumFrameIntervalSeconds = 1.0 / 30;
-    c.showsCursor = true;
+    c.showsCursor = showCursor;
     c.queueDepth = 8;
     c.capturesAudio = true;
     c.excludesCurrentProcessAudio = true;
@@ -333,11 +331,13 @@ QCoro::Task<> Take::start()
         }
         const QString source = choices_.sourceID();
         const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
-        const auto config =
-            streamConfiguration(filter, content, shortName, mic ? std::optional<QString>(mic->id) : std::nullopt);
+        const platform::media::PictureFormat format = takeFormat(filter, choices_);
+        const auto config = streamConfiguration(filter, content, shortName,
+                                                mic ? std::optional<QString>(mic->id) : std::nullopt,
+                                                choices_.showCursor());
         // Before anything is written: a take that cannot be kept is not begun.
         DiskSpaceWatch::requireRoomToStart({platform::Paths::temporaryFolder(), folder_},
-                                           DiskSpaceWatch::takeBytesPerSecond(config.width, config.height));
+                                           DiskSpaceWatch::takeBytesPerSecond(format));
 
         // The opening words name the source.
         const QString openingText = speaker_.words(
@@ -364,7 +364,7 @@ QCoro::Task<> Take::start()
             output.liveMix = true;
             output.tracksUrl = RecordingNames::tracksPath(rawURL);
         }
-        auto session = std::make_shared<CaptureSession>(services_, rawURL, config.width, config.height, output);
+        auto session = std::make_shared<CaptureSession>(services_, rawURL, format, output);
         QPointer<Take> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
             postUnaskedStop(self, "Recording stopped: " + description);
@@ -490,6 +490,7 @@ QCoro::Task<> Take::bindDesktopChoice(FilterResult& filter)
     const PortalGate::Turn turn = co_await entering;
     const QString source = choices_.sourceID();
     filter.filter.restoreToken = choices_.screenCastToken(source);
+    filter.filter.desktopDrawsCursor = choices_.showCursor();
     auto screen = services_.screen;
     auto bind = [screen, f = filter.filter]() mutable {
         const QSize size = screen->bindSource(f);

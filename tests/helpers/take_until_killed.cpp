@@ -18,13 +18,14 @@
 
 namespace {
 
+// The takes' picture rate.
+constexpr int kFramesPerSecond = 30;
+
 constexpr int kPollMs = 20;
 
 QCoro::Task<> record(CaptureSession& session, const FilterResult& f)
 {
     platform::StreamConfiguration config;
-    config.width = f.width;
-    config.height = f.height;
     config.captureMicrophone = true;
     config.microphoneCaptureDeviceID = "test-mic";
     try {
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     const FilterResult f = makeScreenFilter(services.screen->shareableContent(false, true), *services.screen);
     CaptureSession::Output output;
     output.liveMix = argc > 2 && QByteArray(argv[2]) == "--live";
-    CaptureSession session(services, QString::fromLocal8Bit(argv[1]), f.width, f.height, output);
+    CaptureSession session(services, QString::fromLocal8Bit(argv[1]), platform::media::PictureFormat{f.width, f.height, kFramesPerSecond}, output);
     auto recording = record(session, f);
 
     QTimer poll;

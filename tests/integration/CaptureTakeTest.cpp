@@ -20,6 +20,9 @@ using namespace soundtest;
 
 namespace {
 
+// The takes' picture rate.
+constexpr int kFramesPerSecond = 30;
+
 // The real screen and sound of the headless session.
 platform::Services realServices()
 {
@@ -33,8 +36,6 @@ platform::Services realServices()
 platform::StreamConfiguration configurationFor(const FilterResult& f, qint64 processID)
 {
     platform::StreamConfiguration c;
-    c.width = f.width;
-    c.height = f.height;
     c.ignoreShadowsSingleWindow = f.isWindow;
     c.audioProcessID = processID;
     c.captureMicrophone = true;
@@ -55,7 +56,7 @@ TEST(CaptureTake, AChatGptWindowTakeHasItsOwnPictureEvenWhenCoveredItsToneAndThe
     const FilterResult f =
         makeWindowFilter("ChatGPT", std::nullopt, services.screen->shareableContent(false, true), *services.screen);
     const QString url = testenv::home() + "/Mervane-take-raw.mp4";
-    CaptureSession session(services, url, f.width, f.height);
+    CaptureSession session(services, url, platform::media::PictureFormat{f.width, f.height, kFramesPerSecond});
     testenv::run(session.start(f.filter, configurationFor(f, app.pid()), true));
     testenv::spin(1500ms);
     // Another window covers most of it for two seconds.
@@ -118,7 +119,7 @@ TEST(CaptureTake, AnEntireScreenTakeLeavesOutOurOwnPlaybackAndAMutedMiddleIsSile
     const platform::Services services = realServices();
     const FilterResult f = makeScreenFilter(services.screen->shareableContent(false, true), *services.screen);
     const QString url = testenv::home() + "/Mervane-screen-raw.mp4";
-    CaptureSession session(services, url, f.width, f.height);
+    CaptureSession session(services, url, platform::media::PictureFormat{f.width, f.height, kFramesPerSecond});
     testenv::run(session.start(f.filter, configurationFor(f, 0), true));
     testenv::spin(1500ms);
     session.setMicMuted(true);

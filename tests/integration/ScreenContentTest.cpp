@@ -19,6 +19,9 @@ using namespace screentest;
 
 namespace {
 
+// The streams' pace: 30 pictures a second.
+constexpr double kFrameIntervalSeconds = 1.0 / 30;
+
 QStringList appNames(const QList<AppSource>& apps)
 {
     QStringList names;
@@ -256,6 +259,7 @@ TEST(ScreenContent, ClientSideShadowIsLeftOutOfTheFrameAndThePicture)
 
     const auto filter = screen.filterForWindow(*info);
     platform::StreamConfiguration config;
+    config.minimumFrameIntervalSeconds = kFrameIntervalSeconds;
     config.width = 460;
     config.height = 360;
     config.showsCursor = false;

@@ -25,6 +25,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The takes' picture rate.
+constexpr int kFramesPerSecond = 30;
+
 // How long the take stays at each size.
 constexpr auto kPhase = 1500ms;
 // After a size change, the fixture window follows it: pictures are looked at
@@ -96,10 +99,8 @@ protected:
         services_.audioCapture = std::make_shared<platform::PulseAudioCapture>();
         const FilterResult f = makeScreenFilter(services_.screen->shareableContent(false, true), *services_.screen);
         ASSERT_EQ(QSize(f.width, f.height), size);
-        session_ = std::make_unique<CaptureSession>(services_, movie, f.width, f.height);
+        session_ = std::make_unique<CaptureSession>(services_, movie, platform::media::PictureFormat{f.width, f.height, kFramesPerSecond});
         platform::StreamConfiguration config;
-        config.width = f.width;
-        config.height = f.height;
         testenv::run(session_->start(f.filter, config, false));
     }
 

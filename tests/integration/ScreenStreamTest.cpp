@@ -19,12 +19,22 @@ using platform::FrameStatus;
 
 namespace {
 
+// The streams' pace: 30 pictures a second.
+constexpr double kFrameIntervalSeconds = 1.0 / 30;
+
+platform::StreamConfiguration pacedConfiguration()
+{
+    platform::StreamConfiguration config;
+    config.minimumFrameIntervalSeconds = kFrameIntervalSeconds;
+    return config;
+}
+
 // A stream of one window at its own pixel size.
 struct WindowStream {
     platform::X11ScreenService screen;
     FrameLog log;
     std::unique_ptr<platform::FrameStream> stream;
-    platform::StreamConfiguration config;
+    platform::StreamConfiguration config = pacedConfiguration();
     // Sees every frame, pixels and all, on the stream's thread.
     std::function<void(const platform::VideoFrame&)> watch;
 
@@ -242,6 +252,7 @@ TEST(ScreenStream, DisplayStreamShowsTheScreenAndDrawsTheCursorWhenAsked)
 
     FrameLog log;
     platform::StreamConfiguration config;
+    config.minimumFrameIntervalSeconds = kFrameIntervalSeconds;
     config.width = 1920;
     config.height = 1080;
     config.showsCursor = true;
@@ -319,6 +330,7 @@ TEST(ScreenStream, LosingTheDisplayStopsTheStreamUnasked)
 
     FrameLog log;
     platform::StreamConfiguration config;
+    config.minimumFrameIntervalSeconds = kFrameIntervalSeconds;
     config.width = 320;
     config.height = 240;
     qputenv("DISPLAY", ":" + number);
@@ -340,6 +352,7 @@ TEST(ScreenStream, StartFailsForAWindowThatIsGone)
     filter.kind = platform::ContentFilter::Kind::window;
     filter.windowID = 0x7ffffff; // no such window
     platform::StreamConfiguration config;
+    config.minimumFrameIntervalSeconds = kFrameIntervalSeconds;
     config.width = 100;
     config.height = 100;
     FrameLog log;

@@ -33,6 +33,9 @@ using namespace soundtest;
 
 namespace {
 
+// The takes' picture rate.
+constexpr int kFramesPerSecond = 30;
+
 // Quieter than this is silence (the tones play at 0.5, the microphone's sine at 0.1).
 constexpr double kSilentRms = 0.001;
 
@@ -55,8 +58,6 @@ public:
         window_ = screentest::waitForWindow(*services_.screen, app.window(), true);
         filter_ =
             makeWindowFilter(className, std::nullopt, services_.screen->shareableContent(false, true), *services_.screen);
-        config.width = filter_.width;
-        config.height = filter_.height;
     }
 
     const std::optional<platform::WindowInfo>& window() const { return window_; }
@@ -66,7 +67,7 @@ public:
     // at `seconds` of video.
     void record(double seconds, const std::function<void(CaptureSession&)>& during = {})
     {
-        session_ = std::make_unique<CaptureSession>(services_, url_, filter_.width, filter_.height);
+        session_ = std::make_unique<CaptureSession>(services_, url_, platform::media::PictureFormat{filter_.width, filter_.height, kFramesPerSecond});
         testenv::run(session_->start(filter_.filter, config, config.captureMicrophone));
         if (during)
             during(*session_);

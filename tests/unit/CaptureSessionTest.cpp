@@ -40,6 +40,7 @@ namespace {
 constexpr int64_t kSecond = 1'000'000'000;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
+constexpr platform::media::PictureFormat kFormat{kWidth, kHeight, 30};
 
 // What the fake platform hands the session: the callbacks of its streams, so a
 // test can play the platform's part.
@@ -198,14 +199,8 @@ protected:
     platform::Services services;
 };
 
-TEST(CaptureSessionRules, VideoBitRateIsFourBitsAPixelClampedToFourToTwentyMegabits)
+TEST(CaptureSessionRules, AudioBitRateIs128kForOneChannelAnd192kForTwo)
 {
-    const struct {
-        int width, height;
-        int64_t bitRate;
-    } cases[] = {{1000, 500, 4'000'000}, {1920, 1080, 8'294'400}, {3840, 2160, 20'000'000}, {1280, 720, 4'000'000}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CaptureSession::videoBitRate(c.width, c.height), c.bitRate) << c.width << "x" << c.height;
     EXPECT_EQ(CaptureSession::audioBitRate(1), 128'000);
     EXPECT_EQ(CaptureSession::audioBitRate(2), 192'000);
 }
@@ -228,7 +223,7 @@ TEST_F(CaptureSessionTest, ConstructionRefusesAFileAlreadyThereAndKeepsIt)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly)) << c.name;
         old.write("an old take");
         old.close();
-        EXPECT_THROW(CaptureSession(services, url, kWidth, kHeight, c.output), platform::PlatformError) << c.name;
+        EXPECT_THROW(CaptureSession(services, url, kFormat, c.output), platform::PlatformError) << c.name;
         EXPECT_EQ(testenv::readFile(c.occupied), "an old take") << c.name;
         QFile::remove(c.occupied);
         EXPECT_FALSE(QFile::exists(url)) << c.name;
@@ -238,7 +233,7 @@ TEST_F(CaptureSessionTest, ConstructionRefusesAFileAlreadyThereAndKeepsIt)
 
 TEST_F(CaptureSessionTest, ATakeWritesThreeTracksAnchoredAtTheFirstCompleteFrame)
 {
-    CaptureSession session(services, path("take.mp4"), kWidth, kHeight);
+    CaptureSession session(services, path("take.mp4"), kFormat);
     start(session);
     const int64_t t0 = platform::monotonicNs();
     // Before the first complete picture: idle pictures, and sound that belongs
@@ -273,7 +268,7 @@ TEST_F(CaptureSessionTest, ATakeWritesThreeTracksAnchoredAtTheFirstCompleteFrame
 
 TEST_F(CaptureSessionTest, MutingTheMicrophoneMidTakeSilencesItsMiddleAndKeepsItsLength)
 {
-    CaptureSession session(services, path("muted.mp4"), kWidth, kHeight);
+    CaptureSession session(services, path("muted.mp4"), kFormat);
     start(session);
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
@@ -303,7 +298,7 @@ QString announcementFile(const QString& path, double hz, double seconds)
 TEST_F(CaptureSessionTest, ALiveTakeIsTheFinishedMovieWithTheSumOfItsSoundAndTheTracksBeside)
 {
     const QString tracks = path("live-tracks.mp4");
-    CaptureSession session(services, path("live.mp4"), kWidth, kHeight, CaptureSession::Output{true, tracks});
+    CaptureSession session(services, path("live.mp4"), kFormat, CaptureSession::Output{true, tracks});
     start(session);
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
@@ -340,7 +335,7 @@ TEST_F(CaptureSessionTest, ALiveTakeIsTheFinishedMovieWithTheSumOfItsSoundAndThe
 
 TEST_F(CaptureSessionTest, WithoutTheMicrophoneNoneIsCapturedAndItsTrackStaysEmpty)
 {
-    CaptureSession session(services, path("nomic.mp4"), kWidth, kHeight);
+    CaptureSession session(services, path("nomic.mp4"), kFormat);
     start(session, false);
     const int64_t t0 = platform::monotonicNs();
     feed->frame(t0);
@@ -359,7 +354,7 @@ TEST_F(CaptureSessionTest, WithoutTheMicrophoneNoneIsCapturedAndItsTrackStaysEmp
 
 TEST_F(CaptureSessionTest, OnlyIdleFramesEndInNothingCapturedAndNoFile)
 {
-    CaptureSession session(services, path("idle.mp4"), kWidth, kHeight);
+    CaptureSession session(services, path("idle.mp4"), kFormat);
     start(session);
     const int64_t t0 = platform::monotonicNs();
     for (int i = 0; i < 10; ++i) {
@@ -378,7 +373,7 @@ TEST_F(CaptureSessionTest, OnlyIdleFramesEndInNothingCapturedAndNoFile)
 
 TEST_F(CaptureSessionTest, VideoTimeNowIsNoneBeforeTheFirstFrameAndCountsFromWhenItWasTaken)
 {
-    CaptureSession session(services, path("time.mp4"), kWidth, kHeight);
+    CaptureSession session(services, path("time.mp4"), kFormat);
     EXPECT_FALSE(session.videoTimeNow());
     start(session);
     feed->frame(platform::monotonicNs(), FrameStatus::idle);
@@ -396,7 +391,7 @@ TEST_F(CaptureSessionTest, VideoTimeNowIsNoneBeforeTheFirstFrameAndCountsFromWhe
 
 TEST_F(CaptureSessionTest, AStreamThatStopsByItselfIsReportedAndTheTakeStillFinishes)
 {
-    CaptureSession session(services, path("unasked.mp4"), kWidth, kHeight);
+    CaptureSession session(services, path("unasked.mp4"), kFormat);
     std::atomic<int> reports = 0;
     QString said;
     session.onUnexpectedStop = [&](const QString& description) {
@@ -435,7 +430,7 @@ TEST_F(CaptureSessionTest, AWriterThatFailsAtItsEndSaysWhyAndKeepsWhatCameBefore
 {
     constexpr double kMaxPlaySeconds = 30;
     const QString tracks = path("full-at-end-tracks.mp4");
-    CaptureSession session(services, path("full-at-end.mp4"), kWidth, kHeight, CaptureSession::Output{true, tracks});
+    CaptureSession session(services, path("full-at-end.mp4"), kFormat, CaptureSession::Output{true, tracks});
     std::atomic<int> reports = 0;
     session.onUnexpectedStop = [&](const QString&) { ++reports; };
     start(session);
@@ -475,11 +470,11 @@ TEST_F(CaptureSessionTest, AWriterThatFailsAtItsEndSaysWhyAndKeepsWhatCameBefore
 TEST_F(CaptureSessionTest, StartFailsWithTheWritersOrThePlatformsError)
 {
     {
-        CaptureSession session(services, path("missing/folder/x.mp4"), kWidth, kHeight);
+        CaptureSession session(services, path("missing/folder/x.mp4"), kFormat);
         EXPECT_THROW(start(session), platform::PlatformError);
     }
     feed->failStart = true;
-    CaptureSession session(services, path("fails.mp4"), kWidth, kHeight);
+    CaptureSession session(services, path("fails.mp4"), kFormat);
     try {
         start(session);
         ADD_FAILURE() << "start succeeded";
@@ -496,7 +491,7 @@ TEST_F(CaptureSessionTest, TheLevelsAreThoseOfTheSoundAsItGoesIntoTheMovie)
 {
     constexpr float kTonePeak = 0.5f;
     constexpr float kNear = 0.01f;
-    CaptureSession session(services, path("levels.mp4"), kWidth, kHeight,
+    CaptureSession session(services, path("levels.mp4"), kFormat,
                            CaptureSession::Output{true, path("levels-tracks.mp4")});
     start(session);
     const SoundLevels before = session.takeLevels();
@@ -544,7 +539,7 @@ TEST_F(CaptureSessionTest, APausedTakeLeavesOutWhatCameWhilePausedAndGoesOnWitho
     constexpr uint8_t kRecorded = 40;
     constexpr uint8_t kPaused = 220;
     const QString tracks = path("paused-tracks.mp4");
-    CaptureSession session(services, path("paused.mp4"), kWidth, kHeight, CaptureSession::Output{true, tracks});
+    CaptureSession session(services, path("paused.mp4"), kFormat, CaptureSession::Output{true, tracks});
     start(session);
     // The closing words' place in the movie comes from the take's own clock.
     const QString words = announcementFile(path("paused-say.caf"), 1500, 0.3);

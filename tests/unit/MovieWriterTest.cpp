@@ -26,6 +26,7 @@ namespace {
 
 constexpr int64_t kSecond = 1'000'000'000;
 constexpr int64_t kT0 = 1000 * kSecond; // an arbitrary capture-clock origin
+constexpr int kFramesPerSecond = 30;
 
 VideoFrame picture(int width, int height, int64_t ptsNs, int index)
 {
@@ -69,7 +70,7 @@ void feed(MovieWriterInput& input, platform::media::MediaSample sample)
 struct Take {
     explicit Take(const QString& name)
         : path(testenv::home() + "/" + name), writer(path),
-          video(std::make_shared<MovieWriterInput>(VideoSettings{640, 360, 4'000'000})),
+          video(std::make_shared<MovieWriterInput>(PictureFormat{640, 360, kFramesPerSecond})),
           system(std::make_shared<MovieWriterInput>(AudioSettings{48000, 2, 192000, "System audio", true})),
           mic(std::make_shared<MovieWriterInput>(AudioSettings{48000, 1, 128000, "Microphone", false}))
     {
@@ -398,7 +399,7 @@ TEST(MovieWriterTest, AFileThatCannotBeCreatedFailsTheStartWithAReadableError)
 {
     const QString path = testenv::home() + "/no/such/folder/x.mp4";
     MovieWriter writer(path);
-    writer.add(std::make_shared<MovieWriterInput>(VideoSettings{640, 360, 4'000'000}));
+    writer.add(std::make_shared<MovieWriterInput>(PictureFormat{640, 360, kFramesPerSecond}));
     QString thrown;
     try {
         writer.startWriting();
@@ -415,7 +416,7 @@ TEST(MovieWriterTest, AWriteErrorMidTakeIsToldAtOnceAndFailsTheFinish)
     // /dev/full opens like a file and refuses every write with ENOSPC, as a
     // full disk does. The writer never deletes its file unless cancelled.
     MovieWriter writer("/dev/full");
-    auto video = std::make_shared<MovieWriterInput>(VideoSettings{320, 240, 4'000'000});
+    auto video = std::make_shared<MovieWriterInput>(PictureFormat{320, 240, kFramesPerSecond});
     writer.add(video);
     std::promise<QString> failure;
     std::atomic<int> told{0};

@@ -31,6 +31,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The takes' picture rate.
+constexpr int kFramesPerSecond = 30;
+
 constexpr auto kBindTimeout = 30s;
 // How long the take stays at each size, and when in that stretch its picture
 // is looked at: the portal follows a new mode within a few pictures.
@@ -99,10 +102,8 @@ TEST(PortalScreenSize, AScreenSharedThroughThePortalIsRecordedWholeThroughASizeC
     ASSERT_EQ(shared, full);
 
     const QString movie = testenv::home() + "/Mervane-portal-resized-raw.mp4";
-    CaptureSession session(services, movie, shared.width(), shared.height());
+    CaptureSession session(services, movie, platform::media::PictureFormat{shared.width(), shared.height(), kFramesPerSecond});
     platform::StreamConfiguration config;
-    config.width = shared.width();
-    config.height = shared.height();
     testenv::run(session.start(f.filter, config, false));
     const OutputModeRestored restored{full};
     testenv::spin(kPhase);

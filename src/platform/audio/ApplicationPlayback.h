@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/screen/ShareableContent.h"
+#include "platform/screen/StreamConfiguration.h"
 
 #include <QSet>
 #include <QString>

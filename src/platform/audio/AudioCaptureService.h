@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioBuffer.h"
 #include "platform/audio/AudioStream.h"
-#include "platform/screen/ShareableContent.h"
+#include "platform/screen/StreamConfiguration.h"
 
 #include <functional>
 #include <memory>

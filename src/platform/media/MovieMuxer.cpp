@@ -21,8 +21,6 @@ namespace {
 // pictures in x264's look-ahead) plus at most this, under a second in all.
 // Each cut costs a small moof box and one write.
 constexpr double kMaxFragmentSeconds = 0.25;
-// The length given to a picture whose successor is not known yet.
-constexpr AVRational kNominalFrameDuration{1, 30};
 // The index is written with the first fragment that has a sample of every
 // track; a track still empty after this much media time (no microphone) does
 // not hold it back any longer.
@@ -99,6 +97,10 @@ int MovieMuxer::addStream(const AVCodecContext* encoder, const QString& handlerN
     if (!handlerName.isEmpty())
         av_dict_set(&stream->metadata, "handler_name", handlerName.toUtf8().constData(), 0);
     stream->disposition = isDefault ? AV_DISPOSITION_DEFAULT : 0;
+    // A picture whose successor is not known yet lasts one picture of the
+    // encoder's rate, the take's.
+    if (encoder->codec_type == AVMEDIA_TYPE_VIDEO && encoder->framerate.num > 0)
+        pictureLength_ = av_inv_q(encoder->framerate);
     return stream->index;
 }
 
@@ -149,7 +151,7 @@ bool MovieMuxer::writeHeldPicture(std::optional<int64_t> nextDts)
         return true;
     const PacketPtr picture = std::move(heldPicture_);
     AVStream* stream = context_->streams[picture->stream_index];
-    const int64_t nominal = av_rescale_q(1, kNominalFrameDuration, stream->time_base);
+    const int64_t nominal = pictureLength_.num > 0 ? av_rescale_q(1, pictureLength_, stream->time_base) : 1;
     if (nextDts && picture->dts != AV_NOPTS_VALUE && *nextDts > picture->dts)
         picture->duration = *nextDts - picture->dts;
     else if (picture->duration <= 0)

@@ -64,6 +64,7 @@ private:
     bool open_ = false;
     // A picture lasts until the next one: each is held back until then.
     PacketPtr heldPicture_;
+    AVRational pictureLength_{0, 1}; // of the picture track, from its encoder's rate; set before open()
     std::set<int> tracksWritten_; // streams that have a packet in the file
     bool videoWritten_ = false;
     double latestSeconds_ = 0;    // latest packet time of any track

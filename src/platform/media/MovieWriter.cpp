@@ -13,7 +13,7 @@ std::unique_ptr<SampleEncoder> makeEncoder(const MovieWriterInput::Settings& set
                                            const std::vector<MovieMuxer*>& files,
                                            const std::atomic<int64_t>& sessionStartNs)
 {
-    if (const auto* video = std::get_if<VideoSettings>(&settings))
+    if (const auto* video = std::get_if<PictureFormat>(&settings))
         return std::make_unique<VideoEncoder>(*video, files, sessionStartNs);
     return std::make_unique<AudioEncoder>(std::get<AudioSettings>(settings), files, sessionStartNs);
 }

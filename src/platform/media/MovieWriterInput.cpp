@@ -43,7 +43,7 @@ bool MovieWriterInput::expectsMediaDataInRealTime() const
 
 bool MovieWriterInput::isVideo() const
 {
-    return std::holds_alternative<VideoSettings>(settings_);
+    return std::holds_alternative<PictureFormat>(settings_);
 }
 
 size_t MovieWriterInput::capacity() const

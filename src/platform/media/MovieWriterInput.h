@@ -3,7 +3,7 @@
 #include "platform/core/Worker.h"
 #include "platform/media/AudioSettings.h"
 #include "platform/media/MediaSample.h"
-#include "platform/media/VideoSettings.h"
+#include "platform/media/PictureFormat.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ class SampleEncoder;
 // so append() never waits for the encoder. Every public method is thread-safe.
 class MovieWriterInput {
 public:
-    using Settings = std::variant<VideoSettings, AudioSettings>;
+    using Settings = std::variant<PictureFormat, AudioSettings>;
 
     explicit MovieWriterInput(Settings settings);
     ~MovieWriterInput(); // drops what is still queued and joins the worker

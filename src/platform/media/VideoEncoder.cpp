@@ -60,13 +60,12 @@ constexpr size_t kStepQueueFrames = 10;
 // picture at or after it), so every fragment of the raw file starts close to
 // one and a crash loses at most this much picture.
 constexpr int kKeyframeIntervalSeconds = 2;
-constexpr int kNominalFramesPerSecond = 30;
 // Presentation times in 90 kHz ticks, the usual MP4 video clock.
 constexpr AVRational kTimeBase{1, 90000};
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 // Converted pictures waiting for x264: a third of a second at 30 frames a
-// second, 3 MB each at 1080p. When it is full, conversion waits and the
-// input's own short queue of BGRX pictures fills up instead (and then drops).
+// second (a sixth at 60), 3 MB each at 1080p. When it is full, conversion
+// waits and the input's own short queue of BGRX pictures fills up instead (and then drops).
 // Longer would drop less on a busy machine but hold more memory and lose more
 // in a crash: what waits here is not in the file yet.
 constexpr size_t kEncoderQueueFrames = 10;
@@ -141,8 +140,8 @@ CodecContextPtr VideoEncoder::openStep(int step) const
     c->height = settings_.height;
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->time_base = kTimeBase;
-    c->framerate = {kNominalFramesPerSecond, 1};
-    c->bit_rate = settings_.averageBitRate;
+    c->framerate = {settings_.framesPerSecond, 1};
+    c->bit_rate = settings_.averageBitRate();
     c->profile = FF_PROFILE_H264_HIGH;
     c->thread_count = encoderThreads();
     c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -165,6 +164,8 @@ VideoEncoder::VideoEncoder(const Settings& settings, const std::vector<MovieMuxe
     : sessionStartNs_(sessionStartNs), settings_(settings), packet_(makePacket()), caughtUpSeconds_(kCaughtUpSeconds),
       worker_("Mervane.x264", platform::Worker<FramePtr>::WhenFull::wait, kEncoderQueueFrames)
 {
+    if (settings.framesPerSecond <= 0)
+        throw PlatformError("A movie needs a picture rate");
     context_ = openStep(0);
     AVCodecContext* c = context_.get();
     headers_.assign(c->extradata, c->extradata + c->extradata_size);

@@ -4,7 +4,7 @@
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/PacketTargets.h"
 #include "platform/media/SampleEncoder.h"
-#include "platform/media/VideoSettings.h"
+#include "platform/media/PictureFormat.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ class MovieMuxer;
 // the log says each step. Made on the writer's caller thread.
 class VideoEncoder : public SampleEncoder {
 public:
-    using Settings = VideoSettings;
+    using Settings = PictureFormat;
 
     // Opens the encoder, adds its track to each of `files` and starts its
     // thread; throws PlatformError.

@@ -2,6 +2,7 @@
 
 #include "platform/screen/FrameStream.h"
 #include "platform/screen/ShareableContent.h"
+#include "platform/screen/StreamConfiguration.h"
 
 #include <QImage>
 #include <QObject>

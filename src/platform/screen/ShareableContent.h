@@ -63,31 +63,10 @@ struct ContentFilter {
     // The desktop's token for an earlier choice of the same source; after
     // binding, the newest one ("" when the desktop gave none).
     QString restoreToken;
+    // Whether the desktop draws the pointer into what it shares; asked for
+    // when binding, as the desktop draws it or not for the whole session.
+    bool desktopDrawsCursor = true;
     std::shared_ptr<ScreenCastGrant> grant;
-};
-
-// The capture settings of a stream or a still.
-struct StreamConfiguration {
-    int width = 0; // pixels
-    int height = 0;
-    bool ignoreShadowsSingleWindow = false;
-    double minimumFrameIntervalSeconds = 1.0 / 30;
-    bool showsCursor = true;
-    int queueDepth = 8;
-    bool capturesAudio = true;
-    bool excludesCurrentProcessAudio = true;
-    int sampleRate = 48000;
-    int channelCount = 2;
-    bool captureMicrophone = false;
-    QString microphoneCaptureDeviceID;
-    // The process whose playback is "the application's sound" of a window
-    // capture; 0 for a display capture (all playback but ours).
-    qint64 audioProcessID = 0;
-    // A window capture whose window does not say its process: its playback is
-    // found by the application's name instead (WM_CLASS class; empty when
-    // unknown, and then no application sound is captured).
-    bool audioOfOneApplication = false;
-    QString audioApplicationName;
 };
 
 } // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/screen/FrameScaler.h"
 #include "platform/screen/FrameStream.h"
-#include "platform/screen/ShareableContent.h"
+#include "platform/screen/StreamConfiguration.h"
 #include "platform/screen/portal/PipeWireHandles.h"
 
 #include <spa/param/video/raw.h>

@@ -89,6 +89,7 @@ ScreenCastPortal::Request requestFor(const ContentFilter& filter)
     request.source =
         filter.kind == ContentFilter::Kind::window ? ScreenCastGrant::Source::window : ScreenCastGrant::Source::monitor;
     request.restoreToken = filter.restoreToken;
+    request.embedCursor = filter.desktopDrawsCursor;
     return request;
 }
 } // namespace

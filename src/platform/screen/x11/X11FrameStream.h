@@ -4,6 +4,7 @@
 #include "platform/screen/FrameScaler.h"
 #include "platform/screen/FrameStream.h"
 #include "platform/screen/ShareableContent.h"
+#include "platform/screen/StreamConfiguration.h"
 
 #include <xcb/xcb.h>
 
