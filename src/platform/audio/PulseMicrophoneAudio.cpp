@@ -30,13 +30,18 @@ void PulseMicrophoneAudio::openSources()
     };
     callbacks.onStateChanged = [this] { connection().signal(); };
     callbacks.onEnded = [this] { ended_ = true; };
-    stream_ =
+    // The stream is the take's only once it is ready: while this waits, the
+    // loop's thread runs the tick, which closes a stream_ that has ended, and
+    // a source that is still missing ends the new one at once.
+    auto stream =
         std::make_unique<PulseRecordStream>(connection().context(), "Mervane microphone", source, PA_INVALID_INDEX,
                                             sampleRate(), kMicrophoneChannels, std::move(callbacks));
     const bool answered = connection().waitUntil(
-        [this] { return stream_->state() == PA_STREAM_READY || !PA_STREAM_IS_GOOD(stream_->state()); });
-    if (stream_->state() == PA_STREAM_READY || !connection().isReady())
+        [&stream] { return stream->state() == PA_STREAM_READY || !PA_STREAM_IS_GOOD(stream->state()); });
+    if (stream->state() == PA_STREAM_READY || !connection().isReady()) {
+        stream_ = std::move(stream);
         return; // ready, or the server went away: the capture connects again when it is back
+    }
     throw PlatformError("Could not record from the microphone \"" + source +
                         "\": " + (answered ? connection().lastError() : QString("the sound server did not answer")));
 }
