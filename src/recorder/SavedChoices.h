@@ -22,10 +22,12 @@ public:
     void setMuteMyVoice(bool on);
     bool syncSystemInput() const;
     void setSyncSystemInput(bool on);
-    // How a take's pictures are made: 30 or 60 a second (any other value
-    // reads as 30), the quality step ("smaller", "standard" or "best"; any
-    // other reads as "standard") and whether the pointer is drawn in them.
+    // How a take's pictures are made: the rate and the quality step (a value
+    // that is none of the key's choices in SettingKeys.h reads as its
+    // default) and whether the pointer is drawn in them.
     int frameRate() const;
+    // Any other key of the table: a toggle as true or false, else as it is.
+    void setOther(const SettingKey& key, const QString& value);
     platform::media::PictureQuality quality() const;
     bool showCursor() const;
 
