@@ -31,6 +31,9 @@ public:
     platform::media::PictureQuality quality() const;
     bool showCursor() const;
 
+    // Reads the settings file again when it changed since it was read.
+    void reload() { settings_.reload(); }
+
     // What the desktop's portal handed out for `source` at its last start;
     // empty when none is kept. A token is used up by the start it restores.
     QString screenCastToken(const QString& source) const;

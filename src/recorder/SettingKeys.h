@@ -44,7 +44,7 @@ struct SettingKey {
 
 namespace settingKeys {
 
-inline constexpr SettingChoice kFrameRateChoices[] = {{"30", "30 a second"}, {"60", "60 a second"}};
+inline constexpr SettingChoice kFrameRateChoices[] = {{"30", "30"}, {"60", "60"}};
 inline constexpr SettingChoice kQualityChoices[] = {
     {"smaller", "Smaller file"}, {"standard", "Standard"}, {"best", "Best"}};
 
@@ -55,7 +55,7 @@ inline constexpr char kAfterATake[] = "After a take";
 
 // clang-format off
 inline constexpr SettingKey source{"source", 4096, "ChatGPT"};
-inline constexpr SettingKey frameRate{"frameRate", 16, "30", SettingKind::choice, kPictures, "Pictures", kFrameRateChoices};
+inline constexpr SettingKey frameRate{"frameRate", 16, "30", SettingKind::choice, kPictures, "Pictures a Second", kFrameRateChoices};
 inline constexpr SettingKey quality{"quality", 16, "standard", SettingKind::choice, kPictures, "Quality", kQualityChoices};
 inline constexpr SettingKey showCursor{"showCursor", 16, "true", SettingKind::toggle, kPictures, "Show the Pointer"};
 inline constexpr SettingKey mic{"mic", 1024, "auto", SettingKind::microphone, kSound, "Microphone"};

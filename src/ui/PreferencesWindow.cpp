@@ -10,6 +10,7 @@
 #include "ui/Symbols.h"
 #include "ui/ToggleSwitch.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
@@ -200,9 +201,11 @@ void PreferencesWindow::watchFile()
 {
     // The file is written anew and renamed into place, which ends a watch of
     // the file itself: its folder is watched too, and the file again each time.
+    // The folder is made if need be (the store makes it with its first
+    // write anyway): a file another program puts there first is seen too.
     const QString file = settings_.fileName();
     const QString folder = QFileInfo(file).absolutePath();
-    if (QFileInfo::exists(folder) && !watcher_.directories().contains(folder))
+    if (!watcher_.directories().contains(folder) && QDir().mkpath(folder))
         watcher_.addPath(folder);
     if (QFileInfo::exists(file) && !watcher_.files().contains(file))
         watcher_.addPath(file);

@@ -87,10 +87,9 @@ TEST_P(SettingsDocs, ListEveryKeyOfTheCodeWithItsDefault)
     const Documented documented = GetParam().read(text);
     const Documented code = codeTable();
     EXPECT_EQ(documented.keys(), code.keys());
-    for (auto it = code.begin(); it != code.end(); ++it) {
-        if (documented.contains(it.key()))
-            EXPECT_EQ(documented.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
-    }
+    for (auto it = code.begin(); it != code.end(); ++it)
+        EXPECT_EQ(documented.value(it.key(), "(not listed)").toStdString(), it.value().toStdString())
+            << it.key().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, SettingsDocs,
