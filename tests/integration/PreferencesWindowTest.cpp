@@ -332,9 +332,16 @@ TEST_F(PreferencesWindowTest, EveryTextFitsAtTheSizeItOpensAt)
                 << segments->labels()[i].toStdString();
 }
 
-// 60 pictures a second and no pointer, chosen in the window: the next take
-// of a screen with a moving window and the pointer over plain green follows both.
-TEST_F(PreferencesWindowTest, TheNextTakeFollowsTheRateAndThePointerChosenInIt)
+enum class ChangedBy { theWindow, anotherProgram };
+
+void PrintTo(ChangedBy how, std::ostream* os) { *os << (how == ChangedBy::theWindow ? "theWindow" : "anotherProgram"); }
+
+class NextTake : public PreferencesWindowTest, public testing::WithParamInterface<ChangedBy> {};
+
+// 60 pictures a second and no pointer, chosen in the window or written into
+// the file by another program while Mervane runs: the next take of a screen
+// with a moving window and the pointer over plain green follows both.
+TEST_P(NextTake, FollowsTheRateAndThePointerChosenMeanwhile)
 {
     FixtureProcess backdrop(
         {"--class", "Backdrop", "--window", "1920x1080+0+0", "--pattern", "solid", "--color", "00ff00"});
@@ -342,20 +349,31 @@ TEST_F(PreferencesWindowTest, TheNextTakeFollowsTheRateAndThePointerChosenInIt)
     FixtureProcess moving({"--class", "ChatGPT", "--animate", "--animate-gaps", "8", "--window", "640x400+1200+80"});
     ASSERT_TRUE(moving.ready());
 
-    ASSERT_NO_FATAL_FAILURE(open());
-    ChoiceSegments* rate = window->segments(settingKeys::frameRate);
-    click(rate, rate->segmentRect(1).center());
-    click(window->toggle(settingKeys::showCursor));
-    ASSERT_TRUE(testenv::waitUntil(
-        [&] { return fileValue(settingKeys::frameRate.name) == "60" && fileValue(settingKeys::showCursor.name) == "false"; },
-        kWrittenWithin));
-    window->close();
+    if (GetParam() == ChangedBy::theWindow) {
+        ASSERT_NO_FATAL_FAILURE(open());
+        ChoiceSegments* rate = window->segments(settingKeys::frameRate);
+        click(rate, rate->segmentRect(1).center());
+        click(window->toggle(settingKeys::showCursor));
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                return fileValue(settingKeys::frameRate.name) == "60" &&
+                       fileValue(settingKeys::showCursor.name) == "false";
+            },
+            kWrittenWithin));
+        window->close();
+        rec->setSourceID("screen");
+    } else {
+        // The recorder has read and written the file before it changes under it.
+        rec = std::make_unique<Recorder>(platform::linuxServices());
+        rec->setSourceID("screen");
+        ASSERT_TRUE(testenv::waitUntil([] { return fileValue(settingKeys::source.name) == "screen"; }, kWrittenWithin));
+        ASSERT_NO_FATAL_FAILURE(writeFileElsewhere("[General]\nsource=screen\nframeRate=60\nshowCursor=false\n"));
+    }
 
     const QPoint pointer(700, 500);
     QCursor::setPos(QGuiApplication::primaryScreen(), pointer);
     ASSERT_TRUE(testenv::waitUntil([&] { return QCursor::pos() == pointer; }, 2s));
     rec->setSavePath(Recorder::SavePath::live);
-    rec->setSourceID("screen");
     ASSERT_NO_FATAL_FAILURE(startTake(*rec));
     ASSERT_TRUE(testenv::waitUntil([&] { return rec->elapsed() >= kTakeSeconds; }, 60s));
     ASSERT_NO_FATAL_FAILURE(stopAndSave(*rec));
@@ -368,7 +386,7 @@ TEST_F(PreferencesWindowTest, TheNextTakeFollowsTheRateAndThePointerChosenInIt)
     const double expected = 60 * (kCountToSeconds - kCountFromSeconds);
     EXPECT_LE(double(counted), expected + 1);
     EXPECT_GE(double(counted), expected * (1 - kMostMissedShare));
-    std::printf("60 a second chosen in the window: %lld pictures in %.0f s\n", static_cast<long long>(counted),
+    std::printf("60 a second chosen meanwhile: %lld pictures in %.0f s\n", static_cast<long long>(counted),
                 kCountToSeconds - kCountFromSeconds);
 
     for (const double at : {1.0, 3.0}) {
@@ -381,5 +399,10 @@ TEST_F(PreferencesWindowTest, TheNextTakeFollowsTheRateAndThePointerChosenInIt)
         EXPECT_EQ(notGreen, 0) << at;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, NextTake, testing::Values(ChangedBy::theWindow, ChangedBy::anotherProgram),
+                         [](const auto& info) {
+                             return std::string(info.param == ChangedBy::theWindow ? "theWindow" : "anotherProgram");
+                         });
 
 } // namespace
