@@ -64,7 +64,8 @@ void ChoiceSegments::paintEvent(QPaintEvent*)
     p.drawRoundedRect(all, radius, radius);
 
     for (int i = 0; i < labels_.size(); ++i) {
-        const QRectF segment = QRectF(segmentRect(i)).adjusted(kInsetPixels, kInsetPixels, -kInsetPixels, -kInsetPixels);
+        const QRectF segment =
+            QRectF(segmentRect(i)).adjusted(kInsetPixels, kInsetPixels, -kInsetPixels, -kInsetPixels);
         const bool on = i == chosen_;
         if (on) {
             p.setPen(Qt::NoPen);

@@ -239,7 +239,8 @@ TEST_F(PreferencesWindowTest, ShowsWhatTheMainWindowAndAnotherProgramChange)
     ASSERT_TRUE(testenv::writeFile(testenv::settingsFile(), "[General]\nframeRate=30\nquality=smaller\n"));
     EXPECT_TRUE(testenv::waitUntil(
         [&] {
-            return shown(*window, settingKeys::frameRate) == "30" && shown(*window, settingKeys::quality) == "smaller" &&
+            return shown(*window, settingKeys::frameRate) == "30" &&
+                   shown(*window, settingKeys::quality) == "smaller" &&
                    shown(*window, settingKeys::showCursor) == "true" &&
                    shown(*window, settingKeys::muteMyVoice) == "false";
         },
@@ -328,7 +329,8 @@ TEST_F(PreferencesWindowTest, EveryTextFitsAtTheSizeItOpensAt)
     // Each segment holds its label.
     for (ChoiceSegments* segments : window->findChildren<ChoiceSegments*>())
         for (int i = 0; i < segments->labels().size(); ++i)
-            EXPECT_GE(segments->segmentRect(i).width(), segments->fontMetrics().horizontalAdvance(segments->labels()[i]))
+            EXPECT_GE(segments->segmentRect(i).width(),
+                      segments->fontMetrics().horizontalAdvance(segments->labels()[i]))
                 << segments->labels()[i].toStdString();
 }
 
