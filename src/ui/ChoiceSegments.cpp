@@ -2,6 +2,7 @@
 
 #include "ui/Style.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,7 +81,7 @@ void ChoiceSegments::paintEvent(QPaintEvent*)
         p.setPen(on ? palette().color(QPalette::HighlightedText) : Style::color(Tone::primary, palette()));
         p.drawText(segmentRect(i), Qt::AlignCenter, labels_[i]);
     }
-    if (hasFocus()) {
+    if (hasFocus() && ringShown_) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(all, radius, radius);
@@ -104,6 +105,14 @@ void ChoiceSegments::keyPressEvent(QKeyEvent* event)
         pick(chosen_ + 1);
     else
         QWidget::keyPressEvent(event);
+}
+
+void ChoiceSegments::focusInEvent(QFocusEvent* event)
+{
+    // A ring for the keyboard's focus only: not for a click, nor for the
+    // first control of a window just opened.
+    ringShown_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
 }
 
 void ChoiceSegments::pick(int index)

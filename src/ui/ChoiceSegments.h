@@ -29,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int segmentWidth() const;
@@ -36,4 +37,5 @@ private:
 
     QStringList labels_;
     int chosen_ = 0;
+    bool ringShown_ = false; // the keyboard brought the focus here
 };

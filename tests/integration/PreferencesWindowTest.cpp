@@ -251,7 +251,8 @@ TEST_F(PreferencesWindowTest, ShowsWhatTheMainWindowAndAnotherProgramChange)
 struct UnreadableCase {
     const char* name;
     const SettingKey* key;
-    const char* line; // as it stands in the file
+    const char* readable; // a value of the key other than its default
+    QByteArray line;      // as it stands in the file
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
@@ -264,14 +265,10 @@ TEST_P(UnreadableValues, ShowTheDefault)
 {
     const UnreadableCase& c = GetParam();
     // The key set away from its default first, so that showing the default is news.
-    const QByteArray away = QByteArray("[General]\n") + c.key->name + "=" +
-                            (c.key->kind == SettingKind::toggle
-                                 ? (QLatin1String(c.key->fallback) == QLatin1String("true") ? "false" : "true")
-                                 : c.key->choices.back().value) +
-                            "\n";
-    ASSERT_TRUE(testenv::writeFile(testenv::settingsFile(), away));
+    ASSERT_TRUE(testenv::writeFile(testenv::settingsFile(),
+                                   QByteArray("[General]\n") + c.key->name + "=" + c.readable + "\n"));
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_NE(shown(*window, *c.key), c.key->fallback);
+    ASSERT_EQ(shown(*window, *c.key), c.readable);
 
     // The bad line last: an open quote or a joining backslash takes the lines after it along.
     ASSERT_NO_FATAL_FAILURE(writeFileElsewhere(QByteArray("[General]\nkeepTracks=true\n") + c.line + "\n"));
@@ -285,13 +282,16 @@ TEST_P(UnreadableValues, ShowTheDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableValues,
-    testing::Values(UnreadableCase{"rateOutOfRange", &settingKeys::frameRate, "frameRate=45"},
-                    UnreadableCase{"rateNotANumber", &settingKeys::frameRate, "frameRate=sixty"},
-                    UnreadableCase{"rateTooLong", &settingKeys::frameRate, "frameRate=6000000000000000000000000000060"},
-                    UnreadableCase{"qualityUnknown", &settingKeys::quality, "quality=ultra"},
-                    UnreadableCase{"cursorNotABoolean", &settingKeys::showCursor, "showCursor=perhaps"},
-                    UnreadableCase{"notificationsOpenQuote", &settingKeys::notifications, "notifications=\"false"},
-                    UnreadableCase{"muteJoinsTheNextLine", &settingKeys::muteMyVoice, "muteMyVoice=true\\"}),
+    testing::Values(
+        UnreadableCase{"rateOutOfRange", &settingKeys::frameRate, "60", "frameRate=45"},
+        UnreadableCase{"rateNotANumber", &settingKeys::frameRate, "60", "frameRate=sixty"},
+        UnreadableCase{"rateTooLong", &settingKeys::frameRate, "60", "frameRate=6000000000000000000000000000060"},
+        UnreadableCase{"qualityUnknown", &settingKeys::quality, "best", "quality=ultra"},
+        UnreadableCase{"cursorNotABoolean", &settingKeys::showCursor, "false", "showCursor=perhaps"},
+        UnreadableCase{"notificationsOpenQuote", &settingKeys::notifications, "false", "notifications=\"false"},
+        UnreadableCase{"muteJoinsTheNextLine", &settingKeys::muteMyVoice, "true", "muteMyVoice=true\\"},
+        UnreadableCase{"keysTooLong", &settingKeys::toggleShortcut, "Meta+F7",
+                       "toggleShortcut=" + QByteArray(300, 'x')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesWindowTest, EveryTextFitsAtTheSizeItOpensAt)
