@@ -166,8 +166,14 @@ void AppDelegate::showWindow()
 
 void AppDelegate::showPreferences()
 {
-    if (!preferences_)
+    if (!preferences_) {
         preferences_ = std::make_unique<PreferencesWindow>(rec_.get());
+        // New keys are bound at once, in place of the old ones.
+        connect(preferences_.get(), &PreferencesWindow::shortcutKeysChanged, this, [this] {
+            if (shortcutKeys_)
+                shortcutKeys_->bindFromSettings();
+        });
+    }
     if (preferences_->isMinimized())
         preferences_->showNormal();
     preferences_->show();

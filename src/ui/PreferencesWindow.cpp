@@ -36,7 +36,7 @@ constexpr int kKeysFieldWidthPixels = 150;
 constexpr int kMinWidthPixels = 420;
 
 const char* const kFootnote = "A recording reads these as it begins: a change applies from the next one. "
-                              "New keys reach Mervane the next time it starts.";
+                              "New keys work at once.";
 
 QLabel* textLabel(const QString& text, int pixels, QFont::Weight weight, Tone tone, QWidget* parent)
 {
@@ -93,6 +93,15 @@ PreferencesWindow::PreferencesWindow(Recorder* rec, QWidget* parent) : QWidget(p
     watchFile();
     sync();
     resize(sizeHint());
+}
+
+PreferencesWindow::~PreferencesWindow()
+{
+    // The controls outlive this class's members (QWidget destroys them
+    // later), and a key field that loses the focus as the window goes still
+    // reports its keys: nothing of theirs reaches this window any more.
+    for (const Row& row : rows_)
+        row.control->disconnect(this);
 }
 
 void PreferencesWindow::addSection(QVBoxLayout* body, const char* section)
@@ -193,8 +202,12 @@ QWidget* PreferencesWindow::controlFor(const SettingKey& key, QWidget* row)
 
 void PreferencesWindow::store(const SettingKey& key, const QString& value)
 {
-    if (rec_)
-        rec_->setChoice(key, value);
+    if (!rec_)
+        return;
+    const bool changed = settings_.string(key) != value;
+    rec_->setChoice(key, value);
+    if (key.kind == SettingKind::keys && changed)
+        emit shortcutKeysChanged();
 }
 
 void PreferencesWindow::watchFile()

@@ -22,12 +22,14 @@ class ToggleSwitch;
 // recorder whenever either changes (the main window's switches and menus, the
 // tray's, another program or a hand edit of the file) and writes each change
 // through the recorder at once; a take reads its settings as it begins, so a
-// change applies from the next take. Closing it only hides it. Main thread only.
+// change applies from the next take, and new shortcut keys are announced for
+// binding at once. Closing it only hides it. Main thread only.
 class PreferencesWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit PreferencesWindow(Recorder* rec, QWidget* parent = nullptr);
+    ~PreferencesWindow() override;
 
     // Reads the settings and the recorder again and shows them.
     void sync();
@@ -37,6 +39,10 @@ public:
     ChoiceSegments* segments(const SettingKey& key) const;
     QKeySequenceEdit* keysField(const SettingKey& key) const;
     SettingRow* microphoneRow() const { return mic_; }
+
+signals:
+    // The keys of a global shortcut were changed here (and stored).
+    void shortcutKeysChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

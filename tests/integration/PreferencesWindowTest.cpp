@@ -14,6 +14,7 @@
 #include "recorder/SettingKeys.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
+#include "ui/AppDelegate.h"
 #include "ui/ChoiceSegments.h"
 #include "ui/PreferencesWindow.h"
 #include "ui/RecorderView.h"
@@ -332,6 +333,41 @@ TEST_F(PreferencesWindowTest, EveryTextFitsAtTheSizeItOpensAt)
             EXPECT_GE(segments->segmentRect(i).width(),
                       segments->fontMetrics().horizontalAdvance(segments->labels()[i]))
                 << segments->labels()[i].toStdString();
+}
+
+// New keys for starting a take, pressed into the window of a running shell:
+// from another window they start a take at once, and the old keys no longer do.
+TEST_F(PreferencesWindowTest, NewShortcutKeysWorkAtOnceInPlaceOfTheOld)
+{
+    FixtureProcess other({"--class", "Other", "--window", "320x240+1400+700"});
+    ASSERT_TRUE(other.ready());
+    AppDelegate shell;
+    shell.setTerminate([] {});
+    shell.applicationDidFinishLaunching(platform::linuxServices());
+    Recorder& recorder = *shell.recorder();
+    recorder.setSourceID("screen");
+    const auto logged = [](const QString& line) { return !testenv::logLines().filter(line).isEmpty(); };
+    ASSERT_TRUE(testenv::waitUntil([&] { return logged("  global shortcut toggle Ctrl+Alt+R: bound"); }, kShownWithin));
+
+    shell.showPreferences();
+    PreferencesWindow& preferences = *shell.preferences();
+    ASSERT_NO_FATAL_FAILURE(showOnScreen(preferences));
+    click(preferences.keysField(settingKeys::toggleShortcut));
+    runTool("xdotool", {"key", "ctrl+shift+F9"});
+    ASSERT_TRUE(testenv::waitUntil([&] { return logged("  global shortcut toggle Ctrl+Shift+F9: bound"); },
+                                   kKeysSettleWithin));
+
+    focusWindow(other.window());
+    pressKeys("ctrl+alt+r");
+    testenv::spin(1500ms);
+    EXPECT_EQ(recorder.state(), Recorder::State::idle);
+    EXPECT_FALSE(logged("  global shortcut toggle pressed"));
+
+    pressKeys("ctrl+shift+F9");
+    EXPECT_TRUE(testenv::waitUntil([&] { return logged("  global shortcut toggle pressed"); }, kShownWithin));
+    ASSERT_TRUE(testenv::waitUntil([&] { return recorder.state() == Recorder::State::recording; }, 30s))
+        << recorder.message().value_or("").toStdString();
+    ASSERT_NO_FATAL_FAILURE(stopAndSave(recorder));
 }
 
 enum class ChangedBy { theWindow, anotherProgram };
