@@ -97,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Documents, SettingsDocs,
                                          DocCase{"manPage", "src/app/mervane.1", manTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each document has its keys in that one place: no second list of them.
+TEST(SettingsDocs, EachDocumentHasOneSectionOfSettings)
+{
+    const QString page = testenv::readFile(QString(MERVANE_SOURCE_DIR) + "/src/app/mervane.1");
+    EXPECT_EQ(page.count("\n.SH SETTINGS\n"), 1);
+    EXPECT_EQ(page.count("\n.TS\n"), 1);
+    const QString readme = testenv::readFile(QString(MERVANE_SOURCE_DIR) + "/README.md");
+    EXPECT_EQ(readme.count("\n## Settings\n"), 1);
+}
+
 // The microphone's default is the automatic choice the device list offers.
 TEST(SettingKeys, TheMicrophonesDefaultIsTheAutomaticChoice)
 {
