@@ -97,6 +97,26 @@ void Recorder::setSyncSystemInput(bool on)
     devices_->syncInput();
 }
 
+void Recorder::setChoice(const SettingKey& key, const QString& value)
+{
+    const QString name = QString::fromLatin1(key.name);
+    const bool on = value == QLatin1String("true");
+    if (name == QLatin1String(settingKeys::mic.name))
+        setMicID(value);
+    else if (name == QLatin1String(settingKeys::keepTracks.name))
+        setKeepTracks(on);
+    else if (name == QLatin1String(settingKeys::muteMyVoice.name))
+        setMuteMyVoice(on);
+    else if (name == QLatin1String(settingKeys::syncSystemInput.name))
+        setSyncSystemInput(on);
+    else if (name == QLatin1String(settingKeys::source.name))
+        setSourceID(value);
+    else {
+        emit willChange(Property::otherChoice);
+        choices_->setOther(key, value);
+    }
+}
+
 void Recorder::updateApps(QList<AppSource> apps)
 {
     if (apps != apps_)

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/screen/ShareableContent.h"
 #include "recorder/RecorderSink.h"
+#include "recorder/SettingKeys.h"
 #include "recorder/SourceChoice.h"
 #include "recorder/TakeSavePath.h"
 #include "recorder/TakeState.h"
@@ -64,6 +65,7 @@ public:
         currentOutputUID,
         preview,
         paused,
+        otherChoice, // a key of the settings table without a property of its own
     };
     Q_ENUM(Property)
 
@@ -106,6 +108,10 @@ public:
     void setMuteMyVoice(bool on);
     bool syncSystemInput() const;
     void setSyncSystemInput(bool on);
+    // A key of the settings table set to `value` as the file spells it:
+    // through the setter above that the key belongs to, else stored as it is
+    // for whoever reads it next (a take reads its settings as it begins).
+    void setChoice(const SettingKey& key, const QString& value);
 
     void setMessage(std::optional<QString> text) override;
 

@@ -2,27 +2,11 @@
 
 #include "recorder/SettingKeys.h"
 
-#include "sources/MicOption.h"
-
 #include <QUrl>
 
-namespace {
-const QString kSourceKey = settingKeys::source.name;
-const QString kMicKey = settingKeys::mic.name;
-const QString kKeepTracksKey = settingKeys::keepTracks.name;
-const QString kMuteMyVoiceKey = settingKeys::muteMyVoice.name;
-const QString kSyncSystemInputKey = settingKeys::syncSystemInput.name;
-const QString kFrameRateKey = settingKeys::frameRate.name;
-const QString kQualityKey = settingKeys::quality.name;
-const QString kShowCursorKey = settingKeys::showCursor.name;
-const QString kDefaultSource = "ChatGPT";
-// The pictures a second a take may be recorded at; the first is the default.
-constexpr int kFrameRates[] = {30, 60};
-// The quality steps as the settings file spells them.
-const QString kSmallerFileQuality = "smaller";
-const QString kStandardQuality = "standard";
-const QString kBestQuality = "best";
+#include <iterator>
 
+namespace {
 QString screenCastTokenKey(const QString& source)
 {
     // One key per source, the source encoded so that no character of a name
@@ -33,45 +17,51 @@ QString screenCastTokenKey(const QString& source)
 
 int SavedChoices::frameRate() const
 {
-    const int asked = settings_.string(kFrameRateKey, QString()).trimmed().toInt();
-    for (const int rate : kFrameRates)
-        if (rate == asked)
-            return rate;
-    return kFrameRates[0];
+    return settingKeys::chosen(settingKeys::frameRate, settings_.string(settingKeys::frameRate)).toInt();
 }
 
 platform::media::PictureQuality SavedChoices::quality() const
 {
     using platform::media::PictureQuality;
-    const QString asked = settings_.string(kQualityKey, kStandardQuality).trimmed().toLower();
-    if (asked == kSmallerFileQuality)
+    // The table lists the steps from the smallest file to the best pictures.
+    static_assert(std::size(settingKeys::kQualityChoices) == 3);
+    const QString asked = settingKeys::chosen(settingKeys::quality, settings_.string(settingKeys::quality));
+    if (asked == settingKeys::kQualityChoices[0].value)
         return PictureQuality::smallerFile;
-    if (asked == kBestQuality)
+    if (asked == settingKeys::kQualityChoices[2].value)
         return PictureQuality::best;
     return PictureQuality::standard;
 }
 
-bool SavedChoices::showCursor() const { return settings_.boolean(kShowCursorKey, true); }
+void SavedChoices::setOther(const SettingKey& key, const QString& value)
+{
+    if (key.kind == SettingKind::toggle)
+        settings_.setBoolean(key.name, value == QLatin1String("true"));
+    else
+        settings_.setString(key.name, value);
+}
 
-QString SavedChoices::sourceID() const { return settings_.string(kSourceKey, kDefaultSource); }
+bool SavedChoices::showCursor() const { return settings_.boolean(settingKeys::showCursor); }
 
-void SavedChoices::setSourceID(const QString& id) { settings_.setString(kSourceKey, id); }
+QString SavedChoices::sourceID() const { return settings_.string(settingKeys::source); }
 
-QString SavedChoices::micID() const { return settings_.string(kMicKey, MicOption::automatic().id); }
+void SavedChoices::setSourceID(const QString& id) { settings_.setString(settingKeys::source.name, id); }
 
-void SavedChoices::setMicID(const QString& id) { settings_.setString(kMicKey, id); }
+QString SavedChoices::micID() const { return settings_.string(settingKeys::mic); }
 
-bool SavedChoices::keepTracks() const { return settings_.boolean(kKeepTracksKey, false); }
+void SavedChoices::setMicID(const QString& id) { settings_.setString(settingKeys::mic.name, id); }
 
-void SavedChoices::setKeepTracks(bool on) { settings_.setBoolean(kKeepTracksKey, on); }
+bool SavedChoices::keepTracks() const { return settings_.boolean(settingKeys::keepTracks); }
 
-bool SavedChoices::muteMyVoice() const { return settings_.boolean(kMuteMyVoiceKey, false); }
+void SavedChoices::setKeepTracks(bool on) { settings_.setBoolean(settingKeys::keepTracks.name, on); }
 
-void SavedChoices::setMuteMyVoice(bool on) { settings_.setBoolean(kMuteMyVoiceKey, on); }
+bool SavedChoices::muteMyVoice() const { return settings_.boolean(settingKeys::muteMyVoice); }
 
-bool SavedChoices::syncSystemInput() const { return settings_.boolean(kSyncSystemInputKey, true); }
+void SavedChoices::setMuteMyVoice(bool on) { settings_.setBoolean(settingKeys::muteMyVoice.name, on); }
 
-void SavedChoices::setSyncSystemInput(bool on) { settings_.setBoolean(kSyncSystemInputKey, on); }
+bool SavedChoices::syncSystemInput() const { return settings_.boolean(settingKeys::syncSystemInput); }
+
+void SavedChoices::setSyncSystemInput(bool on) { settings_.setBoolean(settingKeys::syncSystemInput.name, on); }
 
 QString SavedChoices::screenCastToken(const QString& source) const
 {

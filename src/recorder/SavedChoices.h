@@ -22,12 +22,17 @@ public:
     void setMuteMyVoice(bool on);
     bool syncSystemInput() const;
     void setSyncSystemInput(bool on);
-    // How a take's pictures are made: 30 or 60 a second (any other value
-    // reads as 30), the quality step ("smaller", "standard" or "best"; any
-    // other reads as "standard") and whether the pointer is drawn in them.
+    // How a take's pictures are made: the rate and the quality step (a value
+    // that is none of the key's choices in SettingKeys.h reads as its
+    // default) and whether the pointer is drawn in them.
     int frameRate() const;
+    // Any other key of the table: a toggle as true or false, else as it is.
+    void setOther(const SettingKey& key, const QString& value);
     platform::media::PictureQuality quality() const;
     bool showCursor() const;
+
+    // Reads the settings file again when it changed since it was read.
+    void reload() { settings_.reload(); }
 
     // What the desktop's portal handed out for `source` at its last start;
     // empty when none is kept. A token is used up by the start it restores.

@@ -121,6 +121,21 @@ void Settings::setBoolean(const QString& key, bool value)
     store_.setValue(key, value);
 }
 
+QString Settings::string(const SettingKey& key) const
+{
+    return string(QString::fromLatin1(key.name), QString::fromLatin1(key.fallback));
+}
+
+bool Settings::boolean(const SettingKey& key) const
+{
+    return boolean(QString::fromLatin1(key.name), QLatin1String(key.fallback) == QLatin1String("true"));
+}
+
+void Settings::reload()
+{
+    store_.sync();
+}
+
 std::optional<QString> Settings::unreadableLine(const QByteArray& content)
 {
     const QList<BrokenLine> broken = brokenLines(content);

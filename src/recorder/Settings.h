@@ -27,6 +27,14 @@ public:
     void setString(const QString& key, const QString& value);
     bool boolean(const QString& key, bool fallback) const;
     void setBoolean(const QString& key, bool value);
+    // A key of the table, with the table's default.
+    QString string(const SettingKey& key) const;
+    bool boolean(const SettingKey& key) const;
+
+    // Reads the file again when it changed since (another program, a hand
+    // edit); what this process set and has not written yet is written first.
+    void reload();
+    QString fileName() const { return store_.fileName(); }
 
     // Why the INI reader would not read `content` as it was meant: the first
     // line that runs into the lines after it, or a section never closed. None

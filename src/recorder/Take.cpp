@@ -291,6 +291,9 @@ QCoro::Task<> Take::start()
         co_return;
     sink_.setState(TakeState::starting);
     sink_.setMessage(std::nullopt);
+    // A take reads its settings as it begins: the file as it is now, edited
+    // by hand or by another program since this one last read it.
+    choices_.reload();
 
     const bool screenAccess = services_.screen && services_.screen->preflightAccess();
     Log::write("start: source=" + choices_.sourceID() + " mic=" + choices_.micID() +

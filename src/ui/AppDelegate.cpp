@@ -7,6 +7,7 @@
 #include "ui/GlobalShortcutKeys.h"
 #include "ui/LiteralText.h"
 #include "ui/MainWindow.h"
+#include "ui/PreferencesWindow.h"
 #include "ui/RecorderView.h"
 #include "ui/SaveNotifier.h"
 #include "ui/Style.h"
@@ -30,6 +31,7 @@ constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 740;
 constexpr int kAboutIconPixels = 64;
 const QString kWindowOriginKey = settingKeys::windowOrigin.name;
+const QKeySequence kPreferencesKey(Qt::CTRL | Qt::Key_Comma);
 
 } // namespace
 
@@ -103,6 +105,14 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
                 self->applicationShouldTerminate("Quit Mervane");
         },
         app));
+    app->addSeparator();
+    app->addAction(new ClosureMenuItem(
+        "Preferences…", kPreferencesKey,
+        [self] {
+            if (self)
+                self->showPreferences();
+        },
+        app));
 
     QMenu* window = bar->addMenu("Window");
     window->addAction(new ClosureMenuItem(
@@ -152,6 +162,23 @@ void AppDelegate::showWindow()
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void AppDelegate::showPreferences()
+{
+    if (!preferences_) {
+        preferences_ = std::make_unique<PreferencesWindow>(rec_.get());
+        // New keys are bound at once, in place of the old ones.
+        connect(preferences_.get(), &PreferencesWindow::shortcutKeysChanged, this, [this] {
+            if (shortcutKeys_)
+                shortcutKeys_->bindFromSettings();
+        });
+    }
+    if (preferences_->isMinimized())
+        preferences_->showNormal();
+    preferences_->show();
+    preferences_->raise();
+    preferences_->activateWindow();
 }
 
 void AppDelegate::placeWindow(MainWindow& window)

@@ -13,6 +13,7 @@
 #include <memory>
 
 class MainWindow;
+class PreferencesWindow;
 class GlobalShortcutKeys;
 class Recorder;
 class SaveNotifier;
@@ -39,6 +40,8 @@ public:
 
     // Makes the main window the first time, then brings it forward.
     void showWindow();
+    // Makes the Preferences window the first time, then brings it forward.
+    void showPreferences();
     // Sets the tray icon's look from the recorder's state and elapsed time.
     void updateButton();
     // Another launch of the program: stops and saves while recording,
@@ -55,6 +58,7 @@ public:
 
     Recorder* recorder() const { return rec_.get(); }
     MainWindow* window() const { return window_.get(); }
+    PreferencesWindow* preferences() const { return preferences_.get(); }
     QSystemTrayIcon* statusItem() const { return item_.get(); }
     QMenu* statusMenu() const { return statusMenu_.get(); }
     const StatusButtonLook& buttonLook() const { return look_; }
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> item_;
     std::unique_ptr<QMenuBar> pendingMainMenu_; // until the window takes it
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<PreferencesWindow> preferences_;
 
     StatusButtonLook look_;
     QString iconKey_; // the symbol and tint the tray icon was last drawn with

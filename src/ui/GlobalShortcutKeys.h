@@ -25,8 +25,8 @@ class GlobalShortcutKeys : public QObject {
 public:
     static constexpr const char* kToggleSetting = settingKeys::toggleShortcut.name;
     static constexpr const char* kPauseSetting = settingKeys::pauseShortcut.name;
-    static constexpr char kToggleDefault[] = "Ctrl+Alt+R";
-    static constexpr char kPauseDefault[] = "Ctrl+Alt+P";
+    static constexpr const char* kToggleDefault = settingKeys::toggleShortcut.fallback;
+    static constexpr const char* kPauseDefault = settingKeys::pauseShortcut.fallback;
     // Set once the user was told the desktop has no global shortcuts.
     static constexpr char kNoneNoticeSetting[] = "globalShortcutsNoticeShown";
 

@@ -47,7 +47,7 @@ void SaveNotifier::stateLeaving(State state)
 
 void SaveNotifier::saveEnded()
 {
-    if (!Settings().boolean(kSettingKey, true) || !recorder_.message())
+    if (!Settings().boolean(settingKeys::notifications) || !recorder_.message())
         return;
     // A failed save keeps the last movie of an earlier take.
     const std::optional<QString> file = recorder_.lastFile();

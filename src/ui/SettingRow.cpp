@@ -29,12 +29,15 @@ SettingRow::SettingRow(QString icon, QString title, QString value, bool enabled,
     row->setContentsMargins(kPadX, 0, kPadX, 0);
     row->setSpacing(kSpacing);
 
-    auto* symbol = new QLabel(this);
-    symbol->setFixedWidth(kIconBoxWidth);
-    symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(
-        Symbols::pixmap(icon_, kIconPixels, Style::color(Tone::secondary, palette()), devicePixelRatioF()));
-    row->addWidget(symbol);
+    // Without a symbol the title starts the row (the Preferences window's rows).
+    if (!icon_.isEmpty()) {
+        auto* symbol = new QLabel(this);
+        symbol->setFixedWidth(kIconBoxWidth);
+        symbol->setAlignment(Qt::AlignCenter);
+        symbol->setPixmap(
+            Symbols::pixmap(icon_, kIconPixels, Style::color(Tone::secondary, palette()), devicePixelRatioF()));
+        row->addWidget(symbol);
+    }
 
     auto* label = new QLabel(title_, this);
     label->setFont(Style::font(kFontPixels));

@@ -9,9 +9,10 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
-// A labelled row whose value opens a menu: symbol, title, a flexible space and
-// a borderless menu button showing the value. The menu's entries are made by
-// `items` each time it opens, so they always show the current choices.
+// A labelled row whose value opens a menu: symbol (none for ""), title, a
+// flexible space and a borderless menu button showing the value. The menu's
+// entries are made by `items` each time it opens, so they always show the
+// current choices.
 class SettingRow : public QWidget {
     Q_OBJECT
 

@@ -156,6 +156,11 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
                 self->applicationShouldTerminate("Quit Mervane (menu)");
         }(self);
     });
+    menu->addSeparator();
+    addItem(menu.get(), "Preferences…", {}, [self] {
+        if (self)
+            self->showPreferences();
+    });
     return menu;
 }
 

@@ -42,7 +42,7 @@ TEST(Install, PutsTheProgramItsDesktopEntryAndItsIconUnderThePrefix)
                                                      QRegularExpression::escape(platform::version()) +
                                                      "\" date=\"\\d{4}-\\d{2}-\\d{2}\"/>")))
         << metainfo.toStdString();
-    EXPECT_TRUE(testenv::readFile(prefix + "/share/man/man1/mervane.1").startsWith(".TH MERVANE 1"));
+    EXPECT_TRUE(testenv::readFile(prefix + "/share/man/man1/mervane.1").contains("\n.TH MERVANE 1 "));
 
     // The installed program finds its installed translations: its help is in
     // the user's language, and in English for C and English locales.

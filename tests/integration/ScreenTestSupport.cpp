@@ -33,6 +33,20 @@ bool near(QColor c, QColor expected, int tolerance)
            std::abs(c.blue() - expected.blue()) <= tolerance;
 }
 
+int pointerPixels(const QImage& picture, QPoint pointer, QColor backdrop)
+{
+    // The pointer lies within 16 pixels right of and below its tip; the 4 on
+    // the other sides catch its outline.
+    constexpr int kBeforeTipPixels = 4;
+    constexpr int kAfterTipPixels = 16;
+    constexpr int kTolerance = 40;
+    int differing = 0;
+    for (int y = pointer.y() - kBeforeTipPixels; y <= pointer.y() + kAfterTipPixels; ++y)
+        for (int x = pointer.x() - kBeforeTipPixels; x <= pointer.x() + kAfterTipPixels; ++x)
+            differing += !near(picture.pixelColor(x, y), backdrop, kTolerance);
+    return differing;
+}
+
 QColor colorAt(const platform::VideoFrame& frame, double fx, double fy)
 {
     if (!frame.pixels)

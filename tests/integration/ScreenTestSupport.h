@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <chrono>
@@ -25,6 +26,10 @@ std::optional<platform::WindowInfo> waitForWindow(platform::ScreenService& scree
 
 // Whether `c` is within a small distance of `expected` in each channel.
 bool near(QColor c, QColor expected, int tolerance = 24);
+
+// How many pixels of the pointer's picture, drawn with its tip at `pointer`,
+// are not the plain `backdrop` colour around it: 0 when no pointer is drawn.
+int pointerPixels(const QImage& picture, QPoint pointer, QColor backdrop);
 
 // The colour at a relative place (0..1, 0..1) of a BGRX frame.
 QColor colorAt(const platform::VideoFrame& frame, double fx, double fy);

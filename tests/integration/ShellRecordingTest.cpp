@@ -31,9 +31,10 @@ constexpr double kMostLostToAKillSeconds = 2.0;
 constexpr auto kRecoveryTimeout = 10s;
 
 // Clicks the tray icon, which opens its menu, and chooses an item with the
-// keyboard: Down picks the first (start or stop), Up the last ("Quit Mervane").
+// keyboard: Down picks the first (start or stop), Up the last ("Preferences…"),
+// Up twice the one above it ("Quit Mervane").
 // The log starts afresh, so what follows in it is the doing of this choice.
-void chooseTrayItem(const QString& key)
+void chooseTrayItem(const QStringList& keys)
 {
     QFile::remove(Log::url());
     const std::optional<QString> icon = trayIcon();
@@ -41,12 +42,12 @@ void chooseTrayItem(const QString& key)
     runTool("xdotool", {"mousemove", "--window", *icon, "8", "8", "click", "1"});
     ASSERT_TRUE(MervaneProcess::waitForLog("  menu opened (state=", 5s));
     testenv::spin(300ms); // the menu is on screen and holds the keyboard
-    runTool("xdotool", {"key", key, "Return"});
+    runTool("xdotool", QStringList{"key"} + keys + QStringList{"Return"});
 }
 
 void chooseFirstTrayItem()
 {
-    chooseTrayItem("Down");
+    chooseTrayItem({"Down"});
 }
 
 // Ctrl+R in the program's main window, as a user presses it.
@@ -136,7 +137,8 @@ TEST_F(ShellRecordingTest, QuitFromTheTrayMenuWhileRecordingSavesFirst)
 {
     ASSERT_NO_FATAL_FAILURE(launchWithTrayIcon("640x400+60+120"));
     ASSERT_NO_FATAL_FAILURE(recordFromTray());
-    chooseTrayItem("Up");
+    // From the top round to the last item (Preferences…), then the one above it.
+    chooseTrayItem({"Up", "Up"});
     ASSERT_TRUE(app->waitForExit(kSaveTimeout));
     EXPECT_EQ(app->exitCode(), 0);
     const QStringList log = MervaneProcess::log();

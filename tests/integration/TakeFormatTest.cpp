@@ -138,10 +138,7 @@ TEST_P(TakeCursorTest, ThePointerIsInTheMovieUnlessHidden)
     for (const double at : {1.0, 3.0}) {
         const QImage picture = movieprobe::picture(movie, at);
         ASSERT_EQ(picture.size(), QSize(1920, 1080)) << at;
-        int notGreen = 0;
-        for (int y = pointer.y() - 4; y <= pointer.y() + 16; ++y)
-            for (int x = pointer.x() - 4; x <= pointer.x() + 16; ++x)
-                notGreen += !screentest::near(picture.pixelColor(x, y), Qt::green, 40);
+        const int notGreen = screentest::pointerPixels(picture, pointer, Qt::green);
         if (GetParam().shown)
             EXPECT_GT(notGreen, 10) << at;
         else

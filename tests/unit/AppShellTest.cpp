@@ -5,6 +5,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
+#include "ui/PreferencesWindow.h"
 #include "ui/RecorderView.h"
 #include "ui/StatusButtonLook.h"
 #include "ui/WindowPlacement.h"
@@ -144,7 +145,8 @@ TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRec
             menu << top->text() + " > " + (a->isSeparator() ? "----" : a->text()) +
                         (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
     EXPECT_EQ(menu, (QStringList{"Mervane > About Mervane", "Mervane > ----", "Mervane > Hide Mervane Ctrl+H",
-                                 "Mervane > Quit Mervane Ctrl+Q", "Window > Mervane Ctrl+0", "Window > Minimize Ctrl+M",
+                                 "Mervane > Quit Mervane Ctrl+Q", "Mervane > ----", "Mervane > Preferences… Ctrl+,",
+                                 "Window > Mervane Ctrl+0", "Window > Minimize Ctrl+M",
                                  "Window > Close Ctrl+W"}));
 
     EXPECT_EQ(delegate.buttonLook().symbol, "record.circle");
@@ -188,6 +190,26 @@ TEST_F(AppShellTest, MainMenuHidesShowsQuitsAndShowsTheAboutPanel)
 
     menuItem(window, "Mervane", "Quit Mervane")->trigger();
     EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppShellTest, PreferencesFromTheMainMenuAndTheTrayOpenTheOneWindowAgainAfterClosing)
+{
+    launch();
+    EXPECT_EQ(delegate.preferences(), nullptr); // made when first asked for
+    menuItem(*delegate.window(), "Mervane", "Preferences…")->trigger();
+    PreferencesWindow* preferences = delegate.preferences();
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_TRUE(preferences->isVisible());
+    EXPECT_EQ(preferences->windowTitle(), "Mervane Preferences");
+    preferences->close();
+    EXPECT_FALSE(preferences->isVisible());
+
+    delegate.menuNeedsUpdate(delegate.statusMenu());
+    QAction* fromTray = delegate.statusMenu()->actions().last();
+    ASSERT_EQ(fromTray->text(), "Preferences…");
+    fromTray->trigger();
+    EXPECT_EQ(delegate.preferences(), preferences);
+    EXPECT_TRUE(preferences->isVisible());
 }
 
 TEST_F(AppShellTest, ClosingKeepsTheWindowAndShowingBringsTheSameOneBack)

@@ -115,6 +115,8 @@ TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
         kSep,
         {"About Mervane"},
         {"Quit Mervane", true, false, "Ctrl+Q"},
+        kSep,
+        {"Preferences…"},
     };
     EXPECT_EQ(items(open()), expected);
 }

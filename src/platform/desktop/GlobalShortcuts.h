@@ -29,8 +29,9 @@ public:
         QString description; // what pressing it does, for a desktop that lists it
     };
 
-    // Binds each of `shortcuts`; gives their outcomes in the same order. A
-    // desktop may take a moment to say whether it can (or ask the user).
+    // Binds each of `shortcuts` in place of those of the last call; gives
+    // their outcomes in the same order. A desktop may take a moment to say
+    // whether it can (or ask the user).
     virtual QCoro::Task<QList<Outcome>> bind(QList<Shortcut> shortcuts) = 0;
 
     // The keys the desktop gave `id` in the last binding, as Qt's portable

@@ -21,10 +21,16 @@ X11GlobalShortcuts::X11GlobalShortcuts() : conn_(std::make_unique<XcbConnection>
 X11GlobalShortcuts::~X11GlobalShortcuts()
 {
     notifier_.reset();
+    releaseAll();
+}
+
+void X11GlobalShortcuts::releaseAll()
+{
     for (const auto& [keycode, grabs] : grabbed_)
         for (const Grabbed& g : grabs)
             for (const uint16_t mask : g.grab.maskVariants())
                 ungrab(keycode, mask);
+    grabbed_.clear();
     xcb_flush(conn_->get());
 }
 
@@ -44,6 +50,9 @@ std::optional<uint8_t> X11GlobalShortcuts::keycodeFor(uint32_t keysym) const
 
 QCoro::Task<QList<GlobalShortcuts::Outcome>> X11GlobalShortcuts::bind(QList<Shortcut> shortcuts)
 {
+    // Binding again starts over: the keys of the last binding go back first
+    // (new keys chosen while the program runs replace the old ones).
+    releaseAll();
     QList<Outcome> outcomes;
     for (const Shortcut& s : shortcuts)
         outcomes << bindNow(s.id, s.keys);

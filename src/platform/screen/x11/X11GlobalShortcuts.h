@@ -36,6 +36,8 @@ private:
     // Grabs every lock variant; false, with none kept, when any is held elsewhere.
     bool grabAll(uint8_t keycode, const X11KeyGrab& grab);
     void ungrab(uint8_t keycode, uint16_t mask);
+    // Lets go of every key grabbed so far.
+    void releaseAll();
     void readEvents();
     void keyEvent(bool press, uint8_t keycode, uint16_t state, uint32_t time);
 
