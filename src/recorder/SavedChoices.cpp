@@ -1,5 +1,6 @@
 #include "recorder/SavedChoices.h"
 
+#include "recorder/AreaText.h"
 #include "recorder/SettingKeys.h"
 
 #include "sources/MicOption.h"
@@ -15,6 +16,7 @@ const QString kSyncSystemInputKey = settingKeys::syncSystemInput.name;
 const QString kFrameRateKey = settingKeys::frameRate.name;
 const QString kQualityKey = settingKeys::quality.name;
 const QString kShowCursorKey = settingKeys::showCursor.name;
+const QString kAreaKey = settingKeys::area.name;
 const QString kDefaultSource = "ChatGPT";
 // The pictures a second a take may be recorded at; the first is the default.
 constexpr int kFrameRates[] = {30, 60};
@@ -52,6 +54,10 @@ platform::media::PictureQuality SavedChoices::quality() const
 }
 
 bool SavedChoices::showCursor() const { return settings_.boolean(kShowCursorKey, true); }
+
+std::optional<QRect> SavedChoices::area() const { return AreaText::read(settings_.string(kAreaKey, QString())); }
+
+void SavedChoices::setArea(const QRect& area) { settings_.setString(kAreaKey, AreaText::write(area)); }
 
 QString SavedChoices::sourceID() const { return settings_.string(kSourceKey, kDefaultSource); }
 

@@ -3,7 +3,10 @@
 #include "platform/media/PictureFormat.h"
 #include "recorder/Settings.h"
 
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 // The user's choices that outlive the program, read from the settings store on
 // every call: the source, the microphone, the switches, and the desktop's
@@ -28,6 +31,10 @@ public:
     int frameRate() const;
     platform::media::PictureQuality quality() const;
     bool showCursor() const;
+    // The area of the screen last chosen, in screen pixels; none until one
+    // was dragged (or when the file's value does not read as one).
+    std::optional<QRect> area() const;
+    void setArea(const QRect& area);
 
     // What the desktop's portal handed out for `source` at its last start;
     // empty when none is kept. A token is used up by the start it restores.

@@ -28,12 +28,14 @@ inline constexpr SettingKey pauseShortcut{"pauseShortcut", 256};
 inline constexpr SettingKey frameRate{"frameRate", 16};
 inline constexpr SettingKey quality{"quality", 16};
 inline constexpr SettingKey showCursor{"showCursor", 16};
+// The area of the screen last dragged, "WIDTHxHEIGHT+X+Y" (AreaText.h).
+inline constexpr SettingKey area{"area", 64};
 // A group: one key per source, the source following this name.
 inline constexpr SettingKey screenCastToken{"screenCastToken/", 1024};
 
 inline constexpr std::array kAll{source,        mic,           keepTracks,    muteMyVoice, syncSystemInput,
                                  windowOrigin,  notifications, toggleShortcut, pauseShortcut, frameRate,
-                                 quality,       showCursor,    screenCastToken};
+                                 quality,       showCursor,    area,           screenCastToken};
 
 // A key the table does not name (a later version's) reads up to this.
 inline constexpr qsizetype kOtherMaxLength = 4096;

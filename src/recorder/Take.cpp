@@ -26,7 +26,9 @@
 #include "recorder/TakeFormat.h"
 #include "recorder/TakeRecovery.h"
 #include "recorder/TakeTexts.h"
+#include "capture/MakeFilter.h"
 #include "sources/Devices.h"
+#include "sources/ScreenSources.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -313,7 +315,7 @@ QCoro::Task<> Take::start()
 
         // What to capture, and the stream settings for it; a source the
         // desktop shares is settled first (its dialog, or the kept token).
-        FilterResult filter = sourceFilter(services_, choices_.sourceID(), content);
+        FilterResult filter = sourceFilter(services_, choices_.sourceID(), choices_.area(), content);
         if (filter.filter.chosenByDesktop) {
             try {
                 co_await bindDesktopChoice(filter);
@@ -323,7 +325,7 @@ QCoro::Task<> Take::start()
             }
         }
         const QString source = choices_.sourceID();
-        const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
+        const QString shortName = ScreenSources::shortName(source);
         const platform::media::PictureFormat format = takeFormat(filter, choices_);
         const auto config = streamConfiguration(filter, content, shortName,
                                                 mic ? std::optional<QString>(mic->id) : std::nullopt,
@@ -333,8 +335,7 @@ QCoro::Task<> Take::start()
                                            DiskSpaceWatch::takeBytesPerSecond(format));
 
         // The opening words name the source.
-        const QString openingText =
-            source == "screen" ? "Recording the entire screen." : "Recording " + shortName + ".";
+        const QString openingText = ScreenSources::openingText(source);
 
         // A failed rendering only leaves the opening words out.
         auto rendering = speaker_.render(openingText);
@@ -491,6 +492,10 @@ QCoro::Task<> Take::bindDesktopChoice(FilterResult& filter)
     filter.filter = bound.first;
     filter.width = bound.second.width() / 2 * 2;
     filter.height = bound.second.height() / 2 * 2;
+    // An area is cut from the monitor the desktop shares, as far as it
+    // holds it.
+    if (!filter.filter.area.isEmpty())
+        clipAreaToShared(filter, bound.second);
     if (!filter.filter.restoreToken.isEmpty())
         choices_.setScreenCastToken(source, filter.filter.restoreToken);
     Log::write(QString("start: the desktop shares %1 x %2 pixels").arg(filter.width).arg(filter.height));

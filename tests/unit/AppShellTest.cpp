@@ -144,7 +144,8 @@ TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRec
             menu << top->text() + " > " + (a->isSeparator() ? "----" : a->text()) +
                         (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
     EXPECT_EQ(menu, (QStringList{"Mervane > About Mervane", "Mervane > ----", "Mervane > Hide Mervane Ctrl+H",
-                                 "Mervane > Quit Mervane Ctrl+Q", "Window > Mervane Ctrl+0", "Window > Minimize Ctrl+M",
+                                 "Mervane > Quit Mervane Ctrl+Q", "Mervane > ----",
+                                 "Mervane > Area of the Screen\u2026", "Window > Mervane Ctrl+0", "Window > Minimize Ctrl+M",
                                  "Window > Close Ctrl+W"}));
 
     EXPECT_EQ(delegate.buttonLook().symbol, "record.circle");

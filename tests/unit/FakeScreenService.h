@@ -53,6 +53,7 @@ public:
     }
 
     bool preflightAccess() override { return permitted; }
+    bool desktopPicksMonitors() const override { return desktopPicks; }
     platform::ShareableContent shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) override
     {
         std::lock_guard lock(mutex_);

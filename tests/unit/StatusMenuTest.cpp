@@ -115,6 +115,8 @@ TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
         kSep,
         {"About Mervane"},
         {"Quit Mervane", true, false, "Ctrl+Q"},
+        kSep,
+        {"Area of the Screen\u2026", c.choicesEnabled},
     };
     EXPECT_EQ(items(open()), expected);
 }
