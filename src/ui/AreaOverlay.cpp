@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 // The dimming over what is not chosen, and over the live desktop without a still.
 constexpr int kTintAlpha = 110;
@@ -33,7 +36,11 @@ AreaOverlay::AreaOverlay(std::optional<QImage> picture, QRect screen, QWidget* p
 
 std::optional<QRect> AreaOverlay::areaOfDrag(QPoint from, QPoint to, const QRect& screen)
 {
-    const QRect between = QRect(from, to).normalized().intersected(screen);
+    // The pixels the pointer moved across, from where it was pressed to where
+    // it is now, whichever way it went.
+    const QPoint topLeft(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
+    const QSize size(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    const QRect between = QRect(topLeft, size).intersected(screen);
     if (between.width() < kSmallestAreaPx || between.height() < kSmallestAreaPx)
         return std::nullopt;
     return QRect(between.topLeft(), platform::evenPictureSize(between.size()));
