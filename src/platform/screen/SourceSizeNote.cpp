@@ -21,6 +21,8 @@ QString areaCutNote(const QRect& area, const QRect& visible)
                                  .arg(area.height())
                                  .arg(area.x())
                                  .arg(area.y());
+    if (visible == area)
+        return "screen: the screen changed and holds all of " + areaText + " again; recording goes on";
     if (visible.isEmpty())
         return "screen: the screen changed and holds none of " + areaText + " now; recording goes on, black";
     return QString("screen: the screen changed and holds %1 x %2 pixels of %3 now; recording goes on, the rest "

@@ -69,7 +69,10 @@ QRect X11CaptureTarget::displayFrame() const
 {
     // The display as it is now: one whose mode changed keeps its name with a
     // new frame; one that is gone gives way to the display that leads now, so
-    // the take goes on.
+    // the take goes on. Every monitor at once is the whole screen as it is
+    // now.
+    if (filter_.displayID == ContentFilter::kEveryDisplay)
+        return QRect(QPoint(0, 0), conn_.rootSize());
     const QList<DisplayInfo> displays = X11ContentReader(conn_).displays();
     for (const DisplayInfo& d : displays)
         if (d.displayID == filter_.displayID)
