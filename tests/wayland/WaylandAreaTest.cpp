@@ -16,6 +16,8 @@ namespace {
 
 // Places compared between the two movies, across and down the area.
 constexpr int kGridSteps = 8;
+// Rows of the screen's picture looked along for the red block.
+constexpr int kRowStepPx = 4;
 // Pixels this far from a block's edge are that block's colour in the movies.
 constexpr int kEdgeMarginPx = 8;
 
@@ -42,27 +44,24 @@ template <typename At> std::pair<int, int> longestRedRun(int length, At at)
     return best;
 }
 
-// The red block's rectangle in the picture of the screen: the longest red
-// run across the row that has most red, then down the middle of that run.
-// The program's own red marks (its window shows the screen too, smaller) are
-// shorter.
+// The red block's rectangle in the picture of the screen: of the red
+// rectangles found from a run across a row and the run down its middle, the
+// largest. The program's own red marks (its preview's frame, its buttons)
+// are thin or small.
 QRect redBlock(const QImage& screen)
 {
-    int row = -1;
-    int most = 0;
-    for (int y = 0; y < screen.height(); ++y) {
-        const auto run = longestRedRun(screen.width(), [&](int x) { return screen.pixel(x, y); });
-        if (run.second - run.first > most) {
-            most = run.second - run.first;
-            row = y;
-        }
+    QRect best;
+    for (int y = 0; y < screen.height(); y += kRowStepPx) {
+        const auto across = longestRedRun(screen.width(), [&](int x) { return screen.pixel(x, y); });
+        if (across.first < 0)
+            continue;
+        const int column = (across.first + across.second) / 2;
+        const auto down = longestRedRun(screen.height(), [&](int row) { return screen.pixel(column, row); });
+        const QRect found(QPoint(across.first, down.first), QPoint(across.second, down.second));
+        if (qint64(found.width()) * found.height() > qint64(best.width()) * best.height())
+            best = found;
     }
-    if (row < 0)
-        return {};
-    const auto across = longestRedRun(screen.width(), [&](int x) { return screen.pixel(x, row); });
-    const int column = (across.first + across.second) / 2;
-    const auto down = longestRedRun(screen.height(), [&](int y) { return screen.pixel(column, y); });
-    return QRect(QPoint(across.first, down.first), QPoint(across.second, down.second));
+    return best;
 }
 
 bool close(QRgb a, QRgb b)
