@@ -8,6 +8,10 @@
 # The portal's output chooser stands for its dialog: it shares the one output,
 # or declines while the file $XDG_RUNTIME_DIR/screencast-declines exists (a
 # test's "Cancel").
+#
+# The portal sends at most max_fps pictures a second, and no more than the
+# program asks for: at 60, the most Mervane's frameRate allows, a take gets
+# the rate of its own setting (30 or 60), as on GNOME.
 
 sway_scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sway"
 
@@ -34,7 +38,7 @@ CONF
 [screencast]
 chooser_type=simple
 chooser_cmd=sh -c 'test -e "$XDG_RUNTIME_DIR/screencast-declines" || echo HEADLESS-1'
-max_fps=30
+max_fps=60
 CONF
 }
 

@@ -21,6 +21,14 @@ namespace movieprobe {
 namespace {
 
 constexpr int kToolTimeoutMs = 120'000;
+// Pictures are compared a quarter of their size each way, in grey: a pixel
+// then averages 16, which evens out x264's noise on a still picture, while a
+// 40-pixel square that moved by 4 still changes whole rows of them.
+constexpr int kCompareShrink = 4;
+// A grey level that moved by more than this is a change of the picture, and
+// a picture with at least this many such pixels is a new one.
+constexpr int kChangedGreyLevels = 12;
+constexpr int kChangedPixels = 8;
 const QStringList kQuiet = {"-hide_banner", "-loglevel", "error", "-nostdin"};
 
 struct ToolRun {
@@ -197,6 +205,33 @@ std::vector<double> pictureTimes(const QString& path)
         times.push_back(line.trimmed().toDouble());
     std::sort(times.begin(), times.end());
     return times;
+}
+
+int changedPictures(const QString& path, double fromSeconds, double toSeconds)
+{
+    const QList<Stream> all = streams(path);
+    const auto video = std::find_if(all.begin(), all.end(), [](const Stream& s) { return s.codecType == "video"; });
+    if (video == all.end() || video->width < kCompareShrink || video->height < kCompareShrink)
+        return 0;
+    const int width = video->width / kCompareShrink;
+    const int height = video->height / kCompareShrink;
+    const QByteArray grey =
+        read("ffmpeg",
+             kQuiet + QStringList{"-ss", QString::number(fromSeconds), "-t", QString::number(toSeconds - fromSeconds),
+                                  "-i", path, "-map", "0:v:0", "-fps_mode", "passthrough", "-vf",
+                                  QString("scale=%1:%2:flags=area,format=gray").arg(width).arg(height), "-f",
+                                  "rawvideo", "-"});
+    const qsizetype pictureBytes = qsizetype(width) * height;
+    int changed = 0;
+    for (qsizetype at = pictureBytes; at + pictureBytes <= grey.size(); at += pictureBytes) {
+        const auto* before = reinterpret_cast<const uint8_t*>(grey.constData() + at - pictureBytes);
+        const auto* now = reinterpret_cast<const uint8_t*>(grey.constData() + at);
+        int moved = 0;
+        for (qsizetype i = 0; i < pictureBytes && moved < kChangedPixels; ++i)
+            moved += std::abs(int(now[i]) - int(before[i])) > kChangedGreyLevels;
+        changed += moved >= kChangedPixels;
+    }
+    return changed;
 }
 
 std::vector<double> keyFrameTimes(const QString& path)

@@ -72,6 +72,12 @@ QImage picture(const QString& path, double seconds);
 // When each picture of the first video track is shown, in order.
 std::vector<double> pictureTimes(const QString& path);
 
+// How many pictures of the first video track shown from `fromSeconds` to
+// `toSeconds` differ visibly from the one before them: a picture the screen
+// sent anew, not one repeated while it stood still (compression's noise
+// alone does not count).
+int changedPictures(const QString& path, double fromSeconds, double toSeconds);
+
 // When each key frame of the first video track is shown, in order.
 std::vector<double> keyFrameTimes(const QString& path);
 

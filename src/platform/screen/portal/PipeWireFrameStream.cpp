@@ -49,6 +49,16 @@ const spa_rectangle kDefaultSize{1920, 1080};
 const spa_rectangle kMinSize{1, 1};
 const spa_rectangle kMaxSize{kMaxSidePx, kMaxSidePx};
 
+// The most pictures a second the stream was agreed at, as text: its maximum
+// rate, else its rate, else "any".
+QString agreedRate(const spa_video_info_raw& format)
+{
+    for (const spa_fraction& rate : {format.max_framerate, format.framerate})
+        if (rate.num > 0 && rate.denom > 0)
+            return QString::number(double(rate.num) / rate.denom, 'g', 4);
+    return "any";
+}
+
 bool redFirst(uint32_t format)
 {
     return format == SPA_VIDEO_FORMAT_RGBx || format == SPA_VIDEO_FORMAT_RGBA;
@@ -155,11 +165,17 @@ void PipeWireFrameStream::connectStream(int fd)
     pw_stream_add_listener(stream_.get(), &streamListener_, &streamEvents, this);
 
     // Pictures in any 32-bit RGB order, of the stream's own size, at most at
-    // our frame rate (a portal may send faster; the timer drops the surplus).
+    // our frame rate: the most we accept is that rate, so the desktop (which
+    // offers up to its screen's refresh) agrees to it or to less and paces
+    // itself by it; the window's preview, at two a second, then costs the
+    // desktop next to nothing beside a take. A portal that sends faster all
+    // the same has the surplus dropped by the timer. xdg-desktop-portal-wlr
+    // may hand a new session of an output the stream of an earlier one, and
+    // offers no more than that stream was agreed at: a take there after a
+    // slower one is recorded at the slower rate, with what the desktop sends.
     const auto rate = uint32_t(std::lround(double(kNsPerSecond) / double(intervalNs_)));
     const spa_fraction noRate{0, 1};
     const spa_fraction maxRate{std::max(rate, 1u), 1};
-    const spa_fraction topRate{1000, 1};
     uint8_t buffer[kParamsBytes];
     spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof buffer);
     const spa_pod* params[1];
@@ -170,7 +186,7 @@ void PipeWireFrameStream::connectStream(int fd)
                                SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA),
         SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&kDefaultSize, &kMinSize, &kMaxSize),
         SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&noRate), SPA_FORMAT_VIDEO_maxFramerate,
-        SPA_POD_CHOICE_RANGE_Fraction(&maxRate, &noRate, &topRate)));
+        SPA_POD_CHOICE_RANGE_Fraction(&maxRate, &noRate, &maxRate)));
     const auto flags = pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS);
     if (pw_stream_connect(stream_.get(), PW_DIRECTION_INPUT, grant_->node(), flags, params, 1) < 0)
         throw PlatformError("Cannot connect to the shared screen's PipeWire stream");
@@ -290,8 +306,13 @@ void PipeWireFrameStream::onParamChanged(void* data, uint32_t id, const spa_pod*
     const QSize before(int(self->format_.size.width), int(self->format_.size.height));
     const QSize now(int(format.size.width), int(format.size.height));
     self->format_ = format;
+    // The rate the desktop agreed to send at most, ours or less; a stream
+    // that states none sends as the screen changes.
     if (before.isEmpty())
-        Log::write(QString("screen: portal stream is %1 x %2 pixels").arg(now.width()).arg(now.height()));
+        Log::write(QString("screen: portal stream is %1 x %2 pixels, at most %3 pictures a second")
+                       .arg(now.width())
+                       .arg(now.height())
+                       .arg(agreedRate(format)));
     else if (now != before)
         Log::write(sourceSizeNote(before, now, QSize(self->config_.width, self->config_.height)));
 
