@@ -112,6 +112,14 @@ protected:
         delegate.applicationDidFinishLaunching(services);
     }
 
+    // The area and the source chosen here are not the next test's: written
+    // out first (the store writes on the event loop's next turn), then gone.
+    void TearDown() override
+    {
+        testenv::spin(10ms);
+        testenv::clearSettings();
+    }
+
     AreaOverlay* openOverlay()
     {
         delegate.chooseArea();

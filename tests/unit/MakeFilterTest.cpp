@@ -321,7 +321,16 @@ void PrintTo(const PartCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class MakeFilterScreenParts : public testing::TestWithParam<PartCase> {};
+class MakeFilterScreenParts : public testing::TestWithParam<PartCase> {
+protected:
+    // The source and the area chosen here are not the next test's: written
+    // out first (the store writes on the event loop's next turn), then gone.
+    void TearDown() override
+    {
+        testenv::spin(std::chrono::milliseconds(10));
+        testenv::clearSettings();
+    }
+};
 
 TEST_P(MakeFilterScreenParts, RecordAMonitorOrTheAreaClippedToTheScreenWithEvenSides)
 {

@@ -311,6 +311,10 @@ TEST_F(SourceListTest, TheScreensPartsFollowEntireScreenWithTheMonitorsAndTheAre
         EXPECT_EQ(list.selectedName(listed, monitors), n.name) << n.source.toStdString();
         EXPECT_FALSE(list.recordingSelf());
     }
+    // The source and the area are not the next test's: written out first
+    // (the store writes on the event loop's next turn), then gone.
+    testenv::spin(10ms);
+    testenv::clearSettings();
 }
 
 } // namespace
