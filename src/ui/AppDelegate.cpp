@@ -24,6 +24,10 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 using State = Recorder::State;
 
 namespace {
@@ -32,6 +36,8 @@ constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 740;
 constexpr int kAboutIconPixels = 64;
 const QString kWindowOriginKey = settingKeys::windowOrigin.name;
+// How long a menu takes to leave the screen once an item was chosen.
+constexpr std::chrono::milliseconds kMenuGoneDelay{150};
 
 } // namespace
 
@@ -154,7 +160,14 @@ QCoro::Task<> AppDelegate::chooseArea()
     choosingArea_ = true;
     QPointer<AppDelegate> self(this);
     // The still first, so that the overlay shows the screen as it was when
-    // the command was chosen, without the menu that chose it.
+    // the command was chosen; a moment later, so that the menu that chose it
+    // is off the screen by then.
+    co_await QCoro::sleepFor(kMenuGoneDelay);
+    if (!self || !rec_) {
+        if (self)
+            choosingArea_ = false;
+        co_return;
+    }
     auto taking = takeScreenStill(rec_->services());
     const std::optional<ScreenStill> still = co_await taking;
     if (!self)
