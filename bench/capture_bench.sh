@@ -63,6 +63,9 @@ trap cleanup EXIT
 
 # MERVANE_BENCH_FPS=60 compares the recorders at 60 pictures a second.
 fps=${MERVANE_BENCH_FPS:-30}
+# The moving content changes a little faster than the recorders' rate, so
+# that each picture they take is a new one.
+content_every_ms=$((1000 / fps - 1))
 mic=test-mic
 monitor="$(pactl get-default-sink).monitor"
 preset=$("$build/bench/capture_bench" --preset)
@@ -285,7 +288,7 @@ memory_take() { # MINUTES [screen|window]
   start_background "$build/tests/fixtures/tone_player" 440 100000
   if [ "$source" = window ]; then
     # The program's main use: one application's window, here 1280x720 of moving content.
-    "$build/bench/moving_content" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
+    "$build/bench/moving_content" --every "$content_every_ms" --size 1280x720 --pos 300,200 >"$work/window.out" 2>/dev/null &
     background+=($!)
     wait_for_line "$work/window.out" ready
     local window
@@ -294,7 +297,7 @@ memory_take() { # MINUTES [screen|window]
     rate=$(bit_rate 1280 720)
     grab=(-window_id "$window")
   else
-    start_background "$build/bench/moving_content" --fullscreen
+    start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen
     printf '[General]\nsource=screen\nframeRate=%s\n' "$fps" >"$home/.config/Mervane/Mervane.conf"
     rate=$(bit_rate 1920 1080)
     grab=(-video_size 1920x1080)
@@ -380,7 +383,7 @@ wayland_benchmark() { # SECONDS ROUNDS
   # Both recorders write pictures at a constant rate (the last one again when
   # nothing new came): frames expected are fps x seconds, however few the
   # content drew.
-  start_background "$build/bench/moving_content" --fullscreen
+  start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen
   sleep 3
   # The first share goes through the dialog; every measured run restores it.
   answer_dialog &
@@ -413,7 +416,7 @@ live_runs() { # SECONDS ROUNDS
   rounds=$2
   echo "Raw take against live movie: ${seconds} s per take, $rounds rounds, moving 1920x1080, x264 preset $preset"
   start_background "$build/tests/fixtures/tone_player" 440 100000
-  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen --count-file "$work/drawn"
   sleep 2
   for ((round = 1; round <= rounds; round++)); do
     run_mervane "live-raw-$round" "$seconds" --screen
@@ -458,7 +461,7 @@ busy_runs() { # SECONDS ROUNDS
     loops+=($!)
   done
   start_background "$build/tests/fixtures/tone_player" 440 100000
-  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen --count-file "$work/drawn"
   sleep 2
   for ((round = 1; round <= rounds; round++)); do
     mkdir -p "$work/state/Mervane"
@@ -515,7 +518,7 @@ echo " frames expected: fps x seconds from the first picture to the last; all fi
 start_background "$build/tests/fixtures/tone_player" 440 100000
 
 # 1. Moving 1920x1080 content.
-start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen --count-file "$work/drawn"
 sleep 2
 screen_runs moving "$seconds"
 area_runs area "$seconds"
@@ -530,7 +533,7 @@ sleep 1
 screen_runs still "$seconds"
 
 # 3. A 1280x720 window with moving content.
-"$build/bench/moving_content" --size 1280x720 --pos 300,200 --count-file "$work/drawn" >"$work/window.out" 2>/dev/null &
+"$build/bench/moving_content" --every "$content_every_ms" --size 1280x720 --pos 300,200 --count-file "$work/drawn" >"$work/window.out" 2>/dev/null &
 background+=($!)
 wait_for_line "$work/window.out" ready
 sleep 2

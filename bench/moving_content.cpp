@@ -1,8 +1,9 @@
-// moving_content: a window whose whole picture moves every 33 ms (a detailed
-// pattern scrolling diagonally, like a page being scrolled), cheap to draw, so
-// the recorders in bench/capture_bench.sh have full-frame motion to encode.
+// moving_content: a window whose whole picture moves every 33 ms, or every MS
+// of --every (a detailed pattern scrolling diagonally, like a page being
+// scrolled), cheap to draw, so the recorders in bench/capture_bench.sh have
+// full-frame motion to encode at the rate they record.
 //
-//   moving_content [--fullscreen] [--size WxH] [--pos X,Y] [--count-file FILE]
+//   moving_content [--fullscreen] [--size WxH] [--pos X,Y] [--every MS] [--count-file FILE]
 //
 // The window's class (WM_CLASS) is "BenchMovie". Prints "ready" once shown.
 // With --count-file it keeps the number of pictures drawn so far in FILE, so
@@ -18,6 +19,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -45,14 +47,15 @@ QImage pattern(QSize size)
 
 class MovingWindow : public QRasterWindow {
 public:
-    explicit MovingWindow(QString countFile)
+    MovingWindow(QString countFile, int everyMs)
         : texture_(QPixmap::fromImage(pattern(QSize(2048, 2048)))), countFile_(std::move(countFile))
     {
         connect(&timer_, &QTimer::timeout, this, [this] {
             ++frame_;
             update();
         });
-        timer_.start(kFrameIntervalMs);
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.start(everyMs);
     }
 
 protected:
@@ -92,9 +95,10 @@ int main(int argc, char** argv)
     args.addOptions({{"fullscreen", "Cover the whole screen."},
                      {"size", "Window size.", "WxH", "1280x720"},
                      {"pos", "Window position.", "X,Y", "100,100"},
+                     {"every", "Move the picture every MS milliseconds.", "MS", QString::number(kFrameIntervalMs)},
                      {"count-file", "Keep the number of pictures drawn in FILE.", "FILE"}});
     args.process(app);
-    MovingWindow window(args.value("count-file"));
+    MovingWindow window(args.value("count-file"), std::max(1, args.value("every").toInt()));
     const QStringList size = args.value("size").split('x');
     const QStringList pos = args.value("pos").split(',');
     window.setGeometry(pos.value(0).toInt(), pos.value(1).toInt(), size.value(0).toInt(), size.value(1).toInt());

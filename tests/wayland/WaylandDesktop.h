@@ -193,6 +193,13 @@ inline QString moviePath(const QString& name)
     return platform::Paths::recordingsFolder() + "/" + name;
 }
 
+// True when two colours of a movie's picture are one, within its compression.
+inline bool nearColour(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
+           std::abs(qBlue(a) - qBlue(b)) < 40;
+}
+
 // Share of the picture's pixels near `rgb`.
 inline double shareOf(const QImage& image, QRgb rgb)
 {
@@ -200,12 +207,8 @@ inline double shareOf(const QImage& image, QRgb rgb)
         return 0;
     qint64 near = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(rgb)) < 40 && std::abs(qGreen(p) - qGreen(rgb)) < 40 &&
-                std::abs(qBlue(p) - qBlue(rgb)) < 40)
-                ++near;
-        }
+        for (int x = 0; x < image.width(); ++x)
+            near += nearColour(image.pixel(x, y), rgb);
     return double(near) / (double(image.width()) * image.height());
 }
 

@@ -110,12 +110,6 @@ void PrintTo(const CursorCase& c, std::ostream* os)
 
 class WaylandTakeCursorTest : public WaylandCaptureTest, public testing::WithParamInterface<CursorCase> {};
 
-bool near(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
-           std::abs(qBlue(a) - qBlue(b)) < 40;
-}
-
 // The desktop's pointer put at a place and kept there for as long as this
 // lives: sway hides its pointer once the last pointing device is gone, and
 // the test desktop has none but desktop_input's while it runs.
@@ -188,16 +182,16 @@ TEST_P(WaylandTakeCursorTest, ThePointerIsInTheMovieUnlessHidden)
     int offBlock = 0;
     for (int x = ring.left(); x <= ring.right(); ++x)
         for (const int y : {ring.top(), ring.bottom()})
-            offBlock += !near(picture.pixel(x, y), block);
+            offBlock += !nearColour(picture.pixel(x, y), block);
     for (int y = ring.top(); y <= ring.bottom(); ++y)
         for (const int x : {ring.left(), ring.right()})
-            offBlock += !near(picture.pixel(x, y), block);
+            offBlock += !nearColour(picture.pixel(x, y), block);
     ASSERT_EQ(offBlock, 0) << "the pointer is not inside one plain block of the other window";
 
     int notBlock = 0;
     for (int y = arrow.top(); y <= arrow.bottom(); ++y)
         for (int x = arrow.left(); x <= arrow.right(); ++x)
-            notBlock += !near(picture.pixel(x, y), block);
+            notBlock += !nearColour(picture.pixel(x, y), block);
     std::printf("pointer at %d,%d: %d pixels of the block's colour changed\n", pointer.x(), pointer.y(), notBlock);
     if (GetParam().shown)
         EXPECT_GT(notBlock, 10);
