@@ -64,12 +64,6 @@ QRect redBlock(const QImage& screen)
     return best;
 }
 
-bool close(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
-           std::abs(qBlue(a) - qBlue(b)) < 40;
-}
-
 TEST_F(WaylandCaptureTest, AnAreaIsCutFromTheMonitorThePortalShares)
 {
     SKIP_WITHOUT_PORTAL_STREAMS();
@@ -119,13 +113,13 @@ TEST_F(WaylandCaptureTest, AnAreaIsCutFromTheMonitorThePortalShares)
                    {{m, area.height() - m}, qRgb(0, 0, 0xff)},
                    {{area.width() - m, area.height() - m}, qRgb(0xff, 0xff, 0xff)}};
     for (const auto& c : corners)
-        EXPECT_TRUE(close(cut.pixel(c.at), c.colour)) << c.at.x() << ", " << c.at.y();
+        EXPECT_TRUE(nearColour(cut.pixel(c.at), c.colour)) << c.at.x() << ", " << c.at.y();
     // And what the screen showed there, place by place.
     int differing = 0;
     for (int i = 0; i < kGridSteps; ++i)
         for (int j = 0; j < kGridSteps; ++j) {
             const QPoint at((2 * i + 1) * area.width() / (2 * kGridSteps), (2 * j + 1) * area.height() / (2 * kGridSteps));
-            differing += !close(cut.pixel(at), whole.pixel(at + area.topLeft()));
+            differing += !nearColour(cut.pixel(at), whole.pixel(at + area.topLeft()));
         }
     EXPECT_EQ(differing, 0);
 }
