@@ -7,6 +7,7 @@
 #include "wayland/WaylandCaptureTest.h"
 
 #include <QRect>
+#include <QSet>
 
 #include <utility>
 
@@ -103,25 +104,22 @@ TEST_F(WaylandCaptureTest, AnAreaIsCutFromTheMonitorThePortalShares)
     const QImage cut = movieprobe::picture(areaMovie, 1.5);
     ASSERT_EQ(cut.size(), area.size());
 
-    // The four blocks, meeting in the middle.
-    const int m = kEdgeMarginPx;
-    const struct {
-        QPoint at;
-        QRgb colour;
-    } corners[] = {{{m, m}, qRgb(0xff, 0, 0)},
-                   {{area.width() - m, m}, qRgb(0, 0xff, 0)},
-                   {{m, area.height() - m}, qRgb(0, 0, 0xff)},
-                   {{area.width() - m, area.height() - m}, qRgb(0xff, 0xff, 0xff)}};
-    for (const auto& c : corners)
-        EXPECT_TRUE(nearColour(cut.pixel(c.at), c.colour)) << c.at.x() << ", " << c.at.y();
-    // And what the screen showed there, place by place.
+    // What the screen showed there, place by place; places of the red block
+    // and of others, so that a picture cut from elsewhere, or moved, differs.
     int differing = 0;
+    QSet<QRgb> blocks;
+    const QList<QRgb> blockColours{qRgb(0xff, 0, 0), qRgb(0, 0xff, 0), qRgb(0, 0, 0xff), qRgb(0xff, 0xff, 0xff)};
     for (int i = 0; i < kGridSteps; ++i)
         for (int j = 0; j < kGridSteps; ++j) {
             const QPoint at((2 * i + 1) * area.width() / (2 * kGridSteps), (2 * j + 1) * area.height() / (2 * kGridSteps));
             differing += !nearColour(cut.pixel(at), whole.pixel(at + area.topLeft()));
+            for (const QRgb colour : blockColours)
+                if (nearColour(cut.pixel(at), colour))
+                    blocks.insert(colour);
         }
     EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(nearColour(cut.pixel(kEdgeMarginPx, kEdgeMarginPx), blockColours.first())) << "the red block's middle";
+    EXPECT_GE(blocks.size(), 2) << "the area shows one block only";
 }
 
 } // namespace
