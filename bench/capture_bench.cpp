@@ -2,7 +2,7 @@
 // runs of bench/capture_bench.sh (which measures its CPU time and memory from
 // outside, as it does for the peers).
 //
-//   capture_bench (--screen | --window CLASS) --seconds N --out FILE
+//   capture_bench (--screen | --window CLASS | --area WxH+X+Y) --seconds N --out FILE
 //                 [--mic SOURCE] [--memory-every SECONDS] [--portal [--restore-token TOKEN]]
 //   capture_bench --preset
 //
@@ -13,6 +13,7 @@
 
 #include "capture/CaptureSession.h"
 #include "capture/MakeFilter.h"
+#include "recorder/AreaText.h"
 #include "platform/audio/PulseAudioCapture.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/x11/X11ScreenService.h"
@@ -60,14 +61,17 @@ QCoro::Task<> take(const QCommandLineParser& args)
     services.audioCapture = std::make_shared<platform::PulseAudioCapture>();
     const auto content = services.screen->shareableContent(false, true);
     const bool window = args.isSet("window");
-    FilterResult f = window ? makeWindowFilter(args.value("window"), std::nullopt, content, *services.screen)
-                            : makeScreenFilter(content, *services.screen);
+    FilterResult f = window               ? makeWindowFilter(args.value("window"), std::nullopt, content, *services.screen)
+                     : args.isSet("area") ? makeAreaFilter(AreaText::read(args.value("area")), content, *services.screen)
+                                          : makeScreenFilter(content, *services.screen);
     if (f.filter.chosenByDesktop) {
         // Blocks on this thread; nothing else runs before the take anyway.
         f.filter.restoreToken = args.value("restore-token");
         const QSize size = services.screen->bindSource(f.filter);
         f.width = size.width() / 2 * 2;
         f.height = size.height() / 2 * 2;
+        if (!f.filter.area.isEmpty())
+            clipAreaToShared(f, size);
         std::printf("token %s\n", qPrintable(f.filter.restoreToken));
     }
     platform::media::PictureFormat format;
@@ -117,6 +121,7 @@ int main(int argc, char** argv)
     QCommandLineParser args;
     args.addOptions({{"screen", "Record the entire screen."},
                      {"window", "Record the largest window of CLASS.", "CLASS"},
+                     {"area", "Record this area of the screen.", "WxH+X+Y"},
                      {"seconds", "Length of the take.", "N", "30"},
                      {"fps", "Pictures a second.", "N", "30"},
                      {"out", "The raw movie to write.", "FILE"},

@@ -6,9 +6,10 @@
 # frames expected, peak memory, and the ratios. Not a test: figures from shared
 # machines are noisy, so only ratios from one run mean much.
 #
-#   bench/capture_bench.sh [SECONDS [ROUNDS]] moving 1080p screen, still screen, 1280x720 window;
-#                                             each scenario runs the three recorders in turn,
-#                                             ROUNDS times (default 2), and reports their means
+#   bench/capture_bench.sh [SECONDS [ROUNDS]] moving 1080p screen, a 1280x720 area of it, still screen,
+#                                             1280x720 window; each scenario runs the three recorders
+#                                             in turn, ROUNDS times (default 2), and reports their means
+#   bench/capture_bench.sh area [SECONDS [ROUNDS]]  the 1280x720 area of the moving 1080p screen alone
 #   bench/capture_bench.sh memory [MINUTES [screen|window]]
 #                                             resident memory every minute over a long take of moving
 #                                             content (default 10 minutes of the screen; a 1280x720
@@ -133,7 +134,7 @@ run_ffmpeg() { # NAME SECONDS RATE X11GRAB-ARGS...
   measure "$name" ffmpeg -hide_banner -loglevel error -nostdin -y \
     -thread_queue_size 1024 -f pulse -ac 2 -ar 48000 -i "$monitor" \
     -thread_queue_size 1024 -f pulse -ac 1 -ar 48000 -i "$mic" \
-    -thread_queue_size 64 -f x11grab -framerate "$fps" -draw_mouse 1 "$@" -i "$DISPLAY" \
+    -thread_queue_size 64 -f x11grab -framerate "$fps" -draw_mouse 1 "$@" -i "$DISPLAY${grab_offset:-}" \
     -map 2:v -map 0:a -map 1:a \
     -c:v libx264 -preset "$preset" -profile:v high -b:v "$rate" -pix_fmt yuv420p \
     -c:a aac -b:a:0 192k -b:a:1 128k -fps_mode vfr -t "$seconds" "$work/$name.mp4"
@@ -250,6 +251,19 @@ screen_runs() { # NAME SECONDS
     run_mervane "$1-mervane-$round" "$2" --screen
     run_ffmpeg "$1-ffmpeg-$round" "$2" "$rate" -video_size 1920x1080
     run_ssr "$1-ssr-$round" "$2" "$rate" screen 0 0 1920 1080
+  done
+}
+
+# The same moving screen, of which each recorder grabs only an area of
+# 1280x720 at (320, 180): Mervane's remembered area, ffmpeg's x11grab size
+# and offset, SimpleScreenRecorder's fixed rectangle.
+area_runs() { # NAME SECONDS
+  local rate round
+  rate=$(bit_rate 1280 720)
+  for ((round = 1; round <= rounds; round++)); do
+    run_mervane "$1-mervane-$round" "$2" --area 1280x720+320+180
+    grab_offset=+320,180 run_ffmpeg "$1-ffmpeg-$round" "$2" "$rate" -video_size 1280x720
+    run_ssr "$1-ssr-$round" "$2" "$rate" fixed 320 180 1280 720
   done
 }
 
@@ -476,6 +490,19 @@ if [ "${1:-}" = busy ]; then
   exit 0
 fi
 
+if [ "${1:-}" = area ]; then
+  seconds=${2:-30}
+  rounds=${3:-2}
+  echo "Area capture benchmark: ${seconds} s per recorder and round, $rounds rounds, x264 preset $preset, $fps fps, on $(nproc) cores"
+  start_background "$build/tests/fixtures/tone_player" 440 100000
+  start_background "$build/bench/moving_content" --fullscreen --count-file "$work/drawn"
+  sleep 2
+  area_runs area "$seconds"
+  stop_background
+  scenario area "A 1280x720 area of the moving 1920x1080 screen" yes
+  exit 0
+fi
+
 if [ "${1:-}" = memory ]; then
   memory_take "${2:-10}" "${3:-screen}"
   exit 0
@@ -494,6 +521,7 @@ start_background "$build/tests/fixtures/tone_player" 440 100000
 start_background "$build/bench/moving_content" --every "$content_every_ms" --fullscreen --count-file "$work/drawn"
 sleep 2
 screen_runs moving "$seconds"
+area_runs area "$seconds"
 kill "${background[-1]}"; unset 'background[-1]'
 rm -f "$work/drawn"
 
@@ -519,5 +547,6 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 scenario moving "Moving 1920x1080 screen" yes
+scenario area "A 1280x720 area of the moving 1920x1080 screen" yes
 scenario still "Still 1920x1080 screen (frames are not expected: a recorder may write none while nothing changes)" no
 scenario window "1280x720 window with moving content" yes

@@ -1,6 +1,7 @@
 #include "capture/MakeFilter.h"
 
 #include "platform/core/RecError.h"
+#include "platform/screen/ScreenArea.h"
 
 #include <QList>
 
@@ -21,15 +22,32 @@ int evenPixels(double points, double scale)
 {
     return int(points * scale) / 2 * 2;
 }
-} // namespace
 
-FilterResult makeScreenFilter(const platform::ShareableContent& content, platform::ScreenService& screen)
+// Every display at once: the screen's whole rectangle, at the first's scale.
+platform::DisplayInfo everyDisplay(const platform::ShareableContent& content)
+{
+    platform::DisplayInfo all = content.displays.first();
+    all.displayID = platform::ContentFilter::kEveryDisplay;
+    all.name.clear();
+    for (const platform::DisplayInfo& d : content.displays)
+        all.pixelFrame = all.pixelFrame.united(d.pixelFrame);
+    const double scale = atLeastOne(float(all.pixelScale));
+    all.width = int(all.pixelFrame.width() / scale);
+    all.height = int(all.pixelFrame.height() / scale);
+    return all;
+}
+
+const char* const kNoAreaMessage =
+    "No area of the screen is chosen. Choose Area of the Screen\u2026 and drag over what to record.";
+
+void requireDisplays(const platform::ShareableContent& content)
 {
     if (content.displays.isEmpty())
         throw RecError("No display found");
-    // The first display, excluding no windows: our own windows are part
-    // of a screen recording.
-    const platform::DisplayInfo& display = content.displays.first();
+}
+
+FilterResult displayResult(const platform::DisplayInfo& display, platform::ScreenService& screen)
+{
     FilterResult r;
     r.filter = screen.filterForDisplay(display);
     // Whole even pixel counts, as the encoder needs.
@@ -38,6 +56,56 @@ FilterResult makeScreenFilter(const platform::ShareableContent& content, platfor
     r.height = evenPixels(display.height, scale);
     r.isWindow = false;
     return r;
+}
+
+// What of the area the screen holds, with even sides: the picture's size.
+void clipArea(FilterResult& result, const QRect& screen)
+{
+    const QRect visible = platform::cutArea(result.filter.area, screen).visible;
+    const QSize even = platform::evenPictureSize(visible.size());
+    if (even.isEmpty())
+        throw RecError("The area of the screen is no longer on the screen. Choose Area of the Screen\u2026 again.",
+                       "The area of the screen is not on the screen.");
+    result.filter.area = QRect(visible.topLeft(), even);
+    result.width = even.width();
+    result.height = even.height();
+}
+} // namespace
+
+FilterResult makeScreenFilter(const platform::ShareableContent& content, platform::ScreenService& screen)
+{
+    requireDisplays(content);
+    // The first display (the primary monitor first), excluding no windows:
+    // our own windows are part of a screen recording. Each other monitor is a
+    // source of its own.
+    return displayResult(content.displays.first(), screen);
+}
+
+FilterResult makeMonitorFilter(const QString& name, const platform::ShareableContent& content,
+                               platform::ScreenService& screen)
+{
+    for (const platform::DisplayInfo& d : content.displays)
+        if (d.name == name)
+            return displayResult(d, screen);
+    throw RecError("The monitor " + name + " is not connected. Connect it, or choose another source, then try again.",
+                   "I can't find the monitor " + name + ".");
+}
+
+FilterResult makeAreaFilter(const std::optional<QRect>& area, const platform::ShareableContent& content,
+                            platform::ScreenService& screen)
+{
+    if (!area)
+        throw RecError(QString::fromUtf8(kNoAreaMessage), "No area of the screen is chosen.");
+    requireDisplays(content);
+    FilterResult r = displayResult(everyDisplay(content), screen);
+    r.filter.area = *area;
+    clipArea(r, everyDisplay(content).pixelFrame);
+    return r;
+}
+
+void clipAreaToShared(FilterResult& result, QSize shared)
+{
+    clipArea(result, QRect(QPoint(0, 0), shared));
 }
 
 FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window,

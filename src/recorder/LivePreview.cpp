@@ -124,13 +124,15 @@ QCoro::Task<> LivePreview::renew()
     if (!self)
         co_return;
     sink_.updateApps(buildApps(*content, byName));
+    sink_.updateMonitors(services_.screen->desktopPicksMonitors() ? QList<MonitorSource>{}
+                                                                  : ScreenSources::monitors(*content));
 
     // No picture of this program inside itself; a source that cannot be
     // captured now is no picture, without a word.
     const QString source = choices_.sourceID();
     std::optional<FilterResult> filter;
     if (!isOwnSource(source))
-        filter = trySourceFilter(services_, source, *content);
+        filter = trySourceFilter(services_, source, choices_.area(), *content);
     if (!filter) {
         sink_.setPreview(std::nullopt);
         co_return;

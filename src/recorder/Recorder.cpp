@@ -13,6 +13,7 @@
 #include "recorder/TakeTexts.h"
 #include "sources/BuildApps.h"
 #include "sources/ShortText.h"
+#include "sources/SourceID.h"
 
 #include <QDir>
 #include <QPointer>
@@ -123,6 +124,21 @@ void Recorder::updateApps(QList<AppSource> apps)
         setApps(std::move(apps));
 }
 
+void Recorder::updateMonitors(QList<MonitorSource> monitors)
+{
+    if (monitors != monitors_)
+        assign(Property::monitors, monitors_, std::move(monitors));
+}
+
+std::optional<QRect> Recorder::area() const { return choices_->area(); }
+
+void Recorder::chooseArea(const QRect& area)
+{
+    emit willChange(Property::area);
+    choices_->setArea(area);
+    setSourceID(SourceID::area);
+}
+
 void Recorder::setRecordingNames(QString name, QString shortName)
 {
     // Not observed on their own: the views read them when the state changes.
@@ -145,7 +161,9 @@ void Recorder::refresh()
 
 QList<Recorder::Choice> Recorder::sourceChoices() const { return sources_->choices(apps_); }
 
-QString Recorder::selectedSourceName() const { return sources_->selectedName(apps_); }
+QList<Recorder::Choice> Recorder::screenChoices() const { return sources_->screenChoices(monitors_); }
+
+QString Recorder::selectedSourceName() const { return sources_->selectedName(apps_, monitors_); }
 
 bool Recorder::isSelected(const QString& id) const { return sources_->isSelected(id, apps_); }
 

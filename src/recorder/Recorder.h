@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,8 @@ public:
         preview,
         paused,
         otherChoice, // a key of the settings table without a property of its own
+        monitors,
+        area,
     };
     Q_ENUM(Property)
 
@@ -79,6 +82,9 @@ public:
     // A take that is recording (its state stays recording) but captures nothing.
     bool paused() const override { return paused_; }
     const QList<AppSource>& apps() const { return apps_; }
+    // The monitors offered one by one: none with one monitor, or where the
+    // desktop's dialog picks the monitor (a Wayland desktop).
+    const QList<MonitorSource>& monitors() const { return monitors_; }
     const QList<MicOption>& mics() const { return mics_; }
     const std::optional<QString>& message() const override { return message_; }
     const std::optional<QString>& lastFile() const override { return lastFile_; }
@@ -112,6 +118,10 @@ public:
     // through the setter above that the key belongs to, else stored as it is
     // for whoever reads it next (a take reads its settings as it begins).
     void setChoice(const SettingKey& key, const QString& value);
+    // The area of the screen last dragged, in screen pixels.
+    std::optional<QRect> area() const;
+    // Remembers `area` and makes it the source.
+    void chooseArea(const QRect& area);
 
     void setMessage(std::optional<QString> text) override;
 
@@ -152,6 +162,9 @@ public:
     void refresh();
     using Choice = SourceChoice;
     QList<Choice> sourceChoices() const;
+    // The parts of the screen to record, after the applications: "Entire
+    // Screen", each monitor when there are several, and the remembered area.
+    QList<Choice> screenChoices() const;
     QString selectedSourceName() const;
     bool isSelected(const QString& id) const;
     static QString shortened(const QString& text, int limit = 40);
@@ -189,6 +202,7 @@ private:
     void setPaused(bool on) override { assign(Property::paused, paused_, on); }
     void setApps(QList<AppSource> a) override { assign(Property::apps, apps_, std::move(a)); }
     void updateApps(QList<AppSource> a) override;
+    void updateMonitors(QList<MonitorSource> m) override;
     void setMics(QList<MicOption> m) override { assign(Property::mics, mics_, std::move(m)); }
     void setLastFile(std::optional<QString> f) override { assign(Property::lastFile, lastFile_, std::move(f)); }
     void setOutputs(QList<Devices::Output> o) override { assign(Property::outputs, outputs_, std::move(o)); }
@@ -209,6 +223,7 @@ private:
     double elapsed_ = 0;
     bool paused_ = false;
     QList<AppSource> apps_;
+    QList<MonitorSource> monitors_;
     QList<MicOption> mics_{MicOption::automatic()};
     std::optional<QString> message_;
     std::optional<QString> lastFile_;

@@ -3,6 +3,7 @@
 #include "recorder/TakeState.h"
 #include "sources/AppSource.h"
 #include "sources/OutputDevice.h"
+#include "sources/ScreenSources.h"
 #include "sources/MicOption.h"
 
 #include <QImage>
@@ -31,6 +32,8 @@ public:
     // Stores the list only when it differs from the one shown, so that a
     // renewal every second does not tell the views every second.
     virtual void updateApps(QList<AppSource> apps) = 0;
+    // The monitors offered one by one; stored only when they differ too.
+    virtual void updateMonitors(QList<MonitorSource> monitors) = 0;
     virtual void setMics(QList<MicOption> mics) = 0;
     virtual void setOutputs(QList<Devices::Output> outputs) = 0;
     virtual void setCurrentOutputUID(QString uid) = 0;

@@ -1,5 +1,6 @@
 #include "recorder/SavedChoices.h"
 
+#include "recorder/AreaText.h"
 #include "recorder/SettingKeys.h"
 
 #include <QUrl>
@@ -42,6 +43,10 @@ void SavedChoices::setOther(const SettingKey& key, const QString& value)
 }
 
 bool SavedChoices::showCursor() const { return settings_.boolean(settingKeys::showCursor); }
+
+std::optional<QRect> SavedChoices::area() const { return AreaText::read(settings_.string(settingKeys::area)); }
+
+void SavedChoices::setArea(const QRect& area) { settings_.setString(settingKeys::area.name, AreaText::write(area)); }
 
 QString SavedChoices::sourceID() const { return settings_.string(settingKeys::source); }
 

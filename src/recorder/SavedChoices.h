@@ -3,7 +3,10 @@
 #include "platform/media/PictureFormat.h"
 #include "recorder/Settings.h"
 
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 // The user's choices that outlive the program, read from the settings store on
 // every call: the source, the microphone, the switches, and the desktop's
@@ -30,6 +33,10 @@ public:
     void setOther(const SettingKey& key, const QString& value);
     platform::media::PictureQuality quality() const;
     bool showCursor() const;
+    // The area of the screen last chosen, in screen pixels; none until one
+    // was dragged (or when the file's value does not read as one).
+    std::optional<QRect> area() const;
+    void setArea(const QRect& area);
 
     // Reads the settings file again when it changed since it was read.
     void reload() { settings_.reload(); }

@@ -68,6 +68,9 @@ inline constexpr SettingKey toggleShortcut{"toggleShortcut", 256, "Ctrl+Alt+R", 
 inline constexpr SettingKey pauseShortcut{"pauseShortcut", 256, "Ctrl+Alt+P", SettingKind::keys, kKeys, "Pause or Resume"};
 inline constexpr SettingKey notifications{"notifications", 16, "true", SettingKind::toggle, kAfterATake, "Notify When Saved"};
 inline constexpr SettingKey windowOrigin{"windowOrigin", 64};
+// The area of the screen last dragged, "WIDTHxHEIGHT+X+Y" (AreaText.h); it
+// is chosen with Area of the Screen…, not in Preferences.
+inline constexpr SettingKey area{"area", 64};
 // A group: one key per source, the source following this name.
 inline constexpr SettingKey screenCastToken{"screenCastToken/", 1024};
 // clang-format on
@@ -77,7 +80,7 @@ inline constexpr SettingKey screenCastToken{"screenCastToken/", 1024};
 inline constexpr std::array kAll{source,           frameRate,        quality,       showCursor,     mic,
                                  syncSystemInput,  muteMyVoice,      echoCancellation, noiseSuppression,
                                  keepTracks,       toggleShortcut,   pauseShortcut, notifications,  windowOrigin,
-                                 screenCastToken};
+                                 area,             screenCastToken};
 
 // A key the table does not name (a later version's) reads up to this.
 inline constexpr qsizetype kOtherMaxLength = 4096;

@@ -11,20 +11,25 @@ const QString kFallbackOwnName = QStringLiteral("Mervane");
 } // namespace
 
 FilterResult sourceFilter(const platform::Services& services, const QString& sourceID,
-                          const platform::ShareableContent& content)
+                          const std::optional<QRect>& area, const platform::ShareableContent& content)
 {
     if (!services.screen)
         throw platform::PlatformError("Screen capture is not available");
     if (sourceID == SourceID::screen)
         return makeScreenFilter(content, *services.screen);
+    if (sourceID == SourceID::area)
+        return makeAreaFilter(area, content, *services.screen);
+    if (const auto monitor = SourceID::monitorName(sourceID))
+        return makeMonitorFilter(*monitor, content, *services.screen);
     return makeWindowFilter(SourceID::app(sourceID), SourceID::window(sourceID), content, *services.screen);
 }
 
 std::optional<FilterResult> trySourceFilter(const platform::Services& services, const QString& sourceID,
+                                            const std::optional<QRect>& area,
                                             const platform::ShareableContent& content)
 {
     try {
-        return sourceFilter(services, sourceID, content);
+        return sourceFilter(services, sourceID, area, content);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -32,7 +37,7 @@ std::optional<FilterResult> trySourceFilter(const platform::Services& services, 
 
 bool isOwnSource(const QString& sourceID)
 {
-    if (sourceID == SourceID::screen)
+    if (SourceID::isScreenPart(sourceID))
         return false;
     // Our own windows carry the application name as their WM_CLASS class.
     QString own = QCoreApplication::applicationName();

@@ -84,6 +84,7 @@ QCoro::Task<> SourceList::refresh()
         co_return;
     // Always reported, even when equal, so observers hear of it.
     sink_.setApps(buildApps(*content, byName));
+    sink_.updateMonitors(screen->desktopPicksMonitors() ? QList<MonitorSource>{} : ScreenSources::monitors(*content));
 }
 
 QList<SourceList::Choice> SourceList::choices(const QList<AppSource>& listed) const
@@ -102,11 +103,31 @@ QList<SourceList::Choice> SourceList::choices(const QList<AppSource>& listed) co
     return result;
 }
 
-QString SourceList::selectedName(const QList<AppSource>& listed) const
+QList<SourceList::Choice> SourceList::screenChoices(const QList<MonitorSource>& monitors) const
+{
+    QList<Choice> result{{SourceID::screen, kEntireScreen}};
+    for (const MonitorSource& m : monitors)
+        result.append({SourceID::monitor(m.name), ScreenSources::monitorLabel(m)});
+    if (const std::optional<QRect> area = choices_.area())
+        result.append({SourceID::area, ScreenSources::areaLabel(area->size())});
+    return result;
+}
+
+QString SourceList::selectedName(const QList<AppSource>& listed, const QList<MonitorSource>& monitors) const
 {
     const QString id = choices_.sourceID();
     if (id == SourceID::screen)
         return kEntireScreen;
+    if (id == SourceID::area) {
+        const std::optional<QRect> area = choices_.area();
+        return area ? ScreenSources::areaLabel(area->size()) : ScreenSources::shortName(id);
+    }
+    if (const auto monitor = SourceID::monitorName(id)) {
+        for (const MonitorSource& m : monitors)
+            if (m.name == *monitor)
+                return ScreenSources::monitorLabel(m);
+        return *monitor;
+    }
     const QString name = SourceID::app(id);
     const auto number = SourceID::window(id);
     const AppSource* app = number ? findApp(listed, name) : nullptr;
@@ -135,5 +156,5 @@ bool SourceList::recordingSelf() const { return isOwnSource(choices_.sourceID())
 
 FilterResult SourceList::makeFilter(const platform::ShareableContent& content) const
 {
-    return sourceFilter(services_, choices_.sourceID(), content);
+    return sourceFilter(services_, choices_.sourceID(), choices_.area(), content);
 }

@@ -5,6 +5,7 @@
 #include "platform/screen/ShareableContent.h"
 #include "recorder/SourceChoice.h"
 #include "sources/AppSource.h"
+#include "sources/ScreenSources.h"
 
 #include <QList>
 #include <QObject>
@@ -40,8 +41,12 @@ public:
     // The menu's entries for `listed`: an application, or each of its
     // windows when it has several.
     QList<Choice> choices(const QList<AppSource>& listed) const;
-    // The chosen source's name, a window by its title while `listed` has it.
-    QString selectedName(const QList<AppSource>& listed) const;
+    // The screen's parts to record: "Entire Screen", each of `monitors`, and
+    // the remembered area.
+    QList<Choice> screenChoices(const QList<MonitorSource>& monitors) const;
+    // The chosen source's name, a window by its title while `listed` has
+    // it, a monitor with its size while `monitors` has it.
+    QString selectedName(const QList<AppSource>& listed, const QList<MonitorSource>& monitors = {}) const;
     // Whether the entry `id` stands for the chosen source: while a whole
     // application is chosen, its largest window's entry does.
     bool isSelected(const QString& id, const QList<AppSource>& listed) const;

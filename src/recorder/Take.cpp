@@ -26,7 +26,9 @@
 #include "recorder/TakeFormat.h"
 #include "recorder/TakeRecovery.h"
 #include "recorder/TakeTexts.h"
+#include "capture/MakeFilter.h"
 #include "sources/Devices.h"
+#include "sources/ScreenSources.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -323,7 +325,7 @@ QCoro::Task<> Take::start()
 
         // What to capture, and the stream settings for it; a source the
         // desktop shares is settled first (its dialog, or the kept token).
-        FilterResult filter = sourceFilter(services_, choices_.sourceID(), content);
+        FilterResult filter = sourceFilter(services_, choices_.sourceID(), choices_.area(), content);
         if (filter.filter.chosenByDesktop) {
             try {
                 co_await bindDesktopChoice(filter);
@@ -333,7 +335,7 @@ QCoro::Task<> Take::start()
             }
         }
         const QString source = choices_.sourceID();
-        const QString shortName = source == "screen" ? "Screen" : source.section("#win:", 0, 0);
+        const QString shortName = ScreenSources::shortName(source);
         const platform::media::PictureFormat format = takeFormat(filter, choices_);
         const auto config = streamConfiguration(filter, content, shortName,
                                                 mic ? std::optional<QString>(mic->id) : std::nullopt,
@@ -343,9 +345,7 @@ QCoro::Task<> Take::start()
                                            DiskSpaceWatch::takeBytesPerSecond(format));
 
         // The opening words name the source.
-        const QString openingText = speaker_.words(
-            source == "screen" ? platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording the entire screen.")}
-                               : platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "Recording %1."), shortName});
+        const QString openingText = speaker_.words(ScreenSources::openingText(source));
 
         // A failed rendering only leaves the opening words out.
         auto rendering = speaker_.render(openingText);
@@ -504,6 +504,10 @@ QCoro::Task<> Take::bindDesktopChoice(FilterResult& filter)
     filter.filter = bound.first;
     filter.width = bound.second.width() / 2 * 2;
     filter.height = bound.second.height() / 2 * 2;
+    // An area is cut from the monitor the desktop shares, as far as it
+    // holds it.
+    if (!filter.filter.area.isEmpty())
+        clipAreaToShared(filter, bound.second);
     if (!filter.filter.restoreToken.isEmpty())
         choices_.setScreenCastToken(source, filter.filter.restoreToken);
     Log::write(QString("start: the desktop shares %1 x %2 pixels").arg(filter.width).arg(filter.height));

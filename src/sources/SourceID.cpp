@@ -32,6 +32,24 @@ std::optional<uint32_t> parseNumber(const QString& text)
 }
 } // namespace
 
+QString monitor(const QString& name)
+{
+    return screen + monitorSep + name;
+}
+
+std::optional<QString> monitorName(const QString& id)
+{
+    const QString prefix = screen + monitorSep;
+    if (!id.startsWith(prefix) || id.size() == prefix.size())
+        return std::nullopt;
+    return id.mid(prefix.size());
+}
+
+bool isScreenPart(const QString& id)
+{
+    return id == screen || id == area || monitorName(id).has_value();
+}
+
 QString make(const QString& app, uint32_t window)
 {
     return app + sep + QString::number(window);

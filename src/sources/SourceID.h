@@ -5,12 +5,24 @@
 #include <cstdint>
 #include <optional>
 
-// The text that names what to record: "screen", an application name, or an
-// application name + "#win:" + a window number. Constants and pure functions only.
+// The text that names what to record: "screen", one monitor ("screen" +
+// "#monitor:" + its name), the remembered area of the screen ("screen#area"),
+// an application name, or an application name + "#win:" + a window number.
+// Constants and pure functions only.
 namespace SourceID {
 
 inline const QString screen = QStringLiteral("screen");
 inline const QString sep = QStringLiteral("#win:");
+inline const QString area = QStringLiteral("screen#area");
+inline const QString monitorSep = QStringLiteral("#monitor:");
+
+// "screen#monitor:" + the monitor's name.
+QString monitor(const QString& name);
+// The monitor's name, when the identifier names one (a non-empty name).
+std::optional<QString> monitorName(const QString& id);
+// The entire screen, one monitor or the area: a part of the screen, not an
+// application.
+bool isScreenPart(const QString& id);
 
 // name + "#win:" + the number in plain decimal.
 QString make(const QString& app, uint32_t window);

@@ -2,7 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "recorder/Recorder.h"
+#include "recorder/ScreenStill.h"
 #include "recorder/Settings.h"
+#include "ui/AreaOverlay.h"
 #include "ui/ClosureMenuItem.h"
 #include "ui/GlobalShortcutKeys.h"
 #include "ui/LiteralText.h"
@@ -23,6 +25,10 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 using State = Recorder::State;
 
 namespace {
@@ -32,6 +38,8 @@ constexpr int kWindowHeight = 740;
 constexpr int kAboutIconPixels = 64;
 const QString kWindowOriginKey = settingKeys::windowOrigin.name;
 const QKeySequence kPreferencesKey(Qt::CTRL | Qt::Key_Comma);
+// How long a menu takes to leave the screen once an item was chosen.
+constexpr std::chrono::milliseconds kMenuGoneDelay{150};
 
 } // namespace
 
@@ -105,6 +113,20 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
                 self->applicationShouldTerminate("Quit Mervane");
         },
         app));
+    // After every item the menu had before the area could be chosen.
+    app->addSeparator();
+    auto* area = new ClosureMenuItem(
+        AreaOverlay::kCommandTitle, {},
+        [self] {
+            if (self)
+                self->chooseArea();
+        },
+        app);
+    app->addAction(area);
+    // Like the source menus, locked while a take is busy.
+    connect(app, &QMenu::aboutToShow, area, [self, area] {
+        area->setEnabled(self && self->rec_ && !self->rec_->isBusy());
+    });
     app->addSeparator();
     app->addAction(new ClosureMenuItem(
         "Preferences…", kPreferencesKey,
@@ -137,6 +159,58 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
         },
         window));
     return bar;
+}
+
+AreaOverlay* AppDelegate::areaOverlay() const { return overlay_.data(); }
+
+QCoro::Task<> AppDelegate::chooseArea()
+{
+    if (!rec_ || rec_->isBusy() || choosingArea_)
+        co_return;
+    choosingArea_ = true;
+    QPointer<AppDelegate> self(this);
+    // The still first, so that the overlay shows the screen as it was when
+    // the command was chosen; a moment later, so that the menu that chose it
+    // is off the screen by then.
+    co_await QCoro::sleepFor(kMenuGoneDelay);
+    if (!self || !rec_) {
+        if (self)
+            choosingArea_ = false;
+        co_return;
+    }
+    auto taking = takeScreenStill(rec_->services());
+    const std::optional<ScreenStill> still = co_await taking;
+    if (!self)
+        co_return;
+    if (!still || !rec_ || rec_->isBusy()) {
+        choosingArea_ = false;
+        co_return;
+    }
+    auto* overlay = new AreaOverlay(still->picture, still->screen);
+    overlay_ = overlay;
+    overlay->onDone = [self](std::optional<QRect> area) {
+        if (!self)
+            return;
+        self->choosingArea_ = false;
+        if (!area || !self->rec_ || self->rec_->isBusy()) {
+            Log::write("area: cancelled");
+            return;
+        }
+        Log::write(QString("area: %1 x %2 pixels at %3, %4")
+                       .arg(area->width())
+                       .arg(area->height())
+                       .arg(area->x())
+                       .arg(area->y()));
+        self->rec_->chooseArea(*area);
+        self->updateButton();
+    };
+    // The widget's own coordinates are the desktop's logical pixels.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    overlay->setGeometry(primary ? primary->virtualGeometry() : QRect(QPoint(0, 0), still->screen.size()));
+    overlay->show();
+    overlay->raise();
+    overlay->activateWindow();
+    overlay->grabKeyboard();
 }
 
 void AppDelegate::showWindow()

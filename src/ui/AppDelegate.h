@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class AreaOverlay;
 class MainWindow;
 class PreferencesWindow;
 class GlobalShortcutKeys;
@@ -55,6 +56,12 @@ public:
 
     // The tray menu is about to open: rebuild it from the recorder as it is now.
     void menuNeedsUpdate(QMenu* menu);
+
+    // "Area of the Screen…": a still of the screen over all of it, on which
+    // the user drags the area to record; a dragged area is remembered and
+    // becomes the source. Nothing while a take is busy or the overlay is up.
+    QCoro::Task<> chooseArea();
+    AreaOverlay* areaOverlay() const;
 
     Recorder* recorder() const { return rec_.get(); }
     MainWindow* window() const { return window_.get(); }
@@ -100,6 +107,8 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<PreferencesWindow> preferences_;
 
+    QPointer<AreaOverlay> overlay_; // deletes itself when closed
+    bool choosingArea_ = false;     // from the command until the overlay closes
     StatusButtonLook look_;
     QString iconKey_; // the symbol and tint the tray icon was last drawn with
     bool quitPending_ = false;

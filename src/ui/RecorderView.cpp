@@ -255,10 +255,11 @@ void RecorderView::fillAppMenu(QMenu* menu, Recorder* rec)
                 weak->setSourceID(id);
         });
     menu->addSeparator();
-    addChoice(menu, "Entire Screen", rec->sourceID() == SourceID::screen, [weak] {
-        if (weak)
-            weak->setSourceID(SourceID::screen);
-    });
+    for (const Recorder::Choice& c : rec->screenChoices())
+        addChoice(menu, c.label, rec->sourceID() == c.id, [weak, id = c.id] {
+            if (weak)
+                weak->setSourceID(id);
+        });
     menu->addSeparator();
     QAction* refresh = menu->addAction("Refresh List");
     connect(refresh, &QAction::triggered, menu, [weak] {

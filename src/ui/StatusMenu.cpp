@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "recorder/Recorder.h"
 #include "sources/SourceID.h"
+#include "ui/AreaOverlay.h"
 #include "ui/ClosureMenuItem.h"
 #include "ui/LiteralText.h"
 #include "ui/ViewLook.h"
@@ -156,6 +157,12 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
                 self->applicationShouldTerminate("Quit Mervane (menu)");
         }(self);
     });
+    // After every item the menu had before the area could be chosen.
+    menu->addSeparator();
+    addItem(menu.get(), AreaOverlay::kCommandTitle, {}, [self] {
+        if (self)
+            self->chooseArea();
+    })->setEnabled(!rec.isBusy());
     menu->addSeparator();
     addItem(menu.get(), "Preferences…", {}, [self] {
         if (self)
@@ -174,7 +181,7 @@ QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
     const QString app = SourceID::app(source);
     const bool listed =
         std::any_of(rec.apps().begin(), rec.apps().end(), [&](const AppSource& a) { return a.name == app; });
-    if (source != SourceID::screen && !listed)
+    if (!SourceID::isScreenPart(source) && !listed)
         addMarked(sources, app + " (not open)", true, [] {})->setEnabled(false);
 
     QPointer<AppDelegate> self(this);
@@ -184,10 +191,11 @@ QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
                 self->pickSource(id);
         });
     sources->addSeparator();
-    addMarked(sources, "Entire Screen", source == SourceID::screen, [self] {
-        if (self)
-            self->pickSource(SourceID::screen);
-    });
+    for (const Recorder::Choice& c : rec.screenChoices())
+        addMarked(sources, c.label, source == c.id, [self, id = c.id] {
+            if (self)
+                self->pickSource(id);
+        });
 
     QAction* item = menu->addMenu(sources);
     item->setEnabled(enabled);

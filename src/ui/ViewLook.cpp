@@ -18,7 +18,7 @@ ViewState ViewState::read(const Recorder& rec)
     s.selectedMicName = rec.selectedMicName();
     s.micMuted = rec.muteMyVoice();
     s.awaitsDesktopChoice = rec.previewAwaitsDesktopChoice();
-    s.sourceIsScreen = rec.sourceID() == SourceID::screen;
+    s.sourceIsScreen = SourceID::isScreenPart(rec.sourceID());
     s.hasLastFile = rec.lastFile().has_value();
     s.message = rec.message();
     s.videoPlayerName = rec.videoPlayerName();

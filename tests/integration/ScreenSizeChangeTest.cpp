@@ -12,6 +12,7 @@
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -81,8 +83,9 @@ void expectWholeScreenIn(const QImage& picture, const QRectF& content)
 // four blocks.
 class PrivateScreenTest : public testing::Test {
 protected:
-    // Starts the take with the screen at `size`.
-    void startTake(const QSize& size)
+    // Starts the take with the screen at `size`: of the entire screen, or of
+    // `area` of it.
+    void startTake(const QSize& size, std::optional<QRect> area = std::nullopt)
     {
         display_ = std::make_unique<PrivateDisplay>("1920x1080", PrivateDisplay::WindowManager::none);
         ASSERT_FALSE(display_->name().isEmpty());
@@ -97,8 +100,10 @@ protected:
 
         services_.screen = std::make_shared<platform::X11ScreenService>();
         services_.audioCapture = std::make_shared<platform::PulseAudioCapture>();
-        const FilterResult f = makeScreenFilter(services_.screen->shareableContent(false, true), *services_.screen);
-        ASSERT_EQ(QSize(f.width, f.height), size);
+        const platform::ShareableContent content = services_.screen->shareableContent(false, true);
+        const FilterResult f =
+            area ? makeAreaFilter(area, content, *services_.screen) : makeScreenFilter(content, *services_.screen);
+        ASSERT_EQ(QSize(f.width, f.height), area ? area->size() : size);
         session_ = std::make_unique<CaptureSession>(services_, movie, platform::media::PictureFormat{f.width, f.height, kFramesPerSecond});
         platform::StreamConfiguration config;
         testenv::run(session_->start(f.filter, config, false));
@@ -229,6 +234,64 @@ TEST_F(PrivateScreenTest, AMonitorAddedAndRemovedLeavesTheTakeOfTheScreenAsItWas
         expectWholeScreenIn(movieprobe::picture(movie, at), QRectF(0, 0, 1, 1));
     }
     EXPECT_TRUE(testenv::logLines().filter("screen: the screen changed from ").isEmpty());
+    screentake::expectLengthsAndKeyFrames(movie, shown, kMostGapSeconds);
+}
+
+// The screen shrinking under an area cuts it: the take goes on with what the
+// screen still holds of the area where it was in the movie's frame, black
+// for the rest, and with the whole area again once the screen has grown back.
+TEST_F(PrivateScreenTest, AnAreaCutByTheScreenShrinkingGoesOnWithWhatRemains)
+{
+    // Across the blocks' meeting point (960, 540) of the large screen; the
+    // small one (1024 x 768) holds 224 x 368 of it, all in its white block
+    // (from 512, 384 on).
+    const QRect area(800, 400, 800, 400);
+    ASSERT_NO_FATAL_FAILURE(startTake({1920, 1080}, area));
+    testenv::spin(kPhase);
+    const double cut = changeTo({1024, 768});
+    testenv::spin(kPhase);
+    const double whole = changeTo({1920, 1080});
+    testenv::spin(kPhase);
+    ASSERT_NO_FATAL_FAILURE(stopAndSave());
+
+    const auto streams = movieprobe::streams(movie);
+    ASSERT_FALSE(streams.isEmpty());
+    EXPECT_EQ(QSize(streams[0].width, streams[0].height), area.size());
+    const std::vector<double> shown = movieprobe::pictureTimes(movie);
+    screentake::expectPicturesThroughout(shown, whole + kSettleSeconds, kMostGapSeconds);
+
+    // In fractions of the 800 x 400 frame: the meeting point of the large
+    // screen's blocks lies at (160, 140); the small screen's part ends at
+    // (224, 368).
+    const auto at = [&](const QImage& picture, int x, int y) {
+        return screentest::colorAt(picture, (x + 0.5) / area.width(), (y + 0.5) / area.height());
+    };
+    const struct {
+        const char* when;
+        double seconds;
+        QList<std::pair<QPoint, QColor>> expected;
+    } moments[] = {
+        {"before", cut - kSettleSeconds,
+         {{{80, 70}, Qt::red}, {{400, 70}, Qt::green}, {{80, 300}, Qt::blue}, {{400, 300}, Qt::white}}},
+        {"cut", cut + kSettleSeconds,
+         {{{80, 70}, Qt::white}, {{200, 340}, Qt::white}, {{400, 70}, Qt::black}, {{80, 390}, Qt::black},
+          {{600, 300}, Qt::black}}},
+        {"whole again", whole + kSettleSeconds,
+         {{{80, 70}, Qt::red}, {{400, 70}, Qt::green}, {{80, 300}, Qt::blue}, {{400, 300}, Qt::white}}},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.when);
+        const QImage picture = movieprobe::picture(movie, m.seconds);
+        ASSERT_FALSE(picture.isNull());
+        for (const auto& [place, colour] : m.expected)
+            EXPECT_TRUE(screentest::near(at(picture, place.x(), place.y()), colour))
+                << place.x() << ", " << place.y() << ": " << at(picture, place.x(), place.y()).name().toStdString();
+    }
+    const QStringList lines = testenv::logLines().filter("screen: the screen changed and holds ");
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("holds 224 x 368 pixels of the area of 800 x 400 pixels at 800, 400"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("holds all of the area")) << lines[1].toStdString();
     screentake::expectLengthsAndKeyFrames(movie, shown, kMostGapSeconds);
 }
 

@@ -16,6 +16,7 @@ public:
     void setPaused(bool on) override { paused_ = on; }
     void setApps(QList<AppSource> a) override { apps = std::move(a); }
     void updateApps(QList<AppSource> a) override { apps = std::move(a); }
+    void updateMonitors(QList<MonitorSource> m) override { monitors = std::move(m); }
     void setMics(QList<MicOption> m) override { mics = std::move(m); }
     void setOutputs(QList<Devices::Output> o) override { outputs = std::move(o); }
     void setCurrentOutputUID(QString uid) override { currentOutputUID = std::move(uid); }
@@ -29,6 +30,7 @@ public:
     }
 
     QList<AppSource> apps;
+    QList<MonitorSource> monitors;
     QList<MicOption> mics;
     QList<Devices::Output> outputs;
     QString currentOutputUID;

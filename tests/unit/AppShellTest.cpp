@@ -145,7 +145,8 @@ TEST_F(AppShellTest, LaunchShowsTheWindowWithItsMenusAndTheTrayIconFollowsTheRec
             menu << top->text() + " > " + (a->isSeparator() ? "----" : a->text()) +
                         (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
     EXPECT_EQ(menu, (QStringList{"Mervane > About Mervane", "Mervane > ----", "Mervane > Hide Mervane Ctrl+H",
-                                 "Mervane > Quit Mervane Ctrl+Q", "Mervane > ----", "Mervane > Preferences… Ctrl+,",
+                                 "Mervane > Quit Mervane Ctrl+Q", "Mervane > ----",
+                                 "Mervane > Area of the Screen\u2026", "Mervane > ----", "Mervane > Preferences… Ctrl+,",
                                  "Window > Mervane Ctrl+0", "Window > Minimize Ctrl+M",
                                  "Window > Close Ctrl+W"}));
 

@@ -4,6 +4,8 @@
 #include "platform/screen/ScreenAccessError.h"
 #include "platform/screen/ScreenService.h"
 
+#include <QColor>
+#include <QImage>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -24,6 +26,8 @@ public:
     std::atomic<int> snapshots{0};
     float windowScale = 1;     // pointPixelScale of window filters
     bool desktopPicks = false; // as on a Wayland desktop with its portal
+    // Stills of this one colour at the size asked; none: stills fail.
+    std::optional<QColor> stillColor;
     // Why binding a source the desktop picks fails, as a portal would say.
     std::optional<platform::ScreenAccessError::Reason> bindFailure;
     // Makes the frame streams, for a test that plays the stream's part; unset,
@@ -53,6 +57,7 @@ public:
     }
 
     bool preflightAccess() override { return permitted; }
+    bool desktopPicksMonitors() const override { return desktopPicks; }
     platform::ShareableContent shareableContent(bool excludeDesktopWindows, bool onScreenWindowsOnly) override
     {
         std::lock_guard lock(mutex_);
@@ -93,8 +98,10 @@ public:
             throw platform::ScreenAccessError(*bindFailure, "the portal said no");
         return ScreenService::bindSource(filter);
     }
-    QImage captureImage(const platform::ContentFilter&, const platform::StreamConfiguration&) override
+    QImage captureImage(const platform::ContentFilter&, const platform::StreamConfiguration& config) override
     {
+        if (stillColor)
+            return filledStill(config, *stillColor);
         throw platform::PlatformError("no stills here");
     }
     std::unique_ptr<platform::FrameStream> makeFrameStream(const platform::ContentFilter&,
@@ -111,6 +118,13 @@ public:
     }
 
 private:
+    static QImage filledStill(const platform::StreamConfiguration& config, const QColor& color)
+    {
+        QImage image(config.width, config.height, QImage::Format_RGB32);
+        image.fill(color);
+        return image;
+    }
+
     std::mutex mutex_;
     platform::ShareableContent content_;
     std::optional<std::pair<bool, bool>> lastRequest_;

@@ -1,9 +1,13 @@
 #include "platform/core/RecError.h"
 #include "platform/core/PlatformError.h"
+#include "capture/MakeFilter.h"
 #include "recorder/Recorder.h"
+#include "support/TestEnvironment.h"
 #include "unit/FakeScreenService.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -53,6 +57,12 @@ TEST_P(MakeFilterCases, PicksTheTargetAndAnEvenPixelSize)
     EXPECT_EQ(r.height % 2, 0);
 }
 
+platform::DisplayInfo placed(platform::DisplayInfo d, int x, int y)
+{
+    d.pixelFrame.moveTo(x, y);
+    return d;
+}
+
 WindowInfo offScreen(WindowInfo w)
 {
     w.isOnScreen = false;
@@ -77,9 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"screen at scale 2", "screen", {{fakeDisplay(1440, 900, 2.0)}, {}}, 1, false, 1, 2880, 1800},
         FilterCase{
             "screen scale below 1 counts as 1", "screen", {{fakeDisplay(1440, 900, 0.5)}, {}}, 1, false, 1, 1440, 900},
-        FilterCase{"screen takes the first display",
+        FilterCase{"screen with one display takes it", "screen", {{fakeDisplay(1001, 751, 1.0, 7)}, {}}, 1, false, 7,
+                   1000, 750},
+        FilterCase{"screen with several displays takes the first",
                    "screen",
-                   {{fakeDisplay(1001, 751, 1.0, 7), fakeDisplay(1920, 1080, 1.0, 8)}, {}},
+                   {{fakeDisplay(1001, 751, 1.0, 7), placed(fakeDisplay(1920, 1080, 1.0, 8), 1001, 0)}, {}},
                    1,
                    false,
                    7,
@@ -279,6 +291,112 @@ TEST(MakeFilter, TheEntireScreenIsNeverLeftToAWindowPick)
     const Recorder::FilterResult r = rec.makeFilter(ShareableContent{{fakeDisplay(1920, 1080, 1)}, {}});
     EXPECT_FALSE(r.isWindow);
     EXPECT_EQ(r.width, 1920);
+}
+
+// Two monitors side by side: DP-1 1280 x 1024 at the left, HDMI-2 1920 x
+// 1080 at its right: a screen of 3200 x 1080.
+ShareableContent twoMonitors()
+{
+    platform::DisplayInfo left = fakeDisplay(1280, 1024, 1, 5);
+    left.name = "DP-1";
+    platform::DisplayInfo right = placed(fakeDisplay(1920, 1080, 1, 6), 1280, 0);
+    right.name = "HDMI-2";
+    return ShareableContent{{left, right}, {}};
+}
+
+struct PartCase {
+    const char* what;
+    QString source;
+    std::optional<QRect> area; // the remembered one
+    // expected: the display filter's id and area, and the picture's size;
+    // or the RecError's message start
+    uint32_t displayID;
+    QRect filterArea;
+    QSize size;
+    const char* error = nullptr;
+};
+
+void PrintTo(const PartCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class MakeFilterScreenParts : public testing::TestWithParam<PartCase> {
+protected:
+    // The source and the area chosen here are not the next test's: written
+    // out first (the store writes on the event loop's next turn), then gone.
+    void TearDown() override
+    {
+        testenv::spin(std::chrono::milliseconds(10));
+        testenv::clearSettings();
+    }
+};
+
+TEST_P(MakeFilterScreenParts, RecordAMonitorOrTheAreaClippedToTheScreenWithEvenSides)
+{
+    const PartCase& c = GetParam();
+    testenv::clearSettings(); // no area from an earlier case
+    auto screen = std::make_shared<FakeScreenService>();
+    screen->permitted = false;
+    Recorder rec(withScreen(screen));
+    if (c.area)
+        rec.chooseArea(*c.area);
+    rec.setSourceID(c.source);
+    if (c.error) {
+        try {
+            rec.makeFilter(twoMonitors());
+            ADD_FAILURE() << "no error";
+        } catch (const RecError& e) {
+            EXPECT_TRUE(e.message.startsWith(c.error)) << e.message.toStdString();
+        }
+        return;
+    }
+    const Recorder::FilterResult r = rec.makeFilter(twoMonitors());
+    EXPECT_FALSE(r.isWindow);
+    EXPECT_EQ(r.filter.displayID, c.displayID);
+    EXPECT_EQ(r.filter.area, c.filterArea);
+    EXPECT_EQ(QSize(r.width, r.height), c.size);
+}
+
+constexpr uint32_t kEvery = platform::ContentFilter::kEveryDisplay;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MakeFilterScreenParts,
+    testing::Values(
+        PartCase{"a monitor by its name", "screen#monitor:HDMI-2", {}, 6, {}, {1920, 1080}},
+        PartCase{"a monitor that is gone", "screen#monitor:VGA-1", {}, 0, {}, {}, "The monitor VGA-1 is not connected"},
+        PartCase{"an area inside", "screen#area", QRect(100, 50, 1280, 720), kEvery, {100, 50, 1280, 720}, {1280, 720}},
+        PartCase{"an area across both monitors", "screen#area", QRect(1000, 0, 600, 400), kEvery,
+                 {1000, 0, 600, 400}, {600, 400}},
+        PartCase{"an odd area loses its last column and row", "screen#area", QRect(10, 20, 641, 481), kEvery,
+                 {10, 20, 640, 480}, {640, 480}},
+        PartCase{"an area larger than the screen is the screen", "screen#area", QRect(-50, -50, 4000, 2000), kEvery,
+                 {0, 0, 3200, 1080}, {3200, 1080}},
+        PartCase{"an area over the edge keeps what is on the screen", "screen#area", QRect(3000, 1000, 400, 300),
+                 kEvery, {3000, 1000, 200, 80}, {200, 80}},
+        PartCase{"an area off the screen", "screen#area", QRect(4000, 0, 100, 100), 0, {}, {},
+                 "The area of the screen is no longer on the screen"},
+        PartCase{"no area chosen", "screen#area", std::nullopt, 0, {}, {}, "No area of the screen is chosen"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+// The portal tells the shared monitor's size once bound: the area is clipped
+// to it again.
+TEST(MakeFilter, AnAreaIsClippedAgainToTheMonitorTheDesktopShares)
+{
+    FilterResult r;
+    r.filter.area = QRect(1000, 600, 1280, 720);
+    clipAreaToShared(r, QSize(1920, 1080));
+    EXPECT_EQ(r.filter.area, QRect(1000, 600, 920, 480));
+    EXPECT_EQ(QSize(r.width, r.height), QSize(920, 480));
+    FilterResult off;
+    off.filter.area = QRect(2000, 0, 100, 100);
+    EXPECT_THROW(clipAreaToShared(off, QSize(1920, 1080)), RecError);
 }
 
 TEST(MakeFilter, WithoutAScreenServiceIsAPlatformError)

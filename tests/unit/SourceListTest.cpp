@@ -258,3 +258,63 @@ TEST_F(SourceListTest, TheRecorderRefreshesTheListAndTellsItsViews)
 }
 
 } // namespace
+
+namespace {
+
+ShareableContent twoMonitorsContent()
+{
+    ShareableContent c = sampleContent();
+    platform::DisplayInfo left = fakeDisplay(1920, 1080, 1, 5);
+    left.name = "DP-1";
+    platform::DisplayInfo right = fakeDisplay(2560, 1440, 1, 6);
+    right.name = "HDMI-2";
+    right.pixelFrame.moveTo(1920, 0);
+    c.displays = {left, right};
+    return c;
+}
+
+// Each monitor is offered by its name and size after "Entire Screen", where
+// the program, not the desktop's dialog, picks the monitor; the remembered
+// area follows them.
+TEST_F(SourceListTest, TheScreensPartsFollowEntireScreenWithTheMonitorsAndTheArea)
+{
+    testenv::clearSettings();
+    screen->setContent(twoMonitorsContent());
+    const QString times = QStringLiteral("\u00d7");
+    for (const bool desktopPicks : {false, true}) {
+        screen->desktopPicks = desktopPicks;
+        SourceList list(services(), choices, reports);
+        refreshed(list);
+        const QList<MonitorSource> expected =
+            desktopPicks ? QList<MonitorSource>{} : QList<MonitorSource>{{"DP-1", {1920, 1080}}, {"HDMI-2", {2560, 1440}}};
+        EXPECT_EQ(reports.monitors, expected) << "desktop picks: " << desktopPicks;
+    }
+
+    SourceList list(services(), choices, reports);
+    const QList<MonitorSource> monitors{{"DP-1", {1920, 1080}}, {"HDMI-2", {2560, 1440}}};
+    EXPECT_EQ(list.screenChoices(monitors),
+              (QList<SourceChoice>{{"screen", "Entire Screen"},
+                                   {"screen#monitor:DP-1", "DP-1 (1920" + times + "1080)"},
+                                   {"screen#monitor:HDMI-2", "HDMI-2 (2560" + times + "1440)"}}));
+    choices.setArea(QRect(10, 20, 640, 480));
+    EXPECT_EQ(list.screenChoices({}).last(), (SourceChoice{"screen#area", "Area (640" + times + "480)"}));
+
+    const struct {
+        QString source;
+        QString name;
+    } names[] = {{"screen#area", "Area (640" + times + "480)"},
+                 {"screen#monitor:HDMI-2", "HDMI-2 (2560" + times + "1440)"},
+                 {"screen#monitor:VGA-1", "VGA-1"}, // not connected now
+                 {"screen", "Entire Screen"}};
+    for (const auto& n : names) {
+        choices.setSourceID(n.source);
+        EXPECT_EQ(list.selectedName(listed, monitors), n.name) << n.source.toStdString();
+        EXPECT_FALSE(list.recordingSelf());
+    }
+    // The source and the area are not the next test's: written out first
+    // (the store writes on the event loop's next turn), then gone.
+    testenv::spin(10ms);
+    testenv::clearSettings();
+}
+
+} // namespace

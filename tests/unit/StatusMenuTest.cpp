@@ -116,6 +116,8 @@ TEST_P(StatusMenuStates, ShowTheStateOfTheMomentOfOpening)
         {"About Mervane"},
         {"Quit Mervane", true, false, "Ctrl+Q"},
         kSep,
+        {"Area of the Screen\u2026", c.choicesEnabled},
+        kSep,
         {"Preferences…"},
     };
     EXPECT_EQ(items(open()), expected);

@@ -7,6 +7,7 @@
 #include "integration/MervaneProcess.h"
 #include "platform/core/Log.h"
 #include "recorder/Settings.h"
+#include "sources/SourceID.h"
 #include "support/MovieProbe.h"
 #include "support/TestEnvironment.h"
 #include "ui/GlobalShortcutKeys.h"
@@ -102,7 +103,7 @@ protected:
         if (currentDesktop() == Desktop::sway)
             return;
         testenv::spin(kDialogTimeout / 2);
-        const QString entry = source_ == "screen" ? places().screenEntry : places().windowEntry;
+        const QString entry = SourceID::isScreenPart(source_) ? places().screenEntry : places().windowEntry;
         ASSERT_TRUE(desktopInput(entry.isEmpty() ? QStringList{places().shareButton}
                                                  : QStringList{entry, places().shareButton}));
     }

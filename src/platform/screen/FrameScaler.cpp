@@ -75,4 +75,18 @@ void FrameScaler::fit(const BgrxImage& source, const BgrxImage& target)
     sws_scale(sws_, srcPlanes, srcStrides, 0, source.height, dstPlanes, dstStrides);
 }
 
+void FrameScaler::place(const BgrxImage& source, const BgrxImage& target, QPoint at)
+{
+    const QRect targetRect(0, 0, target.width, target.height);
+    const QRect landing =
+        source.data ? QRect(at, QSize(source.width, source.height)).intersected(targetRect) : QRect();
+    fillBlack(target, landing);
+    if (landing.isEmpty())
+        return;
+    const QPoint from = landing.topLeft() - at;
+    for (int y = 0; y < landing.height(); ++y)
+        std::memcpy(target.line(landing.y() + y) + landing.x() * 4, source.line(from.y() + y) + from.x() * 4,
+                    size_t(landing.width()) * 4);
+}
+
 } // namespace platform

@@ -20,6 +20,10 @@ public:
     FrameScaler& operator=(const FrameScaler&) = delete;
 
     void fit(const BgrxImage& source, const BgrxImage& target);
+    // Copies `source` unscaled into `target` with its top left at `at`,
+    // cut to the target, on black: what is left of an area part of which
+    // the screen no longer holds stays where it was in the area's picture.
+    static void place(const BgrxImage& source, const BgrxImage& target, QPoint at);
 
     // Where a source of `sourceSize` lands inside a target of `targetSize`.
     static QRect placement(QSize sourceSize, QSize targetSize);

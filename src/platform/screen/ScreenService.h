@@ -35,6 +35,9 @@ public:
     virtual bool desktopPicksWindows() const { return false; }
     // A filter for such a window; bound later by bindSource.
     virtual ContentFilter filterForPickedWindow() { return {}; }
+    // Whether the desktop's own dialog picks the monitor a display filter
+    // shares, so that no monitor is offered by name.
+    virtual bool desktopPicksMonitors() const { return false; }
 
     // Settles what a `chosenByDesktop` filter captures: shows the desktop's
     // dialog unless its restore token still names a source, and gives the

@@ -25,6 +25,7 @@ struct RunningApplication {
 
 struct DisplayInfo {
     uint32_t displayID = 0;
+    QString name;          // the RandR monitor's name ("DP-1"); empty when unknown
     QRect pixelFrame;      // in root-window pixels
     double pixelScale = 1; // pixels per point (Xft.dpi / 96, at least 1)
     int width = 0;         // points
@@ -50,9 +51,16 @@ struct ShareableContent {
 // What to capture: one display or one window.
 struct ContentFilter {
     enum class Kind { display, window };
+    // A display filter of this id records every monitor at once: the whole
+    // screen as it is now, followed when it changes size.
+    static constexpr uint32_t kEveryDisplay = 0xFFFFFFFFu;
     Kind kind = Kind::display;
     uint32_t displayID = 0;
     QRect displayPixelFrame; // for a display filter
+    // For a display filter: only this rectangle of the screen, in screen
+    // pixels (the root window's on X11, the shared monitor's through the
+    // portal), as far as the screen holds it; empty for the whole display.
+    QRect area;
     uint32_t windowID = 0;   // for a window filter
     float pointPixelScale = 1;
     // The desktop, not the program, decides what is shared (the ScreenCast

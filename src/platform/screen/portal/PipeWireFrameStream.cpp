@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlatformError.h"
 #include "platform/screen/FramePool.h"
+#include "platform/screen/ScreenArea.h"
 #include "platform/screen/SourceSizeNote.h"
 #include "platform/screen/portal/ScreenCastGrant.h"
 
@@ -83,8 +84,8 @@ void initPipeWire()
 }
 
 PipeWireFrameStream::PipeWireFrameStream(std::shared_ptr<ScreenCastGrant> grant, StreamConfiguration config,
-                                         FrameStreamCallbacks callbacks)
-    : grant_(std::move(grant)), config_(std::move(config)), callbacks_(std::move(callbacks))
+                                         FrameStreamCallbacks callbacks, QRect area)
+    : grant_(std::move(grant)), config_(std::move(config)), callbacks_(std::move(callbacks)), area_(area)
 {
     const double seconds = std::isfinite(config_.minimumFrameIntervalSeconds) ? config_.minimumFrameIntervalSeconds : 0;
     intervalNs_ = std::max(kMinimumIntervalNs, int64_t(seconds * kNsPerSecond));
@@ -411,7 +412,11 @@ void PipeWireFrameStream::convertHeldBuffer()
         auto* base = static_cast<uint8_t*>(d.data) + d.chunk->offset;
         const BgrxImage picture{base + ptrdiff_t(y) * stride + ptrdiff_t(x) * 4, width, height, stride};
         auto pixels = pool_->take(size_t(config_.width) * size_t(config_.height) * 4);
-        scaler_.fit(picture, BgrxImage{pixels->data(), config_.width, config_.height, config_.width * 4});
+        const BgrxImage into{pixels->data(), config_.width, config_.height, config_.width * 4};
+        if (!area_.isEmpty())
+            placeArea(picture, into);
+        else
+            scaler_.fit(picture, into);
         // Scaling treats the four bytes alike, so the order is put right afterwards.
         if (redFirst(format_.format))
             swapRedAndBlue(pixels->data(), size_t(config_.width) * size_t(config_.height));
@@ -420,6 +425,25 @@ void PipeWireFrameStream::convertHeldBuffer()
         latestDelivered_ = false;
     }
     pw_stream_queue_buffer(stream_.get(), b);
+}
+
+void PipeWireFrameStream::placeArea(const BgrxImage& monitor, const BgrxImage& into)
+{
+    // The area is cut from the shared monitor's picture, as far as that
+    // holds it; a part the monitor lost stays black where it was.
+    const AreaCut cut = cutArea(area_, QRect(0, 0, monitor.width, monitor.height));
+    if (cut.visible != areaVisible_) {
+        if (!areaVisible_.isNull())
+            Log::write(areaCutNote(area_, cut.visible));
+        areaVisible_ = cut.visible;
+    }
+    if (cut.visible.isEmpty()) {
+        FrameScaler::place(BgrxImage{}, into, {});
+        return;
+    }
+    const BgrxImage part{monitor.line(cut.visible.y()) + ptrdiff_t(cut.visible.x()) * 4, cut.visible.width(),
+                         cut.visible.height(), monitor.bytesPerLine};
+    FrameScaler::place(part, into, cut.offset);
 }
 
 void PipeWireFrameStream::onTick(void* data, uint64_t)

@@ -8,6 +8,7 @@
 #include <spa/param/video/raw.h>
 #include <spa/utils/hook.h>
 
+#include <QRect>
 #include <QSize>
 
 #include <memory>
@@ -32,8 +33,10 @@ class ScreenCastGrant;
 // The owner must not destroy it from inside one of its callbacks.
 class PipeWireFrameStream final : public FrameStream {
 public:
+    // `area`: only this rectangle of the shared picture, in its pixels;
+    // empty for all of it.
     PipeWireFrameStream(std::shared_ptr<ScreenCastGrant> grant, StreamConfiguration config,
-                        FrameStreamCallbacks callbacks);
+                        FrameStreamCallbacks callbacks, QRect area = {});
     ~PipeWireFrameStream() override;
 
     void start() override;
@@ -54,6 +57,7 @@ private:
     static void onCoreError(void* self, uint32_t id, int seq, int res, const char* message);
     void takeNewestBuffer();
     void convertHeldBuffer();
+    void placeArea(const BgrxImage& monitor, const BgrxImage& into);
     static int64_t shownAt(const spa_meta_header* header);
     void deliver();
     void stoppedUnasked(const QString& description);
@@ -65,6 +69,7 @@ private:
     std::shared_ptr<ScreenCastGrant> grant_;
     StreamConfiguration config_;
     FrameStreamCallbacks callbacks_;
+    QRect area_;
     int64_t intervalNs_ = 0;
 
     PipeWireLoop loop_;
@@ -88,6 +93,7 @@ private:
     QSize pictureSize_; // of the newest picture, crop applied
     std::shared_ptr<FramePool> pool_;
     FrameScaler scaler_;
+    QRect areaVisible_; // of the area, in the last picture
     bool streaming_ = false;
     bool ended_ = false;
     std::optional<QString> failure_;

@@ -143,7 +143,8 @@ std::unique_ptr<FrameStream> PortalScreenService::makeFrameStream(const ContentF
     }
     if (!filter.grant)
         throw PlatformError("Nothing was shared to record");
-    return std::make_unique<PipeWireFrameStream>(filter.grant, config, std::move(callbacks));
+    const QRect area = filter.kind == ContentFilter::Kind::display ? filter.area : QRect();
+    return std::make_unique<PipeWireFrameStream>(filter.grant, config, std::move(callbacks), area);
 }
 
 void PortalScreenService::onApplicationsChanged(QObject* context, std::function<void()> handler)

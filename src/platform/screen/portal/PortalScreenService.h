@@ -26,6 +26,7 @@ public:
     // Known once access was checked (the portal is asked then, off the main thread).
     bool desktopPicksWindows() const override { return windowsOffered_; }
     ContentFilter filterForPickedWindow() override;
+    bool desktopPicksMonitors() const override { return true; }
     QSize bindSource(ContentFilter& filter) override;
     std::optional<QSize> restoreSource(ContentFilter& filter) override;
     QImage captureImage(const ContentFilter& filter, const StreamConfiguration& config) override;

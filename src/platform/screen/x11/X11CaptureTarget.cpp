@@ -1,6 +1,7 @@
 #include "platform/screen/x11/X11CaptureTarget.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/screen/ScreenArea.h"
 #include "platform/screen/x11/X11ContentReader.h"
 #include "platform/screen/x11/X11WindowProbe.h"
 #include "platform/screen/x11/XcbReply.h"
@@ -51,8 +52,16 @@ bool X11CaptureTarget::refresh()
 {
     if (filter_.kind == ContentFilter::Kind::window)
         return capturable_ = refreshWindow();
-    region_ = displayFrame().intersected(QRect(QPoint(0, 0), conn_.rootSize()));
+    const QRect screen(QPoint(0, 0), conn_.rootSize());
     rootOrigin_ = QPoint(0, 0);
+    if (!filter_.area.isEmpty()) {
+        // An area is read only as far as the screen still holds it.
+        const AreaCut cut = cutArea(filter_.area, screen);
+        region_ = cut.visible;
+        areaOffset_ = cut.offset;
+    } else {
+        region_ = displayFrame().intersected(screen);
+    }
     return capturable_ = !region_.isEmpty();
 }
 
@@ -60,7 +69,10 @@ QRect X11CaptureTarget::displayFrame() const
 {
     // The display as it is now: one whose mode changed keeps its name with a
     // new frame; one that is gone gives way to the display that leads now, so
-    // the take goes on.
+    // the take goes on. Every monitor at once is the whole screen as it is
+    // now.
+    if (filter_.displayID == ContentFilter::kEveryDisplay)
+        return QRect(QPoint(0, 0), conn_.rootSize());
     const QList<DisplayInfo> displays = X11ContentReader(conn_).displays();
     for (const DisplayInfo& d : displays)
         if (d.displayID == filter_.displayID)

@@ -33,6 +33,9 @@ public:
     xcb_drawable_t drawable() const;
     QRect region() const { return region_; }                             // in the drawable's coordinates
     QRect rootRegion() const { return region_.translated(rootOrigin_); } // the same on the root window
+    // An area's filter: where region() lies in the area's picture.
+    bool isArea() const { return !filter_.area.isEmpty(); }
+    QPoint areaOffset() const { return areaOffset_; }
 
     enum class Change { none, content, geometry, destroyed };
     // What one event from the connection means for this target.
@@ -58,6 +61,7 @@ private:
     XcbResource damage_;
     QRect region_;
     QPoint rootOrigin_; // root position of the drawable's (0, 0)
+    QPoint areaOffset_;
 };
 
 } // namespace platform

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -92,9 +94,10 @@ QList<DisplayInfo> X11ContentReader::readDisplays(double scale) const
 {
     xcb_connection_t* c = conn_.get();
     QList<DisplayInfo> displays;
-    auto add = [&](uint32_t id, QRect pixels) {
+    auto add = [&](uint32_t id, QRect pixels, QString name) {
         DisplayInfo d;
         d.displayID = id;
+        d.name = std::move(name);
         d.pixelFrame = pixels;
         d.pixelScale = scale;
         d.width = int(std::lround(pixels.width() / scale));
@@ -105,12 +108,20 @@ QList<DisplayInfo> X11ContentReader::readDisplays(double scale) const
         auto reply = xcbReply(c, xcb_randr_get_monitors_reply, xcb_randr_get_monitors(c, conn_.root(), 1));
         int primary = -1;
         if (reply) {
+            // The names are atoms: asked for all at once, read after.
+            std::vector<std::pair<const xcb_randr_monitor_info_t*, xcb_get_atom_name_cookie_t>> monitors;
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-                 xcb_randr_monitor_info_next(&it)) {
-                const xcb_randr_monitor_info_t* m = it.data;
+                 xcb_randr_monitor_info_next(&it))
+                monitors.emplace_back(it.data, xcb_get_atom_name(c, it.data->name));
+            for (const auto& [m, cookie] : monitors) {
+                auto named = xcbReply(c, xcb_get_atom_name_reply, cookie);
+                const QString name =
+                    named ? QString::fromUtf8(xcb_get_atom_name_name(named.get()),
+                                              xcb_get_atom_name_name_length(named.get()))
+                          : QString();
                 if (m->primary && primary < 0)
                     primary = int(displays.size());
-                add(m->name, QRect(m->x, m->y, m->width, m->height));
+                add(m->name, QRect(m->x, m->y, m->width, m->height), name);
             }
         }
         // The primary monitor leads; without one (Xvfb names none), the one at (0, 0).
@@ -123,7 +134,7 @@ QList<DisplayInfo> X11ContentReader::readDisplays(double scale) const
             displays.move(primary, 0);
     }
     if (displays.isEmpty())
-        add(1, QRect(QPoint(0, 0), conn_.rootSize()));
+        add(1, QRect(QPoint(0, 0), conn_.rootSize()), QString());
     return displays;
 }
 

@@ -213,7 +213,10 @@ int64_t X11FrameStream::deliverFrame()
         const QSize before = target_->region().size();
         target_->refresh();
         // A window's size is followed silently: it changes all the time.
-        if (filter_.kind == ContentFilter::Kind::display && target_->capturable() && target_->region().size() != before)
+        if (target_->isArea() && target_->region().size() != before)
+            Log::write(areaCutNote(filter_.area, target_->region()));
+        else if (filter_.kind == ContentFilter::Kind::display && target_->capturable() &&
+                 target_->region().size() != before)
             Log::write(sourceSizeNote(before, target_->region().size(), QSize(config_.width, config_.height)));
     }
     const bool cursorChanged = cursor_ && target_->capturable() && cursor_->update(target_->rootRegion());
@@ -255,7 +258,11 @@ bool X11FrameStream::grabInto(VideoFrame& frame)
         cursor_->paint(picture, target_->rootRegion().topLeft());
     auto pixels = pool_->take(size_t(frame.width) * size_t(frame.height) * 4);
     frame.bytesPerLine = frame.width * 4;
-    scaler_.fit(picture, BgrxImage{pixels->data(), frame.width, frame.height, frame.bytesPerLine});
+    const BgrxImage into{pixels->data(), frame.width, frame.height, frame.bytesPerLine};
+    if (target_->isArea())
+        FrameScaler::place(picture, into, target_->areaOffset());
+    else
+        scaler_.fit(picture, into);
     frame.pixels = std::move(pixels);
     return true;
 }
