@@ -65,7 +65,7 @@ void clipArea(FilterResult& result, const QRect& screen)
     const QSize even = platform::evenPictureSize(visible.size());
     if (even.isEmpty())
         throw RecError("The area of the screen is no longer on the screen. Choose Area of the Screen\u2026 again.",
-                       "The area of the screen is not on the screen.");
+                       platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "The area of the screen is not on the screen.")});
     result.filter.area = QRect(visible.topLeft(), even);
     result.width = even.width();
     result.height = even.height();
@@ -88,14 +88,15 @@ FilterResult makeMonitorFilter(const QString& name, const platform::ShareableCon
         if (d.name == name)
             return displayResult(d, screen);
     throw RecError("The monitor " + name + " is not connected. Connect it, or choose another source, then try again.",
-                   "I can't find the monitor " + name + ".");
+                   platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I can't find the monitor %1."), name});
 }
 
 FilterResult makeAreaFilter(const std::optional<QRect>& area, const platform::ShareableContent& content,
                             platform::ScreenService& screen)
 {
     if (!area)
-        throw RecError(QString::fromUtf8(kNoAreaMessage), "No area of the screen is chosen.");
+        throw RecError(QString::fromUtf8(kNoAreaMessage),
+                       platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "No area of the screen is chosen.")});
     requireDisplays(content);
     FilterResult r = displayResult(everyDisplay(content), screen);
     r.filter.area = *area;
