@@ -88,7 +88,7 @@ FilterResult makeMonitorFilter(const QString& name, const platform::ShareableCon
         if (d.name == name)
             return displayResult(d, screen);
     throw RecError("The monitor " + name + " is not connected. Connect it, or choose another source, then try again.",
-                   "I can't find the monitor " + name + ".");
+                   platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I can't find the monitor %1."), name});
 }
 
 FilterResult makeAreaFilter(const std::optional<QRect>& area, const platform::ShareableContent& content,
