@@ -68,7 +68,7 @@ QString firstCombination(const QKeySequence& keys)
 PreferencesWindow::PreferencesWindow(Recorder* rec, QWidget* parent) : QWidget(parent), rec_(rec)
 {
     setWindowFlag(Qt::Window);
-    setWindowTitle(shown("Mervane Preferences"));
+    setWindowTitle(shown(QT_TRANSLATE_NOOP("Preferences", "Mervane Preferences")));
     setWindowIcon(Symbols::appIcon());
     // Kept when closed: the delegate shows the same window again.
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -79,7 +79,7 @@ PreferencesWindow::PreferencesWindow(Recorder* rec, QWidget* parent) : QWidget(p
     body->setSpacing(kBodySpacingPixels);
     // Never smaller than its texts need.
     body->setSizeConstraint(QLayout::SetMinimumSize);
-    body->addWidget(textLabel(shown("Preferences"), kTitleFontPixels, QFont::DemiBold, Tone::primary, this));
+    body->addWidget(textLabel(shown(QT_TRANSLATE_NOOP("Preferences", "Preferences")), kTitleFontPixels, QFont::DemiBold, Tone::primary, this));
 
     QList<const char*> sections;
     for (const SettingKey& key : settingKeys::kAll)
