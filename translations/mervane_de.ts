@@ -2,6 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AppDelegate</name>
+    <message>
+        <source>About Mervane</source>
+        <translation>Über Mervane</translation>
+    </message>
+    <message>
+        <source>Hide Mervane</source>
+        <translation>Mervane ausblenden</translation>
+    </message>
+    <message>
+        <source>Quit Mervane</source>
+        <translation>Mervane beenden</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Records one app window with its sound and your voice.</source>
+        <translation>Nimmt ein Programmfenster mit seinem Ton und Ihrer Stimme auf.</translation>
+    </message>
+    <message>
+        <source>Start Recording %1</source>
+        <translation>%1 aufnehmen</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Wird gestartet…</translation>
+    </message>
+    <message>
+        <source>Stop Recording (%1)</source>
+        <translation>Aufnahme beenden (%1)</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>Aufnahme fortsetzen</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>Aufnahme pausieren</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Wird gespeichert…</translation>
+    </message>
+    <message>
+        <source>Show Mervane Window</source>
+        <translation>Mervane-Fenster anzeigen</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Dieses Mikrofon als Systemeingang festlegen</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Meine Stimme stumm</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Auch getrennte Tonspuren behalten</translation>
+    </message>
+    <message>
+        <source>Play Last Recording</source>
+        <translation>Letzte Aufnahme abspielen</translation>
+    </message>
+    <message>
+        <source>Show Recordings in %1</source>
+        <translation>Aufnahmen in %1 anzeigen</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>%1 (not open)</source>
+        <translation>%1 (nicht geöffnet)</translation>
+    </message>
+</context>
+<context>
+    <name>AreaOverlay</name>
+    <message>
+        <source>Drag over the area to record. Esc cancels.</source>
+        <translation>Ziehen Sie über den Bereich, der aufgenommen werden soll. Esc bricht ab.</translation>
+    </message>
+    <message>
+        <source>Area of the Screen</source>
+        <translation>Bildschirmbereich</translation>
+    </message>
+    <message>
+        <source>Area of the Screen…</source>
+        <translation>Bildschirmbereich…</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -119,6 +233,151 @@ Tastenkürzel der Arbeitsumgebung.
     </message>
 </context>
 <context>
+    <name>LevelMeters</name>
+    <message>
+        <source>Muted</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>Not recorded</source>
+        <translation>Nicht aufgenommen</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Smaller file</source>
+        <translation>Kleinere Datei</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Beste</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Keys from any program</source>
+        <translation>Tastenkürzel in jedem Programm</translation>
+    </message>
+    <message>
+        <source>After a take</source>
+        <translation>Nach einer Aufnahme</translation>
+    </message>
+    <message>
+        <source>Pictures a Second</source>
+        <translation>Bilder pro Sekunde</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Show the Pointer</source>
+        <translation>Mauszeiger zeigen</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Dieses Mikrofon als Systemeingang festlegen</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Meine Stimme stumm</translation>
+    </message>
+    <message>
+        <source>Echo Cancellation</source>
+        <translation>Echounterdrückung</translation>
+    </message>
+    <message>
+        <source>Noise Suppression</source>
+        <translation>Rauschunterdrückung</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Auch getrennte Tonspuren behalten</translation>
+    </message>
+    <message>
+        <source>Start or Stop a Recording</source>
+        <translation>Aufnahme starten oder beenden</translation>
+    </message>
+    <message>
+        <source>Pause or Resume</source>
+        <translation>Pausieren oder fortsetzen</translation>
+    </message>
+    <message>
+        <source>Notify When Saved</source>
+        <translation>Nach dem Speichern benachrichtigen</translation>
+    </message>
+    <message>
+        <source>A recording reads these as it begins: a change applies from the next one. New keys work at once.</source>
+        <translation>Eine Aufnahme liest diese Werte zu Beginn: Eine Änderung gilt ab der nächsten. Neue Tastenkürzel wirken sofort.</translation>
+    </message>
+    <message>
+        <source>Mervane Preferences</source>
+        <translation>Mervane-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderView</name>
+    <message>
+        <source>Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.</source>
+        <translation>Ihr Mikrofon ist in der Aufnahme still. ChatGPT hört Sie weiterhin. Geht auch während der Aufnahme.</translation>
+    </message>
+    <message>
+        <source>App window · app sound · your voice</source>
+        <translation>Programmfenster · Programmton · Ihre Stimme</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Meine Stimme stumm</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>Liste aktualisieren</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotifier</name>
     <message>
         <source>Play</source>
@@ -206,6 +465,121 @@ Tastenkürzel der Arbeitsumgebung.
     <message>
         <source>Sorry, saving failed.</source>
         <translation>Das Speichern ist leider fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>I can&apos;t find the monitor %1.</source>
+        <translation>Ich finde den Bildschirm %1 nicht.</translation>
+    </message>
+    <message>
+        <source>Recording an area of the screen.</source>
+        <translation>Aufnahme eines Bildschirmbereichs.</translation>
+    </message>
+    <message>
+        <source>Recording the monitor %1.</source>
+        <translation>Aufnahme des Bildschirms %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewLook</name>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Startet…</translation>
+    </message>
+    <message>
+        <source>Paused %1</source>
+        <translation>Pausiert %1</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Speichert…</translation>
+    </message>
+    <message>
+        <source>Recording this window
+No live preview here, so it doesn&apos;t show itself inside itself</source>
+        <translation>Dieses Fenster wird aufgenommen
+Keine Live-Vorschau hier, damit es sich nicht in sich selbst zeigt</translation>
+    </message>
+    <message>
+        <source>Record will ask which screen to share.</source>
+        <translation>Beim Aufnehmen wird gefragt, welcher Bildschirm geteilt wird.</translation>
+    </message>
+    <message>
+        <source>Record will ask which window to share.</source>
+        <translation>Beim Aufnehmen wird gefragt, welches Fenster geteilt wird.</translation>
+    </message>
+    <message>
+        <source>%1 has no window on screen
+Open it, or bring it back if it&apos;s minimized</source>
+        <translation>%1 hat kein Fenster auf dem Bildschirm
+Öffnen Sie es, oder holen Sie es zurück, falls es minimiert ist</translation>
+    </message>
+    <message>
+        <source>Click Record once to allow screen recording</source>
+        <translation>Einmal auf „Aufnehmen“ klicken, um die Bildschirmaufnahme zu erlauben</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Stop · %1</source>
+        <translation>Stopp · %1</translation>
+    </message>
+    <message>
+        <source>Stop and save (Ctrl+R)</source>
+        <translation>Beenden und speichern (Strg+R)</translation>
+    </message>
+    <message>
+        <source>Start recording %1 (Ctrl+R)</source>
+        <translation>%1 aufnehmen (Strg+R)</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Go on recording (Ctrl+P)</source>
+        <translation>Aufnahme fortsetzen (Strg+P)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause the recording (Ctrl+P)</source>
+        <translation>Aufnahme pausieren (Strg+P)</translation>
+    </message>
+    <message>
+        <source>Play the last recording</source>
+        <translation>Die letzte Aufnahme abspielen</translation>
+    </message>
+    <message>
+        <source>Play the last recording in %1</source>
+        <translation>Die letzte Aufnahme mit %1 abspielen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>the File Manager</source>
+        <translation>der Dateiverwaltung</translation>
+    </message>
+    <message>
+        <source>PAUSED %1</source>
+        <translation>PAUSE %1</translation>
+    </message>
+    <message>
+        <source>Show recordings in %1</source>
+        <translation>Aufnahmen in %1 anzeigen</translation>
     </message>
 </context>
 </TS>

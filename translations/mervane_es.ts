@@ -2,6 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AppDelegate</name>
+    <message>
+        <source>About Mervane</source>
+        <translation>Acerca de Mervane</translation>
+    </message>
+    <message>
+        <source>Hide Mervane</source>
+        <translation>Ocultar Mervane</translation>
+    </message>
+    <message>
+        <source>Quit Mervane</source>
+        <translation>Salir de Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferencias…</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Ventana</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>Records one app window with its sound and your voice.</source>
+        <translation>Graba la ventana de una aplicación con su sonido y su voz.</translation>
+    </message>
+    <message>
+        <source>Start Recording %1</source>
+        <translation>Grabar %1</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Stop Recording (%1)</source>
+        <translation>Detener la grabación (%1)</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>Reanudar la grabación</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>Pausar la grabación</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Guardando…</translation>
+    </message>
+    <message>
+        <source>Show Mervane Window</source>
+        <translation>Mostrar la ventana de Mervane</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Micrófono</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Usar este micrófono como entrada del sistema</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenciar mi voz</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Guardar también pistas de voz separadas</translation>
+    </message>
+    <message>
+        <source>Play Last Recording</source>
+        <translation>Reproducir la última grabación</translation>
+    </message>
+    <message>
+        <source>Show Recordings in %1</source>
+        <translation>Mostrar las grabaciones en %1</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>%1 (not open)</source>
+        <translation>%1 (no abierto)</translation>
+    </message>
+</context>
+<context>
+    <name>AreaOverlay</name>
+    <message>
+        <source>Drag over the area to record. Esc cancels.</source>
+        <translation>Arrastre sobre el área que quiere grabar. Esc cancela.</translation>
+    </message>
+    <message>
+        <source>Area of the Screen</source>
+        <translation>Área de la pantalla</translation>
+    </message>
+    <message>
+        <source>Area of the Screen…</source>
+        <translation>Área de la pantalla…</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -119,6 +233,151 @@ escritorio.
     </message>
 </context>
 <context>
+    <name>LevelMeters</name>
+    <message>
+        <source>Muted</source>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>Not recorded</source>
+        <translation>No se graba</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Smaller file</source>
+        <translation>Archivo más pequeño</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Estándar</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Máxima</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Keys from any program</source>
+        <translation>Atajos desde cualquier programa</translation>
+    </message>
+    <message>
+        <source>After a take</source>
+        <translation>Después de grabar</translation>
+    </message>
+    <message>
+        <source>Pictures a Second</source>
+        <translation>Imágenes por segundo</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>Show the Pointer</source>
+        <translation>Mostrar el puntero</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Micrófono</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Usar este micrófono como entrada del sistema</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenciar mi voz</translation>
+    </message>
+    <message>
+        <source>Echo Cancellation</source>
+        <translation>Cancelación de eco</translation>
+    </message>
+    <message>
+        <source>Noise Suppression</source>
+        <translation>Supresión de ruido</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Guardar también pistas de voz separadas</translation>
+    </message>
+    <message>
+        <source>Start or Stop a Recording</source>
+        <translation>Iniciar o detener una grabación</translation>
+    </message>
+    <message>
+        <source>Pause or Resume</source>
+        <translation>Pausar o reanudar</translation>
+    </message>
+    <message>
+        <source>Notify When Saved</source>
+        <translation>Avisar al guardar</translation>
+    </message>
+    <message>
+        <source>A recording reads these as it begins: a change applies from the next one. New keys work at once.</source>
+        <translation>Una grabación lee estos ajustes al empezar: un cambio se aplica desde la siguiente. Los atajos nuevos funcionan al instante.</translation>
+    </message>
+    <message>
+        <source>Mervane Preferences</source>
+        <translation>Preferencias de Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderView</name>
+    <message>
+        <source>Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.</source>
+        <translation>Su micrófono queda en silencio en la grabación. ChatGPT le sigue oyendo. Funciona también mientras graba.</translation>
+    </message>
+    <message>
+        <source>App window · app sound · your voice</source>
+        <translation>Ventana de la app · sonido de la app · su voz</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenciar mi voz</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>Actualizar la lista</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotifier</name>
     <message>
         <source>Play</source>
@@ -206,6 +465,121 @@ escritorio.
     <message>
         <source>Sorry, saving failed.</source>
         <translation>Lo siento, no se pudo guardar.</translation>
+    </message>
+    <message>
+        <source>I can&apos;t find the monitor %1.</source>
+        <translation>No encuentro el monitor %1.</translation>
+    </message>
+    <message>
+        <source>Recording an area of the screen.</source>
+        <translation>Grabando un área de la pantalla.</translation>
+    </message>
+    <message>
+        <source>Recording the monitor %1.</source>
+        <translation>Grabando el monitor %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewLook</name>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Paused %1</source>
+        <translation>En pausa %1</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Guardando…</translation>
+    </message>
+    <message>
+        <source>Recording this window
+No live preview here, so it doesn&apos;t show itself inside itself</source>
+        <translation>Grabando esta ventana
+Sin vista previa aquí, para que no se muestre dentro de sí misma</translation>
+    </message>
+    <message>
+        <source>Record will ask which screen to share.</source>
+        <translation>Grabar preguntará qué pantalla compartir.</translation>
+    </message>
+    <message>
+        <source>Record will ask which window to share.</source>
+        <translation>Grabar preguntará qué ventana compartir.</translation>
+    </message>
+    <message>
+        <source>%1 has no window on screen
+Open it, or bring it back if it&apos;s minimized</source>
+        <translation>%1 no tiene ninguna ventana en pantalla
+Ábralo, o restáurelo si está minimizado</translation>
+    </message>
+    <message>
+        <source>Click Record once to allow screen recording</source>
+        <translation>Haga clic una vez en “Grabar” para permitir la grabación de la pantalla</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>Stop · %1</source>
+        <translation>Detener · %1</translation>
+    </message>
+    <message>
+        <source>Stop and save (Ctrl+R)</source>
+        <translation>Detener y guardar (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Start recording %1 (Ctrl+R)</source>
+        <translation>Grabar %1 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Go on recording (Ctrl+P)</source>
+        <translation>Seguir grabando (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Pause the recording (Ctrl+P)</source>
+        <translation>Pausar la grabación (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Play the last recording</source>
+        <translation>Reproducir la última grabación</translation>
+    </message>
+    <message>
+        <source>Play the last recording in %1</source>
+        <translation>Reproducir la última grabación con %1</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>the File Manager</source>
+        <translation>el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>PAUSED %1</source>
+        <translation>PAUSA %1</translation>
+    </message>
+    <message>
+        <source>Show recordings in %1</source>
+        <translation>Mostrar las grabaciones en %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AppDelegate</name>
+    <message>
+        <source>About Mervane</source>
+        <translation>À propos de Mervane</translation>
+    </message>
+    <message>
+        <source>Hide Mervane</source>
+        <translation>Masquer Mervane</translation>
+    </message>
+    <message>
+        <source>Quit Mervane</source>
+        <translation>Quitter Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenêtre</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Records one app window with its sound and your voice.</source>
+        <translation>Enregistre la fenêtre d’une application avec son son et votre voix.</translation>
+    </message>
+    <message>
+        <source>Start Recording %1</source>
+        <translation>Enregistrer %1</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Démarrage…</translation>
+    </message>
+    <message>
+        <source>Stop Recording (%1)</source>
+        <translation>Arrêter l’enregistrement (%1)</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>Reprendre l’enregistrement</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>Mettre l’enregistrement en pause</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement du fichier…</translation>
+    </message>
+    <message>
+        <source>Show Mervane Window</source>
+        <translation>Afficher la fenêtre de Mervane</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Utiliser ce micro comme entrée du système</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Couper ma voix</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Garder aussi les pistes de voix séparées</translation>
+    </message>
+    <message>
+        <source>Play Last Recording</source>
+        <translation>Lire le dernier enregistrement</translation>
+    </message>
+    <message>
+        <source>Show Recordings in %1</source>
+        <translation>Afficher les enregistrements dans %1</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>%1 (not open)</source>
+        <translation>%1 (non ouvert)</translation>
+    </message>
+</context>
+<context>
+    <name>AreaOverlay</name>
+    <message>
+        <source>Drag over the area to record. Esc cancels.</source>
+        <translation>Faites glisser sur la zone à enregistrer. Échap annule.</translation>
+    </message>
+    <message>
+        <source>Area of the Screen</source>
+        <translation>Zone de l’écran</translation>
+    </message>
+    <message>
+        <source>Area of the Screen…</source>
+        <translation>Zone de l’écran…</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -119,6 +233,151 @@ ou un raccourci clavier du bureau.
     </message>
 </context>
 <context>
+    <name>LevelMeters</name>
+    <message>
+        <source>Muted</source>
+        <translation>Coupé</translation>
+    </message>
+    <message>
+        <source>Not recorded</source>
+        <translation>Non enregistré</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Smaller file</source>
+        <translation>Fichier plus léger</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Meilleure</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Keys from any program</source>
+        <translation>Raccourcis depuis tout programme</translation>
+    </message>
+    <message>
+        <source>After a take</source>
+        <translation>Après un enregistrement</translation>
+    </message>
+    <message>
+        <source>Pictures a Second</source>
+        <translation>Images par seconde</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Show the Pointer</source>
+        <translation>Afficher le pointeur</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Utiliser ce micro comme entrée du système</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Couper ma voix</translation>
+    </message>
+    <message>
+        <source>Echo Cancellation</source>
+        <translation>Annulation d’écho</translation>
+    </message>
+    <message>
+        <source>Noise Suppression</source>
+        <translation>Réduction du bruit</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Garder aussi les pistes de voix séparées</translation>
+    </message>
+    <message>
+        <source>Start or Stop a Recording</source>
+        <translation>Démarrer ou arrêter un enregistrement</translation>
+    </message>
+    <message>
+        <source>Pause or Resume</source>
+        <translation>Mettre en pause ou reprendre</translation>
+    </message>
+    <message>
+        <source>Notify When Saved</source>
+        <translation>Notifier à l’enregistrement du fichier</translation>
+    </message>
+    <message>
+        <source>A recording reads these as it begins: a change applies from the next one. New keys work at once.</source>
+        <translation>Un enregistrement lit ces réglages à son début : une modification vaut à partir du suivant. Les nouveaux raccourcis agissent aussitôt.</translation>
+    </message>
+    <message>
+        <source>Mervane Preferences</source>
+        <translation>Préférences de Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderView</name>
+    <message>
+        <source>Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.</source>
+        <translation>Votre micro est muet dans l’enregistrement. ChatGPT vous entend toujours. Fonctionne aussi pendant l’enregistrement.</translation>
+    </message>
+    <message>
+        <source>App window · app sound · your voice</source>
+        <translation>Fenêtre de l’app · son de l’app · votre voix</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Couper ma voix</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>Actualiser la liste</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotifier</name>
     <message>
         <source>Play</source>
@@ -206,6 +465,121 @@ ou un raccourci clavier du bureau.
     <message>
         <source>Sorry, saving failed.</source>
         <translation>Désolé, la sauvegarde a échoué.</translation>
+    </message>
+    <message>
+        <source>I can&apos;t find the monitor %1.</source>
+        <translation>Je ne trouve pas l’écran %1.</translation>
+    </message>
+    <message>
+        <source>Recording an area of the screen.</source>
+        <translation>Enregistrement d’une zone de l’écran.</translation>
+    </message>
+    <message>
+        <source>Recording the monitor %1.</source>
+        <translation>Enregistrement de l’écran %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewLook</name>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Démarrage…</translation>
+    </message>
+    <message>
+        <source>Paused %1</source>
+        <translation>En pause %1</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement…</translation>
+    </message>
+    <message>
+        <source>Recording this window
+No live preview here, so it doesn&apos;t show itself inside itself</source>
+        <translation>Enregistrement de cette fenêtre
+Pas d’aperçu en direct ici, pour qu’elle ne s’affiche pas en elle-même</translation>
+    </message>
+    <message>
+        <source>Record will ask which screen to share.</source>
+        <translation>Enregistrer demandera quel écran partager.</translation>
+    </message>
+    <message>
+        <source>Record will ask which window to share.</source>
+        <translation>Enregistrer demandera quelle fenêtre partager.</translation>
+    </message>
+    <message>
+        <source>%1 has no window on screen
+Open it, or bring it back if it&apos;s minimized</source>
+        <translation>%1 n’a aucune fenêtre à l’écran
+Ouvrez-le, ou faites-le revenir s’il est réduit</translation>
+    </message>
+    <message>
+        <source>Click Record once to allow screen recording</source>
+        <translation>Cliquez une fois sur « Enregistrer » pour autoriser l’enregistrement de l’écran</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Stop · %1</source>
+        <translation>Arrêter · %1</translation>
+    </message>
+    <message>
+        <source>Stop and save (Ctrl+R)</source>
+        <translation>Arrêter et enregistrer (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Start recording %1 (Ctrl+R)</source>
+        <translation>Enregistrer %1 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Go on recording (Ctrl+P)</source>
+        <translation>Reprendre l’enregistrement (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause the recording (Ctrl+P)</source>
+        <translation>Mettre l’enregistrement en pause (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Play the last recording</source>
+        <translation>Lire le dernier enregistrement</translation>
+    </message>
+    <message>
+        <source>Play the last recording in %1</source>
+        <translation>Lire le dernier enregistrement avec %1</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>the File Manager</source>
+        <translation>le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>PAUSED %1</source>
+        <translation>PAUSE %1</translation>
+    </message>
+    <message>
+        <source>Show recordings in %1</source>
+        <translation>Afficher les enregistrements dans %1</translation>
     </message>
 </context>
 </TS>

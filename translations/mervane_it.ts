@@ -2,6 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>AppDelegate</name>
+    <message>
+        <source>About Mervane</source>
+        <translation>Informazioni su Mervane</translation>
+    </message>
+    <message>
+        <source>Hide Mervane</source>
+        <translation>Nascondi Mervane</translation>
+    </message>
+    <message>
+        <source>Quit Mervane</source>
+        <translation>Esci da Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferenze…</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Finestra</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizza</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versione %1</translation>
+    </message>
+    <message>
+        <source>Records one app window with its sound and your voice.</source>
+        <translation>Registra la finestra di un’applicazione con il suo audio e la tua voce.</translation>
+    </message>
+    <message>
+        <source>Start Recording %1</source>
+        <translation>Registra %1</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Avvio…</translation>
+    </message>
+    <message>
+        <source>Stop Recording (%1)</source>
+        <translation>Ferma la registrazione (%1)</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>Riprendi la registrazione</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>Metti in pausa la registrazione</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvataggio…</translation>
+    </message>
+    <message>
+        <source>Show Mervane Window</source>
+        <translation>Mostra la finestra di Mervane</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microfono</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Usa questo microfono come ingresso di sistema</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenzia la mia voce</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Conserva anche tracce vocali separate</translation>
+    </message>
+    <message>
+        <source>Play Last Recording</source>
+        <translation>Riproduci l’ultima registrazione</translation>
+    </message>
+    <message>
+        <source>Show Recordings in %1</source>
+        <translation>Mostra le registrazioni con %1</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>%1 (not open)</source>
+        <translation>%1 (non aperto)</translation>
+    </message>
+</context>
+<context>
+    <name>AreaOverlay</name>
+    <message>
+        <source>Drag over the area to record. Esc cancels.</source>
+        <translation>Trascina sull’area da registrare. Esc annulla.</translation>
+    </message>
+    <message>
+        <source>Area of the Screen</source>
+        <translation>Area dello schermo</translation>
+    </message>
+    <message>
+        <source>Area of the Screen…</source>
+        <translation>Area dello schermo…</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -119,6 +233,151 @@ scorciatoia da tastiera del desktop.
     </message>
 </context>
 <context>
+    <name>LevelMeters</name>
+    <message>
+        <source>Muted</source>
+        <translation>Silenziato</translation>
+    </message>
+    <message>
+        <source>Not recorded</source>
+        <translation>Non registrato</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Smaller file</source>
+        <translation>File più piccolo</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Massima</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Keys from any program</source>
+        <translation>Scorciatoie da ogni programma</translation>
+    </message>
+    <message>
+        <source>After a take</source>
+        <translation>Dopo una registrazione</translation>
+    </message>
+    <message>
+        <source>Pictures a Second</source>
+        <translation>Fotogrammi al secondo</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualità</translation>
+    </message>
+    <message>
+        <source>Show the Pointer</source>
+        <translation>Mostra il puntatore</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microfono</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Usa questo microfono come ingresso di sistema</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenzia la mia voce</translation>
+    </message>
+    <message>
+        <source>Echo Cancellation</source>
+        <translation>Cancellazione dell’eco</translation>
+    </message>
+    <message>
+        <source>Noise Suppression</source>
+        <translation>Soppressione del rumore</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Conserva anche tracce vocali separate</translation>
+    </message>
+    <message>
+        <source>Start or Stop a Recording</source>
+        <translation>Avvia o ferma una registrazione</translation>
+    </message>
+    <message>
+        <source>Pause or Resume</source>
+        <translation>Pausa o riprendi</translation>
+    </message>
+    <message>
+        <source>Notify When Saved</source>
+        <translation>Notifica al salvataggio</translation>
+    </message>
+    <message>
+        <source>A recording reads these as it begins: a change applies from the next one. New keys work at once.</source>
+        <translation>Una registrazione legge queste impostazioni all’inizio: una modifica vale dalla successiva. Le nuove scorciatoie funzionano subito.</translation>
+    </message>
+    <message>
+        <source>Mervane Preferences</source>
+        <translation>Preferenze di Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferenze</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderView</name>
+    <message>
+        <source>Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.</source>
+        <translation>Il microfono è muto nella registrazione. ChatGPT ti sente ancora. Funziona anche durante la registrazione.</translation>
+    </message>
+    <message>
+        <source>App window · app sound · your voice</source>
+        <translation>Finestra dell’app · audio dell’app · la tua voce</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Ingresso</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Uscita</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenzia la mia voce</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>Aggiorna l’elenco</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotifier</name>
     <message>
         <source>Play</source>
@@ -206,6 +465,121 @@ scorciatoia da tastiera del desktop.
     <message>
         <source>Sorry, saving failed.</source>
         <translation>Spiacente, il salvataggio non è riuscito.</translation>
+    </message>
+    <message>
+        <source>I can&apos;t find the monitor %1.</source>
+        <translation>Non trovo il monitor %1.</translation>
+    </message>
+    <message>
+        <source>Recording an area of the screen.</source>
+        <translation>Registrazione di un’area dello schermo.</translation>
+    </message>
+    <message>
+        <source>Recording the monitor %1.</source>
+        <translation>Registrazione del monitor %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewLook</name>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Avvio…</translation>
+    </message>
+    <message>
+        <source>Paused %1</source>
+        <translation>In pausa %1</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvataggio…</translation>
+    </message>
+    <message>
+        <source>Recording this window
+No live preview here, so it doesn&apos;t show itself inside itself</source>
+        <translation>Registrazione di questa finestra
+Nessuna anteprima dal vivo qui, così non si mostra dentro sé stessa</translation>
+    </message>
+    <message>
+        <source>Record will ask which screen to share.</source>
+        <translation>Registra chiederà quale schermo condividere.</translation>
+    </message>
+    <message>
+        <source>Record will ask which window to share.</source>
+        <translation>Registra chiederà quale finestra condividere.</translation>
+    </message>
+    <message>
+        <source>%1 has no window on screen
+Open it, or bring it back if it&apos;s minimized</source>
+        <translation>%1 non ha finestre sullo schermo
+Aprilo, o riportalo su se è ridotto a icona</translation>
+    </message>
+    <message>
+        <source>Click Record once to allow screen recording</source>
+        <translation>Fai clic una volta su «Registra» per consentire la registrazione dello schermo</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>Stop · %1</source>
+        <translation>Ferma · %1</translation>
+    </message>
+    <message>
+        <source>Stop and save (Ctrl+R)</source>
+        <translation>Ferma e salva (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Start recording %1 (Ctrl+R)</source>
+        <translation>Registra %1 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Riprendi</translation>
+    </message>
+    <message>
+        <source>Go on recording (Ctrl+P)</source>
+        <translation>Continua a registrare (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Pause the recording (Ctrl+P)</source>
+        <translation>Metti in pausa la registrazione (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Play the last recording</source>
+        <translation>Riproduci l’ultima registrazione</translation>
+    </message>
+    <message>
+        <source>Play the last recording in %1</source>
+        <translation>Riproduci l’ultima registrazione con %1</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>the File Manager</source>
+        <translation>il gestore dei file</translation>
+    </message>
+    <message>
+        <source>PAUSED %1</source>
+        <translation>PAUSA %1</translation>
+    </message>
+    <message>
+        <source>Show recordings in %1</source>
+        <translation>Mostra le registrazioni con %1</translation>
     </message>
 </context>
 </TS>

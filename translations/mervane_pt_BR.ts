@@ -2,6 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>AppDelegate</name>
+    <message>
+        <source>About Mervane</source>
+        <translation>Sobre o Mervane</translation>
+    </message>
+    <message>
+        <source>Hide Mervane</source>
+        <translation>Ocultar o Mervane</translation>
+    </message>
+    <message>
+        <source>Quit Mervane</source>
+        <translation>Sair do Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferências…</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Janela</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versão %1</translation>
+    </message>
+    <message>
+        <source>Records one app window with its sound and your voice.</source>
+        <translation>Grava a janela de um aplicativo com o som dele e a sua voz.</translation>
+    </message>
+    <message>
+        <source>Start Recording %1</source>
+        <translation>Gravar %1</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Stop Recording (%1)</source>
+        <translation>Parar a gravação (%1)</translation>
+    </message>
+    <message>
+        <source>Resume Recording</source>
+        <translation>Retomar a gravação</translation>
+    </message>
+    <message>
+        <source>Pause Recording</source>
+        <translation>Pausar a gravação</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvando…</translation>
+    </message>
+    <message>
+        <source>Show Mervane Window</source>
+        <translation>Mostrar a janela do Mervane</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microfone</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Usar este microfone como entrada do sistema</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenciar minha voz</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Manter também faixas de voz separadas</translation>
+    </message>
+    <message>
+        <source>Play Last Recording</source>
+        <translation>Reproduzir a última gravação</translation>
+    </message>
+    <message>
+        <source>Show Recordings in %1</source>
+        <translation>Mostrar as gravações com %1</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Gravar</translation>
+    </message>
+    <message>
+        <source>%1 (not open)</source>
+        <translation>%1 (não aberto)</translation>
+    </message>
+</context>
+<context>
+    <name>AreaOverlay</name>
+    <message>
+        <source>Drag over the area to record. Esc cancels.</source>
+        <translation>Arraste sobre a área a gravar. Esc cancela.</translation>
+    </message>
+    <message>
+        <source>Area of the Screen</source>
+        <translation>Área da tela</translation>
+    </message>
+    <message>
+        <source>Area of the Screen…</source>
+        <translation>Área da tela…</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -119,6 +233,151 @@ ambiente de trabalho.
     </message>
 </context>
 <context>
+    <name>LevelMeters</name>
+    <message>
+        <source>Muted</source>
+        <translation>Silenciado</translation>
+    </message>
+    <message>
+        <source>Not recorded</source>
+        <translation>Não gravado</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Smaller file</source>
+        <translation>Arquivo menor</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Máxima</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Imagem</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Som</translation>
+    </message>
+    <message>
+        <source>Keys from any program</source>
+        <translation>Atalhos em qualquer programa</translation>
+    </message>
+    <message>
+        <source>After a take</source>
+        <translation>Depois de gravar</translation>
+    </message>
+    <message>
+        <source>Pictures a Second</source>
+        <translation>Quadros por segundo</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualidade</translation>
+    </message>
+    <message>
+        <source>Show the Pointer</source>
+        <translation>Mostrar o ponteiro</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microfone</translation>
+    </message>
+    <message>
+        <source>Set System Input to This Microphone</source>
+        <translation>Usar este microfone como entrada do sistema</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenciar minha voz</translation>
+    </message>
+    <message>
+        <source>Echo Cancellation</source>
+        <translation>Cancelamento de eco</translation>
+    </message>
+    <message>
+        <source>Noise Suppression</source>
+        <translation>Supressão de ruído</translation>
+    </message>
+    <message>
+        <source>Also Keep Separate Voice Tracks</source>
+        <translation>Manter também faixas de voz separadas</translation>
+    </message>
+    <message>
+        <source>Start or Stop a Recording</source>
+        <translation>Iniciar ou parar uma gravação</translation>
+    </message>
+    <message>
+        <source>Pause or Resume</source>
+        <translation>Pausar ou retomar</translation>
+    </message>
+    <message>
+        <source>Notify When Saved</source>
+        <translation>Notificar ao salvar</translation>
+    </message>
+    <message>
+        <source>A recording reads these as it begins: a change applies from the next one. New keys work at once.</source>
+        <translation>Uma gravação lê estas opções ao começar: uma mudança vale a partir da próxima. Atalhos novos funcionam na hora.</translation>
+    </message>
+    <message>
+        <source>Mervane Preferences</source>
+        <translation>Preferências do Mervane</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+</context>
+<context>
+    <name>RecorderView</name>
+    <message>
+        <source>Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.</source>
+        <translation>Seu microfone fica mudo na gravação. O ChatGPT continua ouvindo você. Funciona também durante a gravação.</translation>
+    </message>
+    <message>
+        <source>App window · app sound · your voice</source>
+        <translation>Janela do app · som do app · sua voz</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Gravar</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>Mute My Voice</source>
+        <translation>Silenciar minha voz</translation>
+    </message>
+    <message>
+        <source>Refresh List</source>
+        <translation>Atualizar a lista</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotifier</name>
     <message>
         <source>Play</source>
@@ -206,6 +465,121 @@ ambiente de trabalho.
     <message>
         <source>Sorry, saving failed.</source>
         <translation>Desculpe, não foi possível salvar.</translation>
+    </message>
+    <message>
+        <source>I can&apos;t find the monitor %1.</source>
+        <translation>Não encontro o monitor %1.</translation>
+    </message>
+    <message>
+        <source>Recording an area of the screen.</source>
+        <translation>Gravando uma área da tela.</translation>
+    </message>
+    <message>
+        <source>Recording the monitor %1.</source>
+        <translation>Gravando o monitor %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewLook</name>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Paused %1</source>
+        <translation>Pausado %1</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>REC %1</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvando…</translation>
+    </message>
+    <message>
+        <source>Recording this window
+No live preview here, so it doesn&apos;t show itself inside itself</source>
+        <translation>Gravando esta janela
+Sem prévia ao vivo aqui, para que ela não apareça dentro de si mesma</translation>
+    </message>
+    <message>
+        <source>Record will ask which screen to share.</source>
+        <translation>Gravar vai perguntar qual tela compartilhar.</translation>
+    </message>
+    <message>
+        <source>Record will ask which window to share.</source>
+        <translation>Gravar vai perguntar qual janela compartilhar.</translation>
+    </message>
+    <message>
+        <source>%1 has no window on screen
+Open it, or bring it back if it&apos;s minimized</source>
+        <translation>%1 não tem janela na tela
+Abra-o, ou traga-o de volta se estiver minimizado</translation>
+    </message>
+    <message>
+        <source>Click Record once to allow screen recording</source>
+        <translation>Clique uma vez em “Gravar” para permitir a gravação da tela</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Gravar</translation>
+    </message>
+    <message>
+        <source>Stop · %1</source>
+        <translation>Parar · %1</translation>
+    </message>
+    <message>
+        <source>Stop and save (Ctrl+R)</source>
+        <translation>Parar e salvar (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Start recording %1 (Ctrl+R)</source>
+        <translation>Gravar %1 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Go on recording (Ctrl+P)</source>
+        <translation>Continuar gravando (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Pause the recording (Ctrl+P)</source>
+        <translation>Pausar a gravação (Ctrl+P)</translation>
+    </message>
+    <message>
+        <source>Play the last recording</source>
+        <translation>Reproduzir a última gravação</translation>
+    </message>
+    <message>
+        <source>Play the last recording in %1</source>
+        <translation>Reproduzir a última gravação com %1</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>the File Manager</source>
+        <translation>o gerenciador de arquivos</translation>
+    </message>
+    <message>
+        <source>PAUSED %1</source>
+        <translation>PAUSA %1</translation>
+    </message>
+    <message>
+        <source>Show recordings in %1</source>
+        <translation>Mostrar as gravações com %1</translation>
     </message>
 </context>
 </TS>

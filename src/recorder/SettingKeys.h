@@ -31,7 +31,9 @@ struct SettingChoice {
 // spoken and shown), so it counts as unreadable: as its default.
 // `fallback` is that default as the file spells it ("" for none). A key the
 // user may change names its kind, the Preferences section it is shown in and
-// its label there; the window is made from this table alone.
+// its label there; the window is made from this table alone. Sections, labels
+// and choices' labels are in English here and translated where shown, under
+// the context "Preferences".
 struct SettingKey {
     const char* name;
     qsizetype maxLength;
@@ -46,27 +48,29 @@ namespace settingKeys {
 
 inline constexpr SettingChoice kFrameRateChoices[] = {{"30", "30"}, {"60", "60"}};
 inline constexpr SettingChoice kQualityChoices[] = {
-    {"smaller", "Smaller file"}, {"standard", "Standard"}, {"best", "Best"}};
+    {"smaller", QT_TRANSLATE_NOOP("Preferences", "Smaller file")},
+    {"standard", QT_TRANSLATE_NOOP("Preferences", "Standard")},
+    {"best", QT_TRANSLATE_NOOP("Preferences", "Best")}};
 
-inline constexpr char kPictures[] = "Pictures";
-inline constexpr char kSound[] = "Sound";
-inline constexpr char kKeys[] = "Keys from any program";
-inline constexpr char kAfterATake[] = "After a take";
+inline constexpr char kPictures[] = QT_TRANSLATE_NOOP("Preferences", "Pictures");
+inline constexpr char kSound[] = QT_TRANSLATE_NOOP("Preferences", "Sound");
+inline constexpr char kKeys[] = QT_TRANSLATE_NOOP("Preferences", "Keys from any program");
+inline constexpr char kAfterATake[] = QT_TRANSLATE_NOOP("Preferences", "After a take");
 
 // clang-format off
 inline constexpr SettingKey source{"source", 4096, "ChatGPT"};
-inline constexpr SettingKey frameRate{"frameRate", 16, "30", SettingKind::choice, kPictures, "Pictures a Second", kFrameRateChoices};
-inline constexpr SettingKey quality{"quality", 16, "standard", SettingKind::choice, kPictures, "Quality", kQualityChoices};
-inline constexpr SettingKey showCursor{"showCursor", 16, "true", SettingKind::toggle, kPictures, "Show the Pointer"};
-inline constexpr SettingKey mic{"mic", 1024, "auto", SettingKind::microphone, kSound, "Microphone"};
-inline constexpr SettingKey syncSystemInput{"syncSystemInput", 16, "true", SettingKind::toggle, kSound, "Set System Input to This Microphone"};
-inline constexpr SettingKey muteMyVoice{"muteMyVoice", 16, "false", SettingKind::toggle, kSound, "Mute My Voice"};
-inline constexpr SettingKey echoCancellation{"echoCancellation", 16, "true", SettingKind::toggle, kSound, "Echo Cancellation"};
-inline constexpr SettingKey noiseSuppression{"noiseSuppression", 16, "true", SettingKind::toggle, kSound, "Noise Suppression"};
-inline constexpr SettingKey keepTracks{"keepTracks", 16, "false", SettingKind::toggle, kSound, "Also Keep Separate Voice Tracks"};
-inline constexpr SettingKey toggleShortcut{"toggleShortcut", 256, "Ctrl+Alt+R", SettingKind::keys, kKeys, "Start or Stop a Recording"};
-inline constexpr SettingKey pauseShortcut{"pauseShortcut", 256, "Ctrl+Alt+P", SettingKind::keys, kKeys, "Pause or Resume"};
-inline constexpr SettingKey notifications{"notifications", 16, "true", SettingKind::toggle, kAfterATake, "Notify When Saved"};
+inline constexpr SettingKey frameRate{"frameRate", 16, "30", SettingKind::choice, kPictures, QT_TRANSLATE_NOOP("Preferences", "Pictures a Second"), kFrameRateChoices};
+inline constexpr SettingKey quality{"quality", 16, "standard", SettingKind::choice, kPictures, QT_TRANSLATE_NOOP("Preferences", "Quality"), kQualityChoices};
+inline constexpr SettingKey showCursor{"showCursor", 16, "true", SettingKind::toggle, kPictures, QT_TRANSLATE_NOOP("Preferences", "Show the Pointer")};
+inline constexpr SettingKey mic{"mic", 1024, "auto", SettingKind::microphone, kSound, QT_TRANSLATE_NOOP("Preferences", "Microphone")};
+inline constexpr SettingKey syncSystemInput{"syncSystemInput", 16, "true", SettingKind::toggle, kSound, QT_TRANSLATE_NOOP("Preferences", "Set System Input to This Microphone")};
+inline constexpr SettingKey muteMyVoice{"muteMyVoice", 16, "false", SettingKind::toggle, kSound, QT_TRANSLATE_NOOP("Preferences", "Mute My Voice")};
+inline constexpr SettingKey echoCancellation{"echoCancellation", 16, "true", SettingKind::toggle, kSound, QT_TRANSLATE_NOOP("Preferences", "Echo Cancellation")};
+inline constexpr SettingKey noiseSuppression{"noiseSuppression", 16, "true", SettingKind::toggle, kSound, QT_TRANSLATE_NOOP("Preferences", "Noise Suppression")};
+inline constexpr SettingKey keepTracks{"keepTracks", 16, "false", SettingKind::toggle, kSound, QT_TRANSLATE_NOOP("Preferences", "Also Keep Separate Voice Tracks")};
+inline constexpr SettingKey toggleShortcut{"toggleShortcut", 256, "Ctrl+Alt+R", SettingKind::keys, kKeys, QT_TRANSLATE_NOOP("Preferences", "Start or Stop a Recording")};
+inline constexpr SettingKey pauseShortcut{"pauseShortcut", 256, "Ctrl+Alt+P", SettingKind::keys, kKeys, QT_TRANSLATE_NOOP("Preferences", "Pause or Resume")};
+inline constexpr SettingKey notifications{"notifications", 16, "true", SettingKind::toggle, kAfterATake, QT_TRANSLATE_NOOP("Preferences", "Notify When Saved")};
 inline constexpr SettingKey windowOrigin{"windowOrigin", 64};
 // The area of the screen last dragged, "WIDTHxHEIGHT+X+Y" (AreaText.h); it
 // is chosen with Area of the Screen…, not in Preferences.

@@ -96,10 +96,10 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
 
     QMenu* app = bar->addMenu("Mervane");
     app->addAction(new ClosureMenuItem(
-        "About Mervane", {}, [] { showAbout(); }, app));
+        tr("About Mervane"), {}, [] { showAbout(); }, app));
     app->addSeparator();
     app->addAction(new ClosureMenuItem(
-        "Hide Mervane", QKeySequence(Qt::CTRL | Qt::Key_H),
+        tr("Hide Mervane"), QKeySequence(Qt::CTRL | Qt::Key_H),
         [] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu*>(w))
@@ -107,7 +107,7 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
         },
         app));
     app->addAction(new ClosureMenuItem(
-        "Quit Mervane", QKeySequence(Qt::CTRL | Qt::Key_Q),
+        tr("Quit Mervane"), QKeySequence(Qt::CTRL | Qt::Key_Q),
         [self] {
             if (self)
                 self->applicationShouldTerminate("Quit Mervane");
@@ -116,7 +116,7 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
     // After every item the menu had before the area could be chosen.
     app->addSeparator();
     auto* area = new ClosureMenuItem(
-        AreaOverlay::kCommandTitle, {},
+        AreaOverlay::commandTitle(), {},
         [self] {
             if (self)
                 self->chooseArea();
@@ -129,14 +129,14 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
     });
     app->addSeparator();
     app->addAction(new ClosureMenuItem(
-        "Preferences…", kPreferencesKey,
+        tr("Preferences…"), kPreferencesKey,
         [self] {
             if (self)
                 self->showPreferences();
         },
         app));
 
-    QMenu* window = bar->addMenu("Window");
+    QMenu* window = bar->addMenu(tr("Window"));
     window->addAction(new ClosureMenuItem(
         "Mervane", QKeySequence(Qt::CTRL | Qt::Key_0),
         [self] {
@@ -145,14 +145,14 @@ std::unique_ptr<QMenuBar> AppDelegate::mainMenu()
         },
         window));
     window->addAction(new ClosureMenuItem(
-        "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M),
+        tr("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M),
         [] {
             if (QWidget* w = QApplication::activeWindow())
                 w->showMinimized();
         },
         window));
     window->addAction(new ClosureMenuItem(
-        "Close", QKeySequence(Qt::CTRL | Qt::Key_W),
+        tr("Close"), QKeySequence(Qt::CTRL | Qt::Key_W),
         [] {
             if (QWidget* w = QApplication::activeWindow())
                 w->close();
@@ -357,15 +357,16 @@ void AppDelegate::showAbout()
 {
     static QPointer<QMessageBox> panel;
     if (!panel) {
-        panel = new QMessageBox(QMessageBox::NoIcon, "About Mervane", {}, QMessageBox::Ok);
+        panel = new QMessageBox(QMessageBox::NoIcon, tr("About Mervane"), {}, QMessageBox::Ok);
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setWindowIcon(Symbols::appIcon());
         panel->setIconPixmap(Symbols::appIcon().pixmap(kAboutIconPixels, kAboutIconPixels));
         panel->setTextFormat(Qt::RichText);
-        panel->setText(QString("<p align=center><b>Mervane</b><br>Version %1</p>"
-                               "<p align=center><small>Records one app window with its sound and your voice."
+        panel->setText(QString("<p align=center><b>Mervane</b><br>%1</p>"
+                               "<p align=center><small>%2"
                                "<br><a href=\"https://mervane.org\">mervane.org</a></small></p>")
-                           .arg(QApplication::applicationVersion()));
+                           .arg(tr("Version %1").arg(QApplication::applicationVersion()).toHtmlEscaped(),
+                                tr("Records one app window with its sound and your voice.").toHtmlEscaped()));
         panel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     }
     panel->show();

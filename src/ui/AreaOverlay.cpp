@@ -15,7 +15,7 @@ namespace {
 constexpr int kTintAlpha = 110;
 constexpr int kBorderWidthPx = 2;
 constexpr int kLabelMarginPx = 8;
-const QString kHint = QStringLiteral("Drag over the area to record. Esc cancels.");
+const char* const kHint = QT_TRANSLATE_NOOP("AreaOverlay", "Drag over the area to record. Esc cancels.");
 const QString kTimes = QStringLiteral("\u00d7");
 } // namespace
 
@@ -31,7 +31,7 @@ AreaOverlay::AreaOverlay(std::optional<QImage> picture, QRect screen, QWidget* p
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setWindowTitle("Area of the Screen");
+    setWindowTitle(tr("Area of the Screen"));
 }
 
 std::optional<QRect> AreaOverlay::areaOfDrag(QPoint from, QPoint to, const QRect& screen)
@@ -83,7 +83,7 @@ void AreaOverlay::paintEvent(QPaintEvent*)
     p.fillPath(tint, QColor(0, 0, 0, kTintAlpha));
     p.setPen(Qt::white);
     if (!area) {
-        p.drawText(rect().adjusted(0, kLabelMarginPx * 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, kHint);
+        p.drawText(rect().adjusted(0, kLabelMarginPx * 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, tr(kHint));
         return;
     }
     const QRectF box = toWidget(*area);

@@ -21,7 +21,7 @@ class AreaOverlay : public QWidget {
 
 public:
     // The command that opens it, in the tray menu and the main menu.
-    static inline const QString kCommandTitle = QStringLiteral("Area of the Screen\u2026");
+    static QString commandTitle() { return tr("Area of the Screen\u2026"); }
     // A drag shorter than this either way is a click, not an area.
     static constexpr int kSmallestAreaPx = 16;
 

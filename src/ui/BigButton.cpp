@@ -55,7 +55,10 @@ QSize BigButton::sizeHint() const
 
 QSize BigButton::minimumSizeHint() const
 {
-    return {kSidePadding * 2 + kSymbolPixels, kMinHeight};
+    // A button's words are never cut: the row, and so the window, is at least
+    // as wide as every title needs, in the longest language and the longest
+    // elapsed time.
+    return sizeHint();
 }
 
 QString BigButton::shownTitle() const

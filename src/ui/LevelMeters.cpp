@@ -83,9 +83,9 @@ std::optional<QString> LevelMeters::words(Meter meter) const
     case Shows::level:
         return std::nullopt;
     case Shows::muted:
-        return QString("Muted");
+        return tr("Muted");
     case Shows::notRecorded:
-        return QString("Not recorded");
+        return tr("Not recorded");
     }
     return std::nullopt;
 }

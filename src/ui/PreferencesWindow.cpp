@@ -10,6 +10,7 @@
 #include "ui/Symbols.h"
 #include "ui/ToggleSwitch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -35,8 +36,16 @@ constexpr int kSmallFontPixels = 11;
 constexpr int kKeysFieldWidthPixels = 150;
 constexpr int kMinWidthPixels = 420;
 
-const char* const kFootnote = "A recording reads these as it begins: a change applies from the next one. "
-                              "New keys work at once.";
+const char* const kFootnote = QT_TRANSLATE_NOOP("Preferences",
+                                                 "A recording reads these as it begins: a change applies from the next one. "
+                              "New keys work at once.");
+
+// A text of this window in the user's language; the settings keys' table
+// holds the English of its sections, labels and choices.
+QString shown(const char* english)
+{
+    return QCoreApplication::translate("Preferences", english);
+}
 
 QLabel* textLabel(const QString& text, int pixels, QFont::Weight weight, Tone tone, QWidget* parent)
 {
@@ -59,7 +68,7 @@ QString firstCombination(const QKeySequence& keys)
 PreferencesWindow::PreferencesWindow(Recorder* rec, QWidget* parent) : QWidget(parent), rec_(rec)
 {
     setWindowFlag(Qt::Window);
-    setWindowTitle("Mervane Preferences");
+    setWindowTitle(shown(QT_TRANSLATE_NOOP("Preferences", "Mervane Preferences")));
     setWindowIcon(Symbols::appIcon());
     // Kept when closed: the delegate shows the same window again.
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -70,7 +79,7 @@ PreferencesWindow::PreferencesWindow(Recorder* rec, QWidget* parent) : QWidget(p
     body->setSpacing(kBodySpacingPixels);
     // Never smaller than its texts need.
     body->setSizeConstraint(QLayout::SetMinimumSize);
-    body->addWidget(textLabel("Preferences", kTitleFontPixels, QFont::DemiBold, Tone::primary, this));
+    body->addWidget(textLabel(shown(QT_TRANSLATE_NOOP("Preferences", "Preferences")), kTitleFontPixels, QFont::DemiBold, Tone::primary, this));
 
     QList<const char*> sections;
     for (const SettingKey& key : settingKeys::kAll)
@@ -80,7 +89,7 @@ PreferencesWindow::PreferencesWindow(Recorder* rec, QWidget* parent) : QWidget(p
     for (const char* section : sections)
         addSection(body, section);
 
-    auto* note = textLabel(kFootnote, kSmallFontPixels, QFont::Normal, Tone::secondary, this);
+    auto* note = textLabel(shown(kFootnote), kSmallFontPixels, QFont::Normal, Tone::secondary, this);
     note->setWordWrap(true);
     body->addWidget(note);
     body->addStretch();
@@ -108,7 +117,7 @@ void PreferencesWindow::addSection(QVBoxLayout* body, const char* section)
 {
     auto* box = new QVBoxLayout;
     box->setSpacing(kSectionSpacingPixels);
-    box->addWidget(textLabel(section, kSmallFontPixels, QFont::DemiBold, Tone::secondary, this));
+    box->addWidget(textLabel(shown(section), kSmallFontPixels, QFont::DemiBold, Tone::secondary, this));
     auto* card = new SettingsCard(this);
     auto* stack = new QVBoxLayout(card);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -132,7 +141,7 @@ QWidget* PreferencesWindow::rowFor(const SettingKey& key, QWidget* card)
         // The main window's own row, without its symbol: the same menu.
         QPointer<Recorder> rec = rec_;
         mic_ = new SettingRow(
-            {}, key.label, {}, true, [rec](QMenu* m) { RecorderView::fillInputMenu(m, rec); }, card);
+            {}, shown(key.label), {}, true, [rec](QMenu* m) { RecorderView::fillInputMenu(m, rec); }, card);
         rows_.append({key, mic_});
         return mic_;
     }
@@ -141,7 +150,7 @@ QWidget* PreferencesWindow::rowFor(const SettingKey& key, QWidget* card)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(kRowPadXPixels, 0, kRowPadXPixels, 0);
     line->setSpacing(kRowGapPixels);
-    QLabel* title = textLabel(key.label, kFontPixels, QFont::Normal, Tone::primary, row);
+    QLabel* title = textLabel(shown(key.label), kFontPixels, QFont::Normal, Tone::primary, row);
     line->addWidget(title);
     line->addStretch();
     QWidget* control = controlFor(key, row);
@@ -155,7 +164,7 @@ QWidget* PreferencesWindow::controlFor(const SettingKey& key, QWidget* row)
     switch (key.kind) {
     case SettingKind::toggle: {
         auto* on = new ToggleSwitch({}, row);
-        on->setAccessibleName(key.label);
+        on->setAccessibleName(shown(key.label));
         connect(on, &QAbstractButton::toggled, this,
                 [this, key](bool checked) { store(key, checked ? "true" : "false"); });
         return on;
@@ -163,9 +172,9 @@ QWidget* PreferencesWindow::controlFor(const SettingKey& key, QWidget* row)
     case SettingKind::choice: {
         QStringList labels;
         for (const SettingChoice& c : key.choices)
-            labels << c.label;
+            labels << shown(c.label);
         auto* segments = new ChoiceSegments(labels, row);
-        segments->setAccessibleName(key.label);
+        segments->setAccessibleName(shown(key.label));
         connect(segments, &ChoiceSegments::picked, this,
                 [this, key](int index) { store(key, QString::fromLatin1(key.choices[size_t(index)].value)); });
         return segments;
@@ -175,7 +184,7 @@ QWidget* PreferencesWindow::controlFor(const SettingKey& key, QWidget* row)
         field->setFont(Style::font(kFontPixels));
         field->setClearButtonEnabled(true);
         field->setFixedWidth(kKeysFieldWidthPixels);
-        field->setAccessibleName(key.label);
+        field->setAccessibleName(shown(key.label));
         // One combination: the first keys pressed, once the field stops
         // listening (a moment after the last press).
         connect(field, &QKeySequenceEdit::editingFinished, this, [this, key, field] {

@@ -83,6 +83,7 @@ void PreviewCard::setLook(const ViewLook& look)
     badge_->setVisible(look.recBadge.has_value());
     if (look.recBadge) {
         badge_->setText(*look.recBadge);
+        badge_->setDotTone(look.recBadgeDot);
         badge_->raise();
     }
     border_ = look.border;

@@ -30,6 +30,14 @@ void RecBadge::setText(const QString& text)
     update();
 }
 
+void RecBadge::setDotTone(Tone tone)
+{
+    if (tone == dotTone_)
+        return;
+    dotTone_ = tone;
+    update();
+}
+
 QSize RecBadge::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
@@ -45,7 +53,7 @@ void RecBadge::paintEvent(QPaintEvent*)
     capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
     p.fillPath(capsule, Style::color(Tone::black, palette(), kCapsuleOpacity));
     p.setPen(Qt::NoPen);
-    p.setBrush(Style::color(Tone::red, palette()));
+    p.setBrush(Style::color(dotTone_, palette()));
     p.drawEllipse(QRectF(kPadX, (height() - kDot) / 2.0, kDot, kDot));
     p.setPen(Qt::white);
     const int x = kPadX + kDot + kSpacing;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/Style.h"
+
 #include <QWidget>
 
-// The preview's "REC" badge: a red dot and the elapsed time in white on a dark capsule.
+// The preview's "REC" badge: a dot (red, or orange while paused) and the
+// elapsed time in white on a dark capsule.
 class RecBadge : public QWidget {
     Q_OBJECT
 
@@ -11,6 +14,8 @@ public:
 
     void setText(const QString& text);
     const QString& text() const { return text_; }
+    void setDotTone(Tone tone);
+    Tone dotTone() const { return dotTone_; }
 
     QSize sizeHint() const override;
 
@@ -19,4 +24,5 @@ protected:
 
 private:
     QString text_;
+    Tone dotTone_ = Tone::red;
 };

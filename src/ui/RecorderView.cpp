@@ -37,8 +37,8 @@ constexpr int kRowDividerIndent = 40;
 constexpr int kButtonSpacing = 10;
 constexpr int kFooterFontPixels = 11;
 
-const char* const kMuteToolTip =
-    "Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.";
+const char* const kMuteToolTip = QT_TRANSLATE_NOOP(
+    "RecorderView", "Your microphone is silent in the recording. ChatGPT still hears you. Works while recording too.");
 
 // One menu entry that shows a check mark when `on` and runs `pick` when chosen.
 // Titles are names of applications, windows and devices: shown as they are.
@@ -100,7 +100,7 @@ QWidget* RecorderView::header()
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     names->addWidget(textLabel("Mervane", kNameFontPixels, QFont::DemiBold, box));
-    auto* subtitle = textLabel("App window · app sound · your voice", kSubtitleFontPixels, QFont::Normal, box);
+    auto* subtitle = textLabel(tr("App window · app sound · your voice"), kSubtitleFontPixels, QFont::Normal, box);
     QPalette faint = subtitle->palette();
     faint.setColor(QPalette::WindowText, Style::color(Tone::secondary, faint));
     subtitle->setPalette(faint);
@@ -121,15 +121,15 @@ QWidget* RecorderView::settingsCard()
     stack->setSpacing(0);
     QPointer<Recorder> rec = rec_;
     appRow_ = new SettingRow(
-        "macwindow", "App", {}, true, [rec](QMenu* m) { fillAppMenu(m, rec); }, card);
+        "macwindow", tr("App"), {}, true, [rec](QMenu* m) { fillAppMenu(m, rec); }, card);
     stack->addWidget(appRow_);
     stack->addWidget(new Divider(kRowDividerIndent, card));
     inputRow_ = new SettingRow(
-        "mic", "Input", {}, true, [rec](QMenu* m) { fillInputMenu(m, rec); }, card);
+        "mic", tr("Input"), {}, true, [rec](QMenu* m) { fillInputMenu(m, rec); }, card);
     stack->addWidget(inputRow_);
     stack->addWidget(new Divider(kRowDividerIndent, card));
     outputRow_ = new SettingRow(
-        "headphones", "Output", {}, true, [rec](QMenu* m) { fillOutputMenu(m, rec); }, card);
+        "headphones", tr("Output"), {}, true, [rec](QMenu* m) { fillOutputMenu(m, rec); }, card);
     stack->addWidget(outputRow_);
     return card;
 }
@@ -142,7 +142,7 @@ QWidget* RecorderView::buttonRow()
     row->setSpacing(kButtonSpacing);
     QPointer<Recorder> rec = rec_;
     record_ = new BigButton(
-        "Record", "record.circle", ViewColors::recordIdle(), true,
+        tr("Record"), "record.circle", ViewColors::recordIdle(), true,
         [rec] {
             if (rec)
                 rec->toggle();
@@ -152,7 +152,7 @@ QWidget* RecorderView::buttonRow()
     record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     row->addWidget(record_);
     pause_ = new BigButton(
-        "Pause", "pause.fill", ViewColors::pause(), true,
+        tr("Pause"), "pause.fill", ViewColors::pause(), true,
         [rec] {
             if (rec && !rec->pause())
                 rec->resume();
@@ -163,7 +163,7 @@ QWidget* RecorderView::buttonRow()
     pause_->setVisible(false);
     row->addWidget(pause_);
     play_ = new BigButton(
-        "Play", "play.fill", ViewColors::play(), false,
+        tr("Play"), "play.fill", ViewColors::play(), false,
         [rec] {
             if (rec)
                 rec->playLast();
@@ -186,8 +186,8 @@ QWidget* RecorderView::footer()
     box->setFont(Style::font(kFooterFontPixels));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    mute_ = new ToggleSwitch("Mute My Voice", box);
-    mute_->setToolTip(kMuteToolTip);
+    mute_ = new ToggleSwitch(tr("Mute My Voice"), box);
+    mute_->setToolTip(tr(kMuteToolTip));
     QPointer<Recorder> rec = rec_;
     connect(mute_, &QAbstractButton::toggled, this, [rec](bool on) {
         if (rec)
@@ -261,7 +261,7 @@ void RecorderView::fillAppMenu(QMenu* menu, Recorder* rec)
                 weak->setSourceID(id);
         });
     menu->addSeparator();
-    QAction* refresh = menu->addAction("Refresh List");
+    QAction* refresh = menu->addAction(tr("Refresh List"));
     connect(refresh, &QAction::triggered, menu, [weak] {
         if (weak)
             weak->refresh();

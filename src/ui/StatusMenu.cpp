@@ -86,22 +86,22 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
     // The command item follows the recorder's state.
     switch (rec.state()) {
     case State::idle:
-        addItem(menu.get(), "Start Recording " + rec.selectedSourceName(), kRecordKey,
+        addItem(menu.get(), tr("Start Recording %1").arg(rec.selectedSourceName()), kRecordKey,
                 withRecorder([](Recorder& r) { r.toggle(); }));
         break;
     case State::starting:
-        addInfo(menu.get(), "Starting…");
+        addInfo(menu.get(), tr("Starting…"));
         break;
     case State::recording:
-        addItem(menu.get(), "Stop Recording (" + Recorder::format(rec.elapsed()) + ")", kRecordKey,
+        addItem(menu.get(), tr("Stop Recording (%1)").arg(Recorder::format(rec.elapsed())), kRecordKey,
                 withRecorder([](Recorder& r) { r.toggle(); }));
         if (rec.paused())
-            addItem(menu.get(), "Resume Recording", kPauseKey, withRecorder([](Recorder& r) { r.resume(); }));
+            addItem(menu.get(), tr("Resume Recording"), kPauseKey, withRecorder([](Recorder& r) { r.resume(); }));
         else
-            addItem(menu.get(), "Pause Recording", kPauseKey, withRecorder([](Recorder& r) { r.pause(); }));
+            addItem(menu.get(), tr("Pause Recording"), kPauseKey, withRecorder([](Recorder& r) { r.pause(); }));
         break;
     case State::saving:
-        addInfo(menu.get(), "Saving…");
+        addInfo(menu.get(), tr("Saving…"));
         break;
     }
 
@@ -110,7 +110,7 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
         for (const QString& line : rec.message()->split('\n', Qt::SkipEmptyParts))
             addInfo(menu.get(), line);
 
-    addItem(menu.get(), "Show Mervane Window", {}, [self] {
+    addItem(menu.get(), tr("Show Mervane Window"), {}, [self] {
         if (self)
             self->showWindow();
     });
@@ -121,28 +121,28 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
     Options mics;
     for (const MicOption& m : rec.mics())
         mics.append({m.id, m.name});
-    submenu(menu.get(), "Microphone", !rec.isBusy(), mics, rec.micID(), [self](const QString& id) {
+    submenu(menu.get(), tr("Microphone"), !rec.isBusy(), mics, rec.micID(), [self](const QString& id) {
         if (self && self->rec_)
             self->rec_->setMicID(id);
     });
 
     // Each inverts the value it finds when chosen.
-    addMarked(menu.get(), "Set System Input to This Microphone", rec.syncSystemInput(),
+    addMarked(menu.get(), tr("Set System Input to This Microphone"), rec.syncSystemInput(),
               withRecorder([](Recorder& r) { r.setSyncSystemInput(!r.syncSystemInput()); }));
-    addMarked(menu.get(), "Mute My Voice", rec.muteMyVoice(),
+    addMarked(menu.get(), tr("Mute My Voice"), rec.muteMyVoice(),
               withRecorder([](Recorder& r) { r.setMuteMyVoice(!r.muteMyVoice()); }));
-    addMarked(menu.get(), "Also Keep Separate Voice Tracks", rec.keepTracks(),
+    addMarked(menu.get(), tr("Also Keep Separate Voice Tracks"), rec.keepTracks(),
               withRecorder([](Recorder& r) { r.setKeepTracks(!r.keepTracks()); }));
     menu->addSeparator();
 
-    addItem(menu.get(), "Play Last Recording", {}, withRecorder([](Recorder& r) { r.playLast(); }))
+    addItem(menu.get(), tr("Play Last Recording"), {}, withRecorder([](Recorder& r) { r.playLast(); }))
         ->setEnabled(rec.lastFile().has_value());
-    addItem(menu.get(), "Show Recordings in " + fileManagerWords(rec.fileManagerName()), {},
+    addItem(menu.get(), tr("Show Recordings in %1").arg(fileManagerWords(rec.fileManagerName())), {},
             withRecorder([](Recorder& r) { r.revealFolder(); }));
     menu->addSeparator();
 
-    addItem(menu.get(), "About Mervane", {}, [] { showAbout(); });
-    addItem(menu.get(), "Quit Mervane", kQuitKey, [self] {
+    addItem(menu.get(), tr("About Mervane"), {}, [] { showAbout(); });
+    addItem(menu.get(), tr("Quit Mervane"), kQuitKey, [self] {
         if (!self || !self->rec_)
             return;
         if (self->rec_->state() != State::recording) {
@@ -159,12 +159,12 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
     });
     // After every item the menu had before the area could be chosen.
     menu->addSeparator();
-    addItem(menu.get(), AreaOverlay::kCommandTitle, {}, [self] {
+    addItem(menu.get(), AreaOverlay::commandTitle(), {}, [self] {
         if (self)
             self->chooseArea();
     })->setEnabled(!rec.isBusy());
     menu->addSeparator();
-    addItem(menu.get(), "Preferences…", {}, [self] {
+    addItem(menu.get(), tr("Preferences…"), {}, [self] {
         if (self)
             self->showPreferences();
     });
@@ -174,7 +174,7 @@ std::unique_ptr<QMenu> AppDelegate::buildMenu()
 QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
 {
     Recorder& rec = *rec_;
-    auto* sources = new QMenu("Record", menu);
+    auto* sources = new QMenu(tr("Record"), menu);
     const QString source = rec.sourceID();
 
     // The chosen application is not running (or has no window to capture).
@@ -182,7 +182,7 @@ QAction* AppDelegate::recordMenu(QMenu* menu, bool enabled)
     const bool listed =
         std::any_of(rec.apps().begin(), rec.apps().end(), [&](const AppSource& a) { return a.name == app; });
     if (!SourceID::isScreenPart(source) && !listed)
-        addMarked(sources, app + " (not open)", true, [] {})->setEnabled(false);
+        addMarked(sources, tr("%1 (not open)").arg(app), true, [] {})->setEnabled(false);
 
     QPointer<AppDelegate> self(this);
     for (const Recorder::Choice& c : rec.sourceChoices())

@@ -4,6 +4,8 @@
 #include "recorder/Recorder.h"
 #include "sources/SourceID.h"
 
+#include <QCoreApplication>
+
 using State = Recorder::State;
 
 ViewState ViewState::read(const Recorder& rec)
@@ -38,15 +40,15 @@ PillLook pillLook(const ViewState& s)
 {
     switch (s.state) {
     case State::idle:
-        return {"Ready", Tone::secondary, 0.1, Tone::primary};
+        return {QCoreApplication::translate("ViewLook", "Ready"), Tone::secondary, 0.1, Tone::primary};
     case State::starting:
-        return {"Starting…", Tone::orange, 0.1, Tone::primary};
+        return {QCoreApplication::translate("ViewLook", "Starting…"), Tone::orange, 0.1, Tone::primary};
     case State::recording:
         if (s.paused)
-            return {"Paused " + Recorder::format(s.elapsed), Tone::orange, 0.15, Tone::primary};
-        return {"REC " + Recorder::format(s.elapsed), Tone::red, 0.15, Tone::red};
+            return {QCoreApplication::translate("ViewLook", "Paused %1").arg(Recorder::format(s.elapsed)), Tone::orange, 0.15, Tone::primary};
+        return {QCoreApplication::translate("ViewLook", "REC %1").arg(Recorder::format(s.elapsed)), Tone::red, 0.15, Tone::red};
     case State::saving:
-        return {"Saving…", Tone::orange, 0.1, Tone::primary};
+        return {QCoreApplication::translate("ViewLook", "Saving…"), Tone::orange, 0.1, Tone::primary};
     }
     return {};
 }
@@ -56,16 +58,21 @@ std::optional<PlaceholderLook> placeholderLook(const ViewState& s)
     if (s.hasPreview)
         return std::nullopt;
     if (s.recordingSelf)
-        return PlaceholderLook{"record.circle",
-                               "Recording this window\nNo live preview here, so it doesn't show itself inside itself"};
+        return PlaceholderLook{
+            "record.circle",
+            QCoreApplication::translate(
+                "ViewLook", "Recording this window\nNo live preview here, so it doesn't show itself inside itself")};
     if (s.awaitsDesktopChoice)
-        return PlaceholderLook{"macwindow", s.sourceIsScreen ? "Record will ask which screen to share."
-                                                             : "Record will ask which window to share."};
+        return PlaceholderLook{"macwindow",
+                               s.sourceIsScreen
+                                   ? QCoreApplication::translate("ViewLook", "Record will ask which screen to share.")
+                                   : QCoreApplication::translate("ViewLook", "Record will ask which window to share.")};
     if (s.screenAccess)
         return PlaceholderLook{"macwindow",
-                               s.selectedSourceName +
-                                   " has no window on screen\nOpen it, or bring it back if it's minimized"};
-    return PlaceholderLook{"macwindow", "Click Record once to allow screen recording"};
+                               QCoreApplication::translate(
+                                   "ViewLook", "%1 has no window on screen\nOpen it, or bring it back if it's minimized")
+                                   .arg(s.selectedSourceName)};
+    return PlaceholderLook{"macwindow", QCoreApplication::translate("ViewLook", "Click Record once to allow screen recording")};
 }
 
 BigButtonLook recordLook(const ViewState& s)
@@ -73,26 +80,27 @@ BigButtonLook recordLook(const ViewState& s)
     BigButtonLook b;
     switch (s.state) {
     case State::idle:
-        b.title = "Record";
+        b.title = QCoreApplication::translate("ViewLook", "Record");
         b.symbol = "record.circle";
         break;
     case State::starting:
-        b.title = "Starting…";
+        b.title = QCoreApplication::translate("ViewLook", "Starting…");
         b.symbol = "record.circle";
         break;
     case State::recording:
-        b.title = "Stop · " + Recorder::format(s.elapsed);
+        b.title = QCoreApplication::translate("ViewLook", "Stop · %1").arg(Recorder::format(s.elapsed));
         b.symbol = "stop.fill";
         break;
     case State::saving:
-        b.title = "Saving…";
+        b.title = QCoreApplication::translate("ViewLook", "Saving…");
         b.symbol = "record.circle";
         break;
     }
     const bool recording = s.state == State::recording;
     b.color = recording ? ViewColors::recordRecording() : ViewColors::recordIdle();
     b.enabled = s.state == State::idle || recording;
-    b.toolTip = recording ? "Stop and save (Ctrl+R)" : "Start recording " + s.selectedSourceName + " (Ctrl+R)";
+    b.toolTip = recording ? QCoreApplication::translate("ViewLook", "Stop and save (Ctrl+R)")
+                          : QCoreApplication::translate("ViewLook", "Start recording %1 (Ctrl+R)").arg(s.selectedSourceName);
     return b;
 }
 
@@ -101,22 +109,26 @@ std::optional<BigButtonLook> pauseLook(const ViewState& s)
     if (s.state != State::recording)
         return std::nullopt;
     if (s.paused)
-        return BigButtonLook{"Resume", "record.circle", ViewColors::pause(), true, "Go on recording (Ctrl+P)"};
-    return BigButtonLook{"Pause", "pause.fill", ViewColors::pause(), true, "Pause the recording (Ctrl+P)"};
+        return BigButtonLook{QCoreApplication::translate("ViewLook", "Resume"), "record.circle", ViewColors::pause(), true,
+                             QCoreApplication::translate("ViewLook", "Go on recording (Ctrl+P)")};
+    return BigButtonLook{QCoreApplication::translate("ViewLook", "Pause"), "pause.fill", ViewColors::pause(), true,
+                         QCoreApplication::translate("ViewLook", "Pause the recording (Ctrl+P)")};
 }
 
 BigButtonLook playLook(const ViewState& s)
 {
-    const QString player = s.videoPlayerName.isEmpty() ? QString() : " in " + s.videoPlayerName;
-    return {"Play", "play.fill", ViewColors::play(), s.hasLastFile && s.state == State::idle,
-            "Play the last recording" + player};
+    const QString toolTip = s.videoPlayerName.isEmpty()
+                                ? QCoreApplication::translate("ViewLook", "Play the last recording")
+                                : QCoreApplication::translate("ViewLook", "Play the last recording in %1").arg(s.videoPlayerName);
+    return {QCoreApplication::translate("ViewLook", "Play"), "play.fill", ViewColors::play(),
+            s.hasLastFile && s.state == State::idle, toolTip};
 }
 
 } // namespace
 
 QString fileManagerWords(const QString& fileManagerName)
 {
-    return fileManagerName.isEmpty() ? QString("the File Manager") : fileManagerName;
+    return fileManagerName.isEmpty() ? QCoreApplication::translate("ViewLook", "the File Manager") : fileManagerName;
 }
 
 ViewLook viewLook(const ViewState& s)
@@ -127,7 +139,10 @@ ViewLook viewLook(const ViewState& s)
     v.pill = pillLook(s);
     v.placeholder = placeholderLook(s);
     if (recording)
-        v.recBadge = (s.paused ? "PAUSED " : "REC ") + Recorder::format(s.elapsed);
+        v.recBadge = (s.paused ? QCoreApplication::translate("ViewLook", "PAUSED %1")
+                                : QCoreApplication::translate("ViewLook", "REC %1"))
+                          .arg(Recorder::format(s.elapsed));
+    v.recBadgeDot = s.paused ? Tone::orange : Tone::red;
     if (recording)
         v.meters = MetersLook{s.selectedSourceName, s.selectedMicName, s.paused, s.micMuted};
     if (recording)
@@ -137,7 +152,7 @@ ViewLook viewLook(const ViewState& s)
     v.record = recordLook(s);
     v.pause = pauseLook(s);
     v.play = playLook(s);
-    v.folderToolTip = "Show recordings in " + fileManagerWords(s.fileManagerName);
+    v.folderToolTip = QCoreApplication::translate("ViewLook", "Show recordings in %1").arg(fileManagerWords(s.fileManagerName));
     if (s.message && s.state == State::idle)
         v.footerMessage = s.message;
     return v;

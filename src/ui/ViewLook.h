@@ -79,6 +79,7 @@ struct ViewLook {
     PillLook pill;
     std::optional<PlaceholderLook> placeholder; // none while a preview is shown
     std::optional<QString> recBadge;            // only while recording
+    Tone recBadgeDot = Tone::red;               // orange while paused, as the header's pill is
     std::optional<MetersLook> meters;           // only while recording
     BorderLook border;
     bool sourceMenuEnabled = true; // the App row
