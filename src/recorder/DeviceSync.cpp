@@ -5,6 +5,7 @@
 #include "recorder/SavedChoices.h"
 #include "sources/Devices.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -23,7 +24,8 @@ bool isPlugEvent(const platform::AudioDeviceEvent& event)
 
 QString automaticName(const std::optional<Devices::Microphone>& automatic)
 {
-    return automatic ? "Automatic (" + automatic->localizedName + ")" : QString("Automatic");
+    return automatic ? QCoreApplication::translate("DeviceSync", "Automatic (%1)").arg(automatic->localizedName)
+                     : MicOption::automatic().name;
 }
 
 std::optional<QString> listedName(const QString& uid, const QList<Devices::Output>& listed)
@@ -113,7 +115,7 @@ QString DeviceSync::selectedMicName(const QList<MicOption>& listed) const
     for (const MicOption& option : listed)
         if (option.id == id)
             return option.name;
-    return "Automatic";
+    return MicOption::automatic().name;
 }
 
 QString DeviceSync::outputName(const QString& uid, const QList<Devices::Output>& listed)

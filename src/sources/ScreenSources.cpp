@@ -2,6 +2,8 @@
 
 #include "sources/SourceID.h"
 
+#include <QCoreApplication>
+
 namespace ScreenSources {
 
 namespace {
@@ -31,7 +33,7 @@ QString monitorLabel(const MonitorSource& monitor)
 
 QString areaLabel(QSize size)
 {
-    return "Area (" + sizeText(size) + ")";
+    return QCoreApplication::translate("ScreenSources", "Area (%1)").arg(sizeText(size));
 }
 
 QString shortName(const QString& sourceID)
