@@ -3,7 +3,7 @@
 #include "sources/SourceID.h"
 #include "ui/BigButton.h"
 #include "ui/Divider.h"
-#include "ui/ElidedLabel.h"
+#include "ui/MessageLabel.h"
 #include "ui/FolderButton.h"
 #include "ui/LevelMeters.h"
 #include "ui/LiteralText.h"
@@ -195,7 +195,7 @@ QWidget* RecorderView::footer()
     });
     row->addWidget(mute_);
     row->addStretch();
-    message_ = new ElidedLabel(box);
+    message_ = new MessageLabel(box);
     row->addWidget(message_);
     return box;
 }

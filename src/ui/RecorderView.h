@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class BigButton;
-class ElidedLabel;
+class MessageLabel;
 class FolderButton;
 class LevelMeters;
 class PreviewCard;
@@ -44,7 +44,7 @@ public:
     BigButton* playButton() const { return play_; }
     FolderButton* folderButton() const { return folder_; }
     ToggleSwitch* muteSwitch() const { return mute_; }
-    ElidedLabel* messageLabel() const { return message_; }
+    MessageLabel* messageLabel() const { return message_; }
 
     // Reads the recorder and redraws at once (otherwise it happens after the
     // change announcement, once the new value is stored).
@@ -76,5 +76,5 @@ private:
     BigButton* play_ = nullptr;
     FolderButton* folder_ = nullptr;
     ToggleSwitch* mute_ = nullptr;
-    ElidedLabel* message_ = nullptr;
+    MessageLabel* message_ = nullptr;
 };
