@@ -249,6 +249,10 @@ Tastenkürzel der Arbeitsumgebung.
         <source>Automatic (%1)</source>
         <translation>Automatisch (%1)</translation>
     </message>
+    <message>
+        <source>System Output</source>
+        <translation>Systemausgabe</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpaceWatch</name>

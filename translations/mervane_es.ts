@@ -249,6 +249,10 @@ escritorio.
         <source>Automatic (%1)</source>
         <translation>Automático (%1)</translation>
     </message>
+    <message>
+        <source>System Output</source>
+        <translation>Salida del sistema</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpaceWatch</name>

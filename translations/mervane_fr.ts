@@ -249,6 +249,10 @@ ou un raccourci clavier du bureau.
         <source>Automatic (%1)</source>
         <translation>Automatique (%1)</translation>
     </message>
+    <message>
+        <source>System Output</source>
+        <translation>Sortie du système</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpaceWatch</name>

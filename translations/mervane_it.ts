@@ -249,6 +249,10 @@ scorciatoia da tastiera del desktop.
         <source>Automatic (%1)</source>
         <translation>Automatico (%1)</translation>
     </message>
+    <message>
+        <source>System Output</source>
+        <translation>Uscita di sistema</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpaceWatch</name>

@@ -249,6 +249,10 @@ ambiente de trabalho.
         <source>Automatic (%1)</source>
         <translation>Automático (%1)</translation>
     </message>
+    <message>
+        <source>System Output</source>
+        <translation>Saída do sistema</translation>
+    </message>
 </context>
 <context>
     <name>DiskSpaceWatch</name>

@@ -120,5 +120,5 @@ QString DeviceSync::selectedMicName(const QList<MicOption>& listed) const
 
 QString DeviceSync::outputName(const QString& uid, const QList<Devices::Output>& listed)
 {
-    return listedName(uid, listed).value_or("System Output");
+    return listedName(uid, listed).value_or(QCoreApplication::translate("DeviceSync", "System Output"));
 }

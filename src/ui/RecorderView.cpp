@@ -61,7 +61,6 @@ QLabel* textLabel(const QString& text, int pixels, QFont::Weight weight, QWidget
 
 RecorderView::RecorderView(Recorder* rec, QWidget* parent) : QWidget(parent), rec_(rec)
 {
-    setMinimumSize(kMinWidth, kMinHeight);
     auto* body = new QVBoxLayout(this);
     body->setSpacing(kSpacing);
     body->setContentsMargins(kMarginX, kMarginTop, kMarginX, kMarginBottom);
@@ -83,6 +82,11 @@ RecorderView::RecorderView(Recorder* rec, QWidget* parent) : QWidget(parent), re
     // The announcement comes before the value is stored: read it on the next turn.
     connect(rec_, &Recorder::willChange, this, &RecorderView::scheduleSync);
     sync();
+}
+
+QSize RecorderView::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
 }
 
 QWidget* RecorderView::header()

@@ -27,6 +27,10 @@ class RecorderView : public QWidget {
 public:
     explicit RecorderView(Recorder* rec, QWidget* parent = nullptr);
 
+    // At least 380 x 600, and as wide as its rows' words need: a set minimum
+    // would hide theirs from the window, which then cut them.
+    QSize minimumSizeHint() const override;
+
     // The entries of the three menus, made from the recorder as it is now.
     static void fillAppMenu(QMenu* menu, Recorder* rec);
     static void fillInputMenu(QMenu* menu, Recorder* rec);
