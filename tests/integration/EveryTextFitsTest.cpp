@@ -40,10 +40,9 @@ using State = Recorder::State;
 
 namespace {
 
-// The window opens this wide; it may grow where a language needs it, but
-// never past this.
+// The window opens this wide and holds every language's words so: where they
+// need more room a second line is taken, not a wider window.
 constexpr int kWindowWidthPixels = 480;
-constexpr int kWidestWindowPixels = 600;
 constexpr double kLongestElapsedSeconds = 10 * 3600;
 
 // The user's data: as long as it comes, shown as it is.
@@ -203,6 +202,11 @@ private:
             if (!label->wordWrap()) {
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                     << label->text().toStdString();
+            } else {
+                // Wrapped, its lines are all within its height.
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+                for (const QString& word : label->text().split(' '))
+                    EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->contentsRect().width());
             }
             add(where, label->text());
         }
@@ -289,7 +293,7 @@ Language walkIn(const QString& language)
             putInMoment(rec, m);
             testenv::spin(100ms);
             out.windowWidth = std::max(out.windowWidth, window.width());
-            EXPECT_LE(window.width(), kWidestWindowPixels);
+            EXPECT_LE(window.width(), kWindowWidthPixels);
             Walk walk(window, name(m));
             walk.widgets();
             // The paused badges agree: the preview's dot is the header's colour.
@@ -321,6 +325,8 @@ Language walkIn(const QString& language)
         }
         reports(rec).setState(State::idle);
     }
+    // The choices made here are no other test's.
+    testenv::clearSettings();
     if (out.catalogue) {
         QCoreApplication::removeTranslator(out.catalogue.get());
         QLocale::setDefault(QLocale::c());
