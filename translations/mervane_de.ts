@@ -480,6 +480,14 @@ Tastenkürzel der Arbeitsumgebung.
         <source>Area (%1)</source>
         <translation>Bereich (%1)</translation>
     </message>
+    <message>
+        <source>Screen</source>
+        <translation>Bildschirm</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Bereich</translation>
+    </message>
 </context>
 <context>
     <name>SourceList</name>
@@ -585,6 +593,37 @@ Tastenkürzel der Arbeitsumgebung.
     <message>
         <source>No area of the screen is chosen.</source>
         <translation>Es ist kein Bildschirmbereich gewählt.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 pausiert %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>Pausiert · klicken für Optionen</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · klicken für Optionen</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Startet…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Aufnahme von %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Aufnahme · klicken für Optionen</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Speichert…</translation>
     </message>
 </context>
 <context>

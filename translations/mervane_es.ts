@@ -480,6 +480,14 @@ escritorio.
         <source>Area (%1)</source>
         <translation>Área (%1)</translation>
     </message>
+    <message>
+        <source>Screen</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
 </context>
 <context>
     <name>SourceList</name>
@@ -585,6 +593,37 @@ escritorio.
     <message>
         <source>No area of the screen is chosen.</source>
         <translation>No se ha elegido ningún área de la pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 en pausa %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>En pausa · haga clic para ver opciones</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · haga clic para ver opciones</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Grabando %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Grabando · haga clic para ver opciones</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Guardando…</translation>
     </message>
 </context>
 <context>

@@ -480,6 +480,14 @@ ou un raccourci clavier du bureau.
         <source>Area (%1)</source>
         <translation>Zone (%1)</translation>
     </message>
+    <message>
+        <source>Screen</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Zone</translation>
+    </message>
 </context>
 <context>
     <name>SourceList</name>
@@ -585,6 +593,37 @@ ou un raccourci clavier du bureau.
     <message>
         <source>No area of the screen is chosen.</source>
         <translation>Aucune zone de l&apos;écran n&apos;est choisie.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 en pause %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>En pause · cliquez pour les options</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · cliquez pour les options</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Démarrage…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Enregistrement de %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Enregistrement · cliquez pour les options</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement…</translation>
     </message>
 </context>
 <context>

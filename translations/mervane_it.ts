@@ -480,6 +480,14 @@ scorciatoia da tastiera del desktop.
         <source>Area (%1)</source>
         <translation>Area (%1)</translation>
     </message>
+    <message>
+        <source>Screen</source>
+        <translation>Schermo</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
 </context>
 <context>
     <name>SourceList</name>
@@ -585,6 +593,37 @@ scorciatoia da tastiera del desktop.
     <message>
         <source>No area of the screen is chosen.</source>
         <translation>Non è stata scelta nessuna area dello schermo.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 in pausa %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>In pausa · fai clic per le opzioni</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · fai clic per le opzioni</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Avvio…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Registrazione di %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Registrazione · fai clic per le opzioni</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvataggio…</translation>
     </message>
 </context>
 <context>

@@ -480,6 +480,14 @@ ambiente de trabalho.
         <source>Area (%1)</source>
         <translation>Área (%1)</translation>
     </message>
+    <message>
+        <source>Screen</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
 </context>
 <context>
     <name>SourceList</name>
@@ -585,6 +593,37 @@ ambiente de trabalho.
     <message>
         <source>No area of the screen is chosen.</source>
         <translation>Nenhuma área da tela foi escolhida.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 pausado %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>Pausado · clique para ver as opções</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · clique para ver as opções</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Gravando %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Gravando · clique para ver as opções</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvando…</translation>
     </message>
 </context>
 <context>

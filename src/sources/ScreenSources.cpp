@@ -39,9 +39,9 @@ QString areaLabel(QSize size)
 QString shortName(const QString& sourceID)
 {
     if (sourceID == SourceID::screen)
-        return QStringLiteral("Screen");
+        return QCoreApplication::translate("ScreenSources", "Screen");
     if (sourceID == SourceID::area)
-        return QStringLiteral("Area");
+        return QCoreApplication::translate("ScreenSources", "Area");
     if (const auto name = SourceID::monitorName(sourceID))
         return *name;
     return SourceID::app(sourceID);

@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -313,6 +314,8 @@ Language walkIn(const QString& language)
                 fill(&menu, &rec);
                 walk.menu(menu, menuName);
             }
+            // The tray icon's tooltip, as the panel shows it.
+            walk.add("tray icon tooltip", delegate.statusItem()->toolTip());
             delegate.menuNeedsUpdate(delegate.statusMenu());
             walk.menu(*delegate.statusMenu(), "tray menu");
             if (QMenuBar* bar = window.menuBar())
