@@ -41,6 +41,11 @@ QString DiskSpaceWatch::sizeText(int64_t bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
+QString DiskSpaceWatch::shownSize(int64_t bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
 void DiskSpaceWatch::requireRoomToStart(const QStringList& folders, int64_t bytesPerSecond)
 {
     const int64_t needed = bytesPerSecond * kRoomToStartSeconds;
@@ -50,7 +55,7 @@ void DiskSpaceWatch::requireRoomToStart(const QStringList& folders, int64_t byte
             continue;
         throw RecError(QCoreApplication::translate("DiskSpaceWatch", "Not enough free space in %1: %2 free, a "
                                                                      "recording needs %3. Free some space and try again.")
-                           .arg(folder, sizeText(*free), sizeText(needed)),
+                           .arg(folder, shownSize(*free), shownSize(needed)),
                        platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "There is not enough free disk space to record.")});
     }
 }
@@ -135,5 +140,5 @@ void DiskSpaceWatch::check()
     if (actions_.onNearlyFull)
         actions_.onNearlyFull(
             QCoreApplication::translate("DiskSpaceWatch", "Recording stopped: the disk is almost full (%1 free in %2).")
-                .arg(sizeText(d.freeBytes), folder));
+                .arg(shownSize(d.freeBytes), folder));
 }
