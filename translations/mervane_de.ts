@@ -116,6 +116,17 @@
     </message>
 </context>
 <context>
+    <name>CaptureSession</name>
+    <message>
+        <source>Nothing was captured (no video frames).</source>
+        <translation>Nichts wurde aufgenommen (keine Videobilder).</translation>
+    </message>
+    <message>
+        <source>Could not finish the file</source>
+        <translation>Die Datei konnte nicht abgeschlossen werden</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -233,6 +244,28 @@ Tastenkürzel der Arbeitsumgebung.
     </message>
 </context>
 <context>
+    <name>DeviceSync</name>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automatisch (%1)</translation>
+    </message>
+    <message>
+        <source>System Output</source>
+        <translation>Systemausgabe</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceWatch</name>
+    <message>
+        <source>Not enough free space in %1: %2 free, a recording needs %3. Free some space and try again.</source>
+        <translation>Nicht genug freier Speicherplatz in %1: %2 frei, eine Aufnahme braucht %3. Geben Sie Speicherplatz frei und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the disk is almost full (%1 free in %2).</source>
+        <translation>Aufnahme beendet: Der Datenträger ist fast voll (%1 frei in %2).</translation>
+    </message>
+</context>
+<context>
     <name>LevelMeters</name>
     <message>
         <source>Muted</source>
@@ -241,6 +274,59 @@ Tastenkürzel der Arbeitsumgebung.
     <message>
         <source>Not recorded</source>
         <translation>Nicht aufgenommen</translation>
+    </message>
+</context>
+<context>
+    <name>MakeFilter</name>
+    <message>
+        <source>No display found</source>
+        <translation>Keine Anzeige gefunden</translation>
+    </message>
+    <message>
+        <source>The area of the screen is no longer on the screen. Choose Area of the Screen… again.</source>
+        <translation>Der Bildschirmbereich liegt nicht mehr auf dem Bildschirm. Wählen Sie erneut „Bildschirmbereich…“.</translation>
+    </message>
+    <message>
+        <source>The monitor %1 is not connected. Connect it, or choose another source, then try again.</source>
+        <translation>Der Bildschirm %1 ist nicht angeschlossen. Schließen Sie ihn an oder wählen Sie eine andere Quelle und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen. Choose Area of the Screen… and drag over what to record.</source>
+        <translation>Es ist kein Bildschirmbereich gewählt. Wählen Sie „Bildschirmbereich…“ und ziehen Sie über das, was aufgenommen werden soll.</translation>
+    </message>
+    <message>
+        <source>No open %1 window on screen. Open it (not minimized) and try again.</source>
+        <translation>Kein offenes Fenster von %1 auf dem Bildschirm. Öffnen Sie es (nicht minimiert) und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>MicOption</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>No Microphone</source>
+        <translation>Kein Mikrofon</translation>
+    </message>
+</context>
+<context>
+    <name>Mixer</name>
+    <message>
+        <source>The recording has no video</source>
+        <translation>Die Aufnahme enthält kein Video</translation>
+    </message>
+    <message>
+        <source>Could not write the mixed file</source>
+        <translation>Die gemischte Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video</source>
+        <translation>Das Video konnte nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>Reading failed</source>
+        <translation>Lesen fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -389,6 +475,28 @@ Tastenkürzel der Arbeitsumgebung.
     </message>
 </context>
 <context>
+    <name>ScreenSources</name>
+    <message>
+        <source>Area (%1)</source>
+        <translation>Bereich (%1)</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Bildschirm</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Bereich</translation>
+    </message>
+</context>
+<context>
+    <name>SourceList</name>
+    <message>
+        <source>Entire Screen</source>
+        <translation>Ganzer Bildschirm</translation>
+    </message>
+</context>
+<context>
     <name>Spoken</name>
     <message>
         <source>%spellout-cardinal</source>
@@ -477,6 +585,108 @@ Tastenkürzel der Arbeitsumgebung.
     <message>
         <source>Recording the monitor %1.</source>
         <translation>Aufnahme des Bildschirms %1.</translation>
+    </message>
+    <message>
+        <source>The area of the screen is not on the screen.</source>
+        <translation>Der Bildschirmbereich liegt nicht auf dem Bildschirm.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen.</source>
+        <translation>Es ist kein Bildschirmbereich gewählt.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 pausiert %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>Pausiert · klicken für Optionen</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · klicken für Optionen</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Startet…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Aufnahme von %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Aufnahme · klicken für Optionen</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Speichert…</translation>
+    </message>
+</context>
+<context>
+    <name>Take</name>
+    <message>
+        <source>This desktop offers no screen sharing (%1). Install xdg-desktop-portal and your desktop&apos;s portal (xdg-desktop-portal-gnome, -kde or -wlr), log in again, then try again.</source>
+        <translation>Diese Arbeitsumgebung bietet keine Bildschirmfreigabe (%1). Installieren Sie xdg-desktop-portal und das Portal Ihrer Arbeitsumgebung (xdg-desktop-portal-gnome, -kde oder -wlr), melden Sie sich neu an und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The desktop refused to share the screen (%1). Click Record again and choose what to share in the desktop&apos;s dialog.</source>
+        <translation>Die Arbeitsumgebung hat die Bildschirmfreigabe verweigert (%1). Klicken Sie erneut auf „Aufnehmen“ und wählen Sie im Dialog der Arbeitsumgebung, was geteilt werden soll.</translation>
+    </message>
+    <message>
+        <source>Mervane cannot read the screen (%1). Start Mervane from your desktop session, where it can reach the display, then try again.</source>
+        <translation>Mervane kann den Bildschirm nicht lesen (%1). Starten Sie Mervane in Ihrer Desktop-Sitzung, wo es die Anzeige erreicht, und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1).</source>
+        <translation>Das Ende der Aufnahme konnte nicht geschrieben werden (%1).</translation>
+    </message>
+    <message>
+        <source>The recording&apos;s file could not be finished (%1), but the movie holds all of it.</source>
+        <translation>Die Datei der Aufnahme konnte nicht abgeschlossen werden (%1), aber der Film enthält die ganze Aufnahme.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1): the movie stops at %2, %3 s before the recording did.</source>
+        <translation>Das Ende der Aufnahme konnte nicht geschrieben werden (%1): Der Film endet bei %2, %3 s vor der Aufnahme.</translation>
+    </message>
+    <message>
+        <source>Recovered %1 from an interrupted take</source>
+        <translation>%1 aus einer unterbrochenen Aufnahme wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Recovered %1 interrupted takes: %2</source>
+        <translation>%1 unterbrochene Aufnahmen wiederhergestellt: %2</translation>
+    </message>
+    <message>
+        <source>Recording stopped: %1</source>
+        <translation>Aufnahme beendet: %1</translation>
+    </message>
+    <message>
+        <source>Recording %1 · mic: %2</source>
+        <translation>Aufnahme von %1 · Mikrofon: %2</translation>
+    </message>
+    <message>
+        <source>Recording %1 · no mic</source>
+        <translation>Aufnahme von %1 · kein Mikrofon</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>%1 gespeichert (%2)</translation>
+    </message>
+    <message>
+        <source>The separate voice tracks could not be kept: they were dropped during the recording to make room on the disk.</source>
+        <translation>Die getrennten Tonspuren konnten nicht behalten werden: Sie wurden während der Aufnahme verworfen, um Platz auf dem Datenträger zu schaffen.</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>Speichern fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The recording is kept in %1; Mervane tries to save it again when it next starts.</source>
+        <translation>Die Aufnahme bleibt in %1; Mervane versucht beim nächsten Start erneut, sie zu speichern.</translation>
     </message>
 </context>
 <context>

@@ -116,6 +116,17 @@
     </message>
 </context>
 <context>
+    <name>CaptureSession</name>
+    <message>
+        <source>Nothing was captured (no video frames).</source>
+        <translation>No se capturó nada (ningún fotograma de vídeo).</translation>
+    </message>
+    <message>
+        <source>Could not finish the file</source>
+        <translation>No se pudo terminar el archivo</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -233,6 +244,28 @@ escritorio.
     </message>
 </context>
 <context>
+    <name>DeviceSync</name>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automático (%1)</translation>
+    </message>
+    <message>
+        <source>System Output</source>
+        <translation>Salida del sistema</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceWatch</name>
+    <message>
+        <source>Not enough free space in %1: %2 free, a recording needs %3. Free some space and try again.</source>
+        <translation>No hay suficiente espacio libre en %1: %2 libres, una grabación necesita %3. Libere espacio e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the disk is almost full (%1 free in %2).</source>
+        <translation>Grabación detenida: el disco está casi lleno (%1 libres en %2).</translation>
+    </message>
+</context>
+<context>
     <name>LevelMeters</name>
     <message>
         <source>Muted</source>
@@ -241,6 +274,59 @@ escritorio.
     <message>
         <source>Not recorded</source>
         <translation>No se graba</translation>
+    </message>
+</context>
+<context>
+    <name>MakeFilter</name>
+    <message>
+        <source>No display found</source>
+        <translation>No se encontró ninguna pantalla</translation>
+    </message>
+    <message>
+        <source>The area of the screen is no longer on the screen. Choose Area of the Screen… again.</source>
+        <translation>El área de la pantalla ya no está en la pantalla. Vuelva a elegir “Área de la pantalla…”.</translation>
+    </message>
+    <message>
+        <source>The monitor %1 is not connected. Connect it, or choose another source, then try again.</source>
+        <translation>El monitor %1 no está conectado. Conéctelo, o elija otra fuente, e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen. Choose Area of the Screen… and drag over what to record.</source>
+        <translation>No se ha elegido ningún área de la pantalla. Elija “Área de la pantalla…” y arrastre sobre lo que quiere grabar.</translation>
+    </message>
+    <message>
+        <source>No open %1 window on screen. Open it (not minimized) and try again.</source>
+        <translation>No hay ninguna ventana de %1 abierta en la pantalla. Ábrala (sin minimizar) e inténtelo de nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>MicOption</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>No Microphone</source>
+        <translation>Sin micrófono</translation>
+    </message>
+</context>
+<context>
+    <name>Mixer</name>
+    <message>
+        <source>The recording has no video</source>
+        <translation>La grabación no tiene vídeo</translation>
+    </message>
+    <message>
+        <source>Could not write the mixed file</source>
+        <translation>No se pudo escribir el archivo mezclado</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video</source>
+        <translation>No se pudo preparar el vídeo</translation>
+    </message>
+    <message>
+        <source>Reading failed</source>
+        <translation>Falló la lectura</translation>
     </message>
 </context>
 <context>
@@ -389,6 +475,28 @@ escritorio.
     </message>
 </context>
 <context>
+    <name>ScreenSources</name>
+    <message>
+        <source>Area (%1)</source>
+        <translation>Área (%1)</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
+</context>
+<context>
+    <name>SourceList</name>
+    <message>
+        <source>Entire Screen</source>
+        <translation>Toda la pantalla</translation>
+    </message>
+</context>
+<context>
     <name>Spoken</name>
     <message>
         <source>%spellout-cardinal</source>
@@ -477,6 +585,108 @@ escritorio.
     <message>
         <source>Recording the monitor %1.</source>
         <translation>Grabando el monitor %1.</translation>
+    </message>
+    <message>
+        <source>The area of the screen is not on the screen.</source>
+        <translation>El área de la pantalla no está en la pantalla.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen.</source>
+        <translation>No se ha elegido ningún área de la pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 en pausa %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>En pausa · haga clic para ver opciones</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · haga clic para ver opciones</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Grabando %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Grabando · haga clic para ver opciones</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Guardando…</translation>
+    </message>
+</context>
+<context>
+    <name>Take</name>
+    <message>
+        <source>This desktop offers no screen sharing (%1). Install xdg-desktop-portal and your desktop&apos;s portal (xdg-desktop-portal-gnome, -kde or -wlr), log in again, then try again.</source>
+        <translation>Este escritorio no ofrece compartir la pantalla (%1). Instale xdg-desktop-portal y el portal de su escritorio (xdg-desktop-portal-gnome, -kde o -wlr), vuelva a iniciar sesión e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The desktop refused to share the screen (%1). Click Record again and choose what to share in the desktop&apos;s dialog.</source>
+        <translation>El escritorio se negó a compartir la pantalla (%1). Haga clic de nuevo en “Grabar” y elija qué compartir en el diálogo del escritorio.</translation>
+    </message>
+    <message>
+        <source>Mervane cannot read the screen (%1). Start Mervane from your desktop session, where it can reach the display, then try again.</source>
+        <translation>Mervane no puede leer la pantalla (%1). Inicie Mervane desde su sesión de escritorio, donde puede acceder a la pantalla, e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1).</source>
+        <translation>No se pudo escribir el final de la grabación (%1).</translation>
+    </message>
+    <message>
+        <source>The recording&apos;s file could not be finished (%1), but the movie holds all of it.</source>
+        <translation>No se pudo terminar el archivo de la grabación (%1), pero el vídeo la contiene entera.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1): the movie stops at %2, %3 s before the recording did.</source>
+        <translation>No se pudo escribir el final de la grabación (%1): el vídeo termina en %2, %3 s antes que la grabación.</translation>
+    </message>
+    <message>
+        <source>Recovered %1 from an interrupted take</source>
+        <translation>Se recuperó %1 de una grabación interrumpida</translation>
+    </message>
+    <message>
+        <source>Recovered %1 interrupted takes: %2</source>
+        <translation>Se recuperaron %1 grabaciones interrumpidas: %2</translation>
+    </message>
+    <message>
+        <source>Recording stopped: %1</source>
+        <translation>Grabación detenida: %1</translation>
+    </message>
+    <message>
+        <source>Recording %1 · mic: %2</source>
+        <translation>Grabando %1 · micrófono: %2</translation>
+    </message>
+    <message>
+        <source>Recording %1 · no mic</source>
+        <translation>Grabando %1 · sin micrófono</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>Guardado %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The separate voice tracks could not be kept: they were dropped during the recording to make room on the disk.</source>
+        <translation>No se pudieron guardar las pistas de voz separadas: se descartaron durante la grabación para liberar espacio en el disco.</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>Error al guardar: %1</translation>
+    </message>
+    <message>
+        <source>The recording is kept in %1; Mervane tries to save it again when it next starts.</source>
+        <translation>La grabación se conserva en %1; Mervane intentará guardarla de nuevo la próxima vez que se inicie.</translation>
     </message>
 </context>
 <context>

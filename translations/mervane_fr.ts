@@ -116,6 +116,17 @@
     </message>
 </context>
 <context>
+    <name>CaptureSession</name>
+    <message>
+        <source>Nothing was captured (no video frames).</source>
+        <translation>Rien n’a été capturé (aucune image vidéo).</translation>
+    </message>
+    <message>
+        <source>Could not finish the file</source>
+        <translation>Impossible de terminer le fichier</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -233,6 +244,28 @@ ou un raccourci clavier du bureau.
     </message>
 </context>
 <context>
+    <name>DeviceSync</name>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automatique (%1)</translation>
+    </message>
+    <message>
+        <source>System Output</source>
+        <translation>Sortie du système</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceWatch</name>
+    <message>
+        <source>Not enough free space in %1: %2 free, a recording needs %3. Free some space and try again.</source>
+        <translation>Pas assez d’espace libre dans %1&#xa0;: %2 libres, un enregistrement demande %3. Libérez de l’espace et réessayez.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the disk is almost full (%1 free in %2).</source>
+        <translation>Enregistrement arrêté&#xa0;: le disque est presque plein (%1 libres dans %2).</translation>
+    </message>
+</context>
+<context>
     <name>LevelMeters</name>
     <message>
         <source>Muted</source>
@@ -241,6 +274,59 @@ ou un raccourci clavier du bureau.
     <message>
         <source>Not recorded</source>
         <translation>Non enregistré</translation>
+    </message>
+</context>
+<context>
+    <name>MakeFilter</name>
+    <message>
+        <source>No display found</source>
+        <translation>Aucun affichage trouvé</translation>
+    </message>
+    <message>
+        <source>The area of the screen is no longer on the screen. Choose Area of the Screen… again.</source>
+        <translation>La zone de l’écran n’est plus sur l’écran. Choisissez à nouveau «&#x202f;Zone de l’écran…&#x202f;».</translation>
+    </message>
+    <message>
+        <source>The monitor %1 is not connected. Connect it, or choose another source, then try again.</source>
+        <translation>L’écran %1 n’est pas branché. Branchez-le, ou choisissez une autre source, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen. Choose Area of the Screen… and drag over what to record.</source>
+        <translation>Aucune zone de l’écran n’est choisie. Choisissez «&#x202f;Zone de l’écran…&#x202f;» et faites glisser sur ce qu’il faut enregistrer.</translation>
+    </message>
+    <message>
+        <source>No open %1 window on screen. Open it (not minimized) and try again.</source>
+        <translation>Aucune fenêtre de %1 ouverte à l’écran. Ouvrez-la (non réduite) et réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>MicOption</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>No Microphone</source>
+        <translation>Aucun micro</translation>
+    </message>
+</context>
+<context>
+    <name>Mixer</name>
+    <message>
+        <source>The recording has no video</source>
+        <translation>L’enregistrement n’a pas de vidéo</translation>
+    </message>
+    <message>
+        <source>Could not write the mixed file</source>
+        <translation>Impossible d’écrire le fichier mixé</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video</source>
+        <translation>Impossible de préparer la vidéo</translation>
+    </message>
+    <message>
+        <source>Reading failed</source>
+        <translation>La lecture a échoué</translation>
     </message>
 </context>
 <context>
@@ -323,7 +409,7 @@ ou un raccourci clavier du bureau.
     </message>
     <message>
         <source>A recording reads these as it begins: a change applies from the next one. New keys work at once.</source>
-        <translation>Un enregistrement lit ces réglages à son début : une modification vaut à partir du suivant. Les nouveaux raccourcis agissent aussitôt.</translation>
+        <translation>Un enregistrement lit ces réglages à son début&#x202f;: une modification vaut à partir du suivant. Les nouveaux raccourcis agissent aussitôt.</translation>
     </message>
     <message>
         <source>Mervane Preferences</source>
@@ -386,6 +472,28 @@ ou un raccourci clavier du bureau.
     <message>
         <source>Show in Folder</source>
         <translation>Afficher dans le dossier</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSources</name>
+    <message>
+        <source>Area (%1)</source>
+        <translation>Zone (%1)</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Écran</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Zone</translation>
+    </message>
+</context>
+<context>
+    <name>SourceList</name>
+    <message>
+        <source>Entire Screen</source>
+        <translation>Tout l’écran</translation>
     </message>
 </context>
 <context>
@@ -478,6 +586,108 @@ ou un raccourci clavier du bureau.
         <source>Recording the monitor %1.</source>
         <translation>Enregistrement de l’écran %1.</translation>
     </message>
+    <message>
+        <source>The area of the screen is not on the screen.</source>
+        <translation>La zone de l&apos;écran n&apos;est pas sur l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen.</source>
+        <translation>Aucune zone de l&apos;écran n&apos;est choisie.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 en pause %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>En pause · cliquez pour les options</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · cliquez pour les options</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Démarrage…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Enregistrement de %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Enregistrement · cliquez pour les options</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement…</translation>
+    </message>
+</context>
+<context>
+    <name>Take</name>
+    <message>
+        <source>This desktop offers no screen sharing (%1). Install xdg-desktop-portal and your desktop&apos;s portal (xdg-desktop-portal-gnome, -kde or -wlr), log in again, then try again.</source>
+        <translation>Ce bureau n’offre pas de partage d’écran (%1). Installez xdg-desktop-portal et le portail de votre bureau (xdg-desktop-portal-gnome, -kde ou -wlr), reconnectez-vous, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The desktop refused to share the screen (%1). Click Record again and choose what to share in the desktop&apos;s dialog.</source>
+        <translation>Le bureau a refusé de partager l’écran (%1). Cliquez à nouveau sur «&#x202f;Enregistrer&#x202f;» et choisissez ce qu’il faut partager dans la fenêtre du bureau.</translation>
+    </message>
+    <message>
+        <source>Mervane cannot read the screen (%1). Start Mervane from your desktop session, where it can reach the display, then try again.</source>
+        <translation>Mervane ne peut pas lire l’écran (%1). Lancez Mervane depuis votre session de bureau, où il peut atteindre l’affichage, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1).</source>
+        <translation>La fin de l’enregistrement n’a pas pu être écrite (%1).</translation>
+    </message>
+    <message>
+        <source>The recording&apos;s file could not be finished (%1), but the movie holds all of it.</source>
+        <translation>Le fichier de l’enregistrement n’a pas pu être terminé (%1), mais le film le contient en entier.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1): the movie stops at %2, %3 s before the recording did.</source>
+        <translation>La fin de l’enregistrement n’a pas pu être écrite (%1)&#xa0;: le film s’arrête à %2, %3&#xa0;s avant la fin de l’enregistrement.</translation>
+    </message>
+    <message>
+        <source>Recovered %1 from an interrupted take</source>
+        <translation>%1 récupéré d’un enregistrement interrompu</translation>
+    </message>
+    <message>
+        <source>Recovered %1 interrupted takes: %2</source>
+        <translation>%1 enregistrements interrompus récupérés&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Recording stopped: %1</source>
+        <translation>Enregistrement arrêté&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Recording %1 · mic: %2</source>
+        <translation>Enregistrement de %1 · micro&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Recording %1 · no mic</source>
+        <translation>Enregistrement de %1 · sans micro</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>%1 enregistré (%2)</translation>
+    </message>
+    <message>
+        <source>The separate voice tracks could not be kept: they were dropped during the recording to make room on the disk.</source>
+        <translation>Les pistes de voix séparées n’ont pas pu être gardées&#xa0;: elles ont été supprimées pendant l’enregistrement pour faire de la place sur le disque.</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>Échec de l’enregistrement du fichier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The recording is kept in %1; Mervane tries to save it again when it next starts.</source>
+        <translation>L’enregistrement est gardé dans %1&#x202f;; Mervane essaiera de nouveau de l’enregistrer à son prochain démarrage.</translation>
+    </message>
 </context>
 <context>
     <name>ViewLook</name>
@@ -523,7 +733,7 @@ Ouvrez-le, ou faites-le revenir s’il est réduit</translation>
     </message>
     <message>
         <source>Click Record once to allow screen recording</source>
-        <translation>Cliquez une fois sur « Enregistrer » pour autoriser l’enregistrement de l’écran</translation>
+        <translation>Cliquez une fois sur «&#x202f;Enregistrer&#x202f;» pour autoriser l’enregistrement de l’écran</translation>
     </message>
     <message>
         <source>Record</source>

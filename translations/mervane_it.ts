@@ -116,6 +116,17 @@
     </message>
 </context>
 <context>
+    <name>CaptureSession</name>
+    <message>
+        <source>Nothing was captured (no video frames).</source>
+        <translation>Non è stato catturato nulla (nessun fotogramma video).</translation>
+    </message>
+    <message>
+        <source>Could not finish the file</source>
+        <translation>Impossibile completare il file</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -233,6 +244,28 @@ scorciatoia da tastiera del desktop.
     </message>
 </context>
 <context>
+    <name>DeviceSync</name>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automatico (%1)</translation>
+    </message>
+    <message>
+        <source>System Output</source>
+        <translation>Uscita di sistema</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceWatch</name>
+    <message>
+        <source>Not enough free space in %1: %2 free, a recording needs %3. Free some space and try again.</source>
+        <translation>Spazio libero insufficiente in %1: %2 liberi, una registrazione richiede %3. Libera dello spazio e riprova.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the disk is almost full (%1 free in %2).</source>
+        <translation>Registrazione interrotta: il disco è quasi pieno (%1 liberi in %2).</translation>
+    </message>
+</context>
+<context>
     <name>LevelMeters</name>
     <message>
         <source>Muted</source>
@@ -241,6 +274,59 @@ scorciatoia da tastiera del desktop.
     <message>
         <source>Not recorded</source>
         <translation>Non registrato</translation>
+    </message>
+</context>
+<context>
+    <name>MakeFilter</name>
+    <message>
+        <source>No display found</source>
+        <translation>Nessuno schermo trovato</translation>
+    </message>
+    <message>
+        <source>The area of the screen is no longer on the screen. Choose Area of the Screen… again.</source>
+        <translation>L’area dello schermo non è più sullo schermo. Scegli di nuovo «Area dello schermo…».</translation>
+    </message>
+    <message>
+        <source>The monitor %1 is not connected. Connect it, or choose another source, then try again.</source>
+        <translation>Il monitor %1 non è collegato. Collegalo, o scegli un’altra sorgente, poi riprova.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen. Choose Area of the Screen… and drag over what to record.</source>
+        <translation>Nessuna area dello schermo scelta. Scegli «Area dello schermo…» e trascina su ciò che vuoi registrare.</translation>
+    </message>
+    <message>
+        <source>No open %1 window on screen. Open it (not minimized) and try again.</source>
+        <translation>Nessuna finestra di %1 aperta sullo schermo. Aprila (non ridotta a icona) e riprova.</translation>
+    </message>
+</context>
+<context>
+    <name>MicOption</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>No Microphone</source>
+        <translation>Nessun microfono</translation>
+    </message>
+</context>
+<context>
+    <name>Mixer</name>
+    <message>
+        <source>The recording has no video</source>
+        <translation>La registrazione non ha video</translation>
+    </message>
+    <message>
+        <source>Could not write the mixed file</source>
+        <translation>Impossibile scrivere il file mixato</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video</source>
+        <translation>Impossibile preparare il video</translation>
+    </message>
+    <message>
+        <source>Reading failed</source>
+        <translation>Lettura non riuscita</translation>
     </message>
 </context>
 <context>
@@ -389,6 +475,28 @@ scorciatoia da tastiera del desktop.
     </message>
 </context>
 <context>
+    <name>ScreenSources</name>
+    <message>
+        <source>Area (%1)</source>
+        <translation>Area (%1)</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Schermo</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Area</translation>
+    </message>
+</context>
+<context>
+    <name>SourceList</name>
+    <message>
+        <source>Entire Screen</source>
+        <translation>Schermo intero</translation>
+    </message>
+</context>
+<context>
     <name>Spoken</name>
     <message>
         <source>%spellout-cardinal</source>
@@ -477,6 +585,108 @@ scorciatoia da tastiera del desktop.
     <message>
         <source>Recording the monitor %1.</source>
         <translation>Registrazione del monitor %1.</translation>
+    </message>
+    <message>
+        <source>The area of the screen is not on the screen.</source>
+        <translation>L&apos;area dello schermo non è sullo schermo.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen.</source>
+        <translation>Non è stata scelta nessuna area dello schermo.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 in pausa %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>In pausa · fai clic per le opzioni</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · fai clic per le opzioni</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Avvio…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Registrazione di %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Registrazione · fai clic per le opzioni</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvataggio…</translation>
+    </message>
+</context>
+<context>
+    <name>Take</name>
+    <message>
+        <source>This desktop offers no screen sharing (%1). Install xdg-desktop-portal and your desktop&apos;s portal (xdg-desktop-portal-gnome, -kde or -wlr), log in again, then try again.</source>
+        <translation>Questo desktop non offre la condivisione dello schermo (%1). Installa xdg-desktop-portal e il portale del tuo desktop (xdg-desktop-portal-gnome, -kde o -wlr), accedi di nuovo, poi riprova.</translation>
+    </message>
+    <message>
+        <source>The desktop refused to share the screen (%1). Click Record again and choose what to share in the desktop&apos;s dialog.</source>
+        <translation>Il desktop ha rifiutato di condividere lo schermo (%1). Fai di nuovo clic su «Registra» e scegli cosa condividere nella finestra del desktop.</translation>
+    </message>
+    <message>
+        <source>Mervane cannot read the screen (%1). Start Mervane from your desktop session, where it can reach the display, then try again.</source>
+        <translation>Mervane non può leggere lo schermo (%1). Avvia Mervane dalla tua sessione del desktop, dove può raggiungere lo schermo, poi riprova.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1).</source>
+        <translation>Non è stato possibile scrivere la fine della registrazione (%1).</translation>
+    </message>
+    <message>
+        <source>The recording&apos;s file could not be finished (%1), but the movie holds all of it.</source>
+        <translation>Non è stato possibile completare il file della registrazione (%1), ma il filmato la contiene tutta.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1): the movie stops at %2, %3 s before the recording did.</source>
+        <translation>Non è stato possibile scrivere la fine della registrazione (%1): il filmato si ferma a %2, %3 s prima della registrazione.</translation>
+    </message>
+    <message>
+        <source>Recovered %1 from an interrupted take</source>
+        <translation>%1 recuperato da una registrazione interrotta</translation>
+    </message>
+    <message>
+        <source>Recovered %1 interrupted takes: %2</source>
+        <translation>%1 registrazioni interrotte recuperate: %2</translation>
+    </message>
+    <message>
+        <source>Recording stopped: %1</source>
+        <translation>Registrazione interrotta: %1</translation>
+    </message>
+    <message>
+        <source>Recording %1 · mic: %2</source>
+        <translation>Registrazione di %1 · microfono: %2</translation>
+    </message>
+    <message>
+        <source>Recording %1 · no mic</source>
+        <translation>Registrazione di %1 · nessun microfono</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>Salvato %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The separate voice tracks could not be kept: they were dropped during the recording to make room on the disk.</source>
+        <translation>Non è stato possibile conservare le tracce vocali separate: sono state eliminate durante la registrazione per fare spazio sul disco.</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>Salvataggio non riuscito: %1</translation>
+    </message>
+    <message>
+        <source>The recording is kept in %1; Mervane tries to save it again when it next starts.</source>
+        <translation>La registrazione resta in %1; Mervane proverà di nuovo a salvarla al prossimo avvio.</translation>
     </message>
 </context>
 <context>

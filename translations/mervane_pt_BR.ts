@@ -116,6 +116,17 @@
     </message>
 </context>
 <context>
+    <name>CaptureSession</name>
+    <message>
+        <source>Nothing was captured (no video frames).</source>
+        <translation>Nada foi capturado (nenhum quadro de vídeo).</translation>
+    </message>
+    <message>
+        <source>Could not finish the file</source>
+        <translation>Não foi possível concluir o arquivo</translation>
+    </message>
+</context>
+<context>
     <name>CommandAnswers</name>
     <message>
         <source>Mervane is still launching; try again in a moment</source>
@@ -233,6 +244,28 @@ ambiente de trabalho.
     </message>
 </context>
 <context>
+    <name>DeviceSync</name>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automático (%1)</translation>
+    </message>
+    <message>
+        <source>System Output</source>
+        <translation>Saída do sistema</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceWatch</name>
+    <message>
+        <source>Not enough free space in %1: %2 free, a recording needs %3. Free some space and try again.</source>
+        <translation>Não há espaço livre suficiente em %1: %2 livres, uma gravação precisa de %3. Libere espaço e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the disk is almost full (%1 free in %2).</source>
+        <translation>Gravação interrompida: o disco está quase cheio (%1 livres em %2).</translation>
+    </message>
+</context>
+<context>
     <name>LevelMeters</name>
     <message>
         <source>Muted</source>
@@ -241,6 +274,59 @@ ambiente de trabalho.
     <message>
         <source>Not recorded</source>
         <translation>Não gravado</translation>
+    </message>
+</context>
+<context>
+    <name>MakeFilter</name>
+    <message>
+        <source>No display found</source>
+        <translation>Nenhuma tela encontrada</translation>
+    </message>
+    <message>
+        <source>The area of the screen is no longer on the screen. Choose Area of the Screen… again.</source>
+        <translation>A área da tela não está mais na tela. Escolha “Área da tela…” novamente.</translation>
+    </message>
+    <message>
+        <source>The monitor %1 is not connected. Connect it, or choose another source, then try again.</source>
+        <translation>O monitor %1 não está conectado. Conecte-o, ou escolha outra fonte, e tente novamente.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen. Choose Area of the Screen… and drag over what to record.</source>
+        <translation>Nenhuma área da tela foi escolhida. Escolha “Área da tela…” e arraste sobre o que quer gravar.</translation>
+    </message>
+    <message>
+        <source>No open %1 window on screen. Open it (not minimized) and try again.</source>
+        <translation>Nenhuma janela de %1 aberta na tela. Abra-a (não minimizada) e tente novamente.</translation>
+    </message>
+</context>
+<context>
+    <name>MicOption</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>No Microphone</source>
+        <translation>Sem microfone</translation>
+    </message>
+</context>
+<context>
+    <name>Mixer</name>
+    <message>
+        <source>The recording has no video</source>
+        <translation>A gravação não tem vídeo</translation>
+    </message>
+    <message>
+        <source>Could not write the mixed file</source>
+        <translation>Não foi possível gravar o arquivo mixado</translation>
+    </message>
+    <message>
+        <source>Could not prepare the video</source>
+        <translation>Não foi possível preparar o vídeo</translation>
+    </message>
+    <message>
+        <source>Reading failed</source>
+        <translation>Falha na leitura</translation>
     </message>
 </context>
 <context>
@@ -389,6 +475,28 @@ ambiente de trabalho.
     </message>
 </context>
 <context>
+    <name>ScreenSources</name>
+    <message>
+        <source>Area (%1)</source>
+        <translation>Área (%1)</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Tela</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
+</context>
+<context>
+    <name>SourceList</name>
+    <message>
+        <source>Entire Screen</source>
+        <translation>Tela inteira</translation>
+    </message>
+</context>
+<context>
     <name>Spoken</name>
     <message>
         <source>%spellout-cardinal</source>
@@ -477,6 +585,108 @@ ambiente de trabalho.
     <message>
         <source>Recording the monitor %1.</source>
         <translation>Gravando o monitor %1.</translation>
+    </message>
+    <message>
+        <source>The area of the screen is not on the screen.</source>
+        <translation>A área da tela não está na tela.</translation>
+    </message>
+    <message>
+        <source>No area of the screen is chosen.</source>
+        <translation>Nenhuma área da tela foi escolhida.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusButtonLook</name>
+    <message>
+        <source>Paused %1 %2</source>
+        <translation>%1 pausado %2</translation>
+    </message>
+    <message>
+        <source>Paused · click for options</source>
+        <translation>Pausado · clique para ver as opções</translation>
+    </message>
+    <message>
+        <source>Mervane · click for options</source>
+        <translation>Mervane · clique para ver as opções</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Recording %1… %2</source>
+        <translation>Gravando %1… %2</translation>
+    </message>
+    <message>
+        <source>Recording · click for options</source>
+        <translation>Gravando · clique para ver as opções</translation>
+    </message>
+    <message>
+        <source>Saving…</source>
+        <translation>Salvando…</translation>
+    </message>
+</context>
+<context>
+    <name>Take</name>
+    <message>
+        <source>This desktop offers no screen sharing (%1). Install xdg-desktop-portal and your desktop&apos;s portal (xdg-desktop-portal-gnome, -kde or -wlr), log in again, then try again.</source>
+        <translation>Este ambiente de trabalho não oferece compartilhamento de tela (%1). Instale o xdg-desktop-portal e o portal do seu ambiente (xdg-desktop-portal-gnome, -kde ou -wlr), entre novamente na sessão e tente de novo.</translation>
+    </message>
+    <message>
+        <source>The desktop refused to share the screen (%1). Click Record again and choose what to share in the desktop&apos;s dialog.</source>
+        <translation>O ambiente de trabalho recusou compartilhar a tela (%1). Clique em “Gravar” novamente e escolha o que compartilhar na janela do ambiente.</translation>
+    </message>
+    <message>
+        <source>Mervane cannot read the screen (%1). Start Mervane from your desktop session, where it can reach the display, then try again.</source>
+        <translation>O Mervane não consegue ler a tela (%1). Inicie o Mervane na sua sessão gráfica, onde ele alcança a tela, e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1).</source>
+        <translation>Não foi possível gravar o fim da gravação (%1).</translation>
+    </message>
+    <message>
+        <source>The recording&apos;s file could not be finished (%1), but the movie holds all of it.</source>
+        <translation>Não foi possível concluir o arquivo da gravação (%1), mas o vídeo contém tudo.</translation>
+    </message>
+    <message>
+        <source>The end of the recording could not be written (%1): the movie stops at %2, %3 s before the recording did.</source>
+        <translation>Não foi possível gravar o fim da gravação (%1): o vídeo termina em %2, %3 s antes da gravação.</translation>
+    </message>
+    <message>
+        <source>Recovered %1 from an interrupted take</source>
+        <translation>%1 recuperado de uma gravação interrompida</translation>
+    </message>
+    <message>
+        <source>Recovered %1 interrupted takes: %2</source>
+        <translation>%1 gravações interrompidas recuperadas: %2</translation>
+    </message>
+    <message>
+        <source>Recording stopped: %1</source>
+        <translation>Gravação interrompida: %1</translation>
+    </message>
+    <message>
+        <source>Recording %1 · mic: %2</source>
+        <translation>Gravando %1 · microfone: %2</translation>
+    </message>
+    <message>
+        <source>Recording %1 · no mic</source>
+        <translation>Gravando %1 · sem microfone</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2)</source>
+        <translation>Salvo %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The separate voice tracks could not be kept: they were dropped during the recording to make room on the disk.</source>
+        <translation>Não foi possível manter as faixas de voz separadas: elas foram descartadas durante a gravação para liberar espaço no disco.</translation>
+    </message>
+    <message>
+        <source>Save failed: %1</source>
+        <translation>Falha ao salvar: %1</translation>
+    </message>
+    <message>
+        <source>The recording is kept in %1; Mervane tries to save it again when it next starts.</source>
+        <translation>A gravação fica em %1; o Mervane tentará salvá-la novamente na próxima vez que iniciar.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "platform/media/MixWriter.h"
 #include "platform/media/MovieAsset.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPromise>
 
@@ -51,7 +52,7 @@ struct MixJob {
 {
     if (!platformError.isEmpty())
         throw platform::PlatformError(platformError);
-    throw RecError(message);
+    throw RecError(QCoreApplication::translate("Mixer", message));
 }
 
 // Places one announcement on a track of its own, at its time in the raw movie.
@@ -86,7 +87,7 @@ bool prepare(MixJob& job, const QString& raw, const QString& to, const QList<Ext
     // A failure shows when the new file cannot take its place.
     QFile::remove(to);
     if (videoTracks.empty())
-        throw RecError("The recording has no video");
+        throw RecError(QCoreApplication::translate("Mixer", "The recording has no video"));
     // Nothing to mix: a plain copy.
     if (audioTracks.size() <= 1 && extras.isEmpty()) {
         QFile source(raw);
@@ -96,12 +97,12 @@ bool prepare(MixJob& job, const QString& raw, const QString& to, const QList<Ext
     }
     const std::shared_ptr<const TrackFormat> videoHint = job.asset->formatDescription(videoTracks.front());
     if (!videoHint)
-        throw RecError("Could not write the mixed file");
+        throw RecError(QCoreApplication::translate("Mixer", "Could not write the mixed file"));
     const MediaTime duration = job.asset->duration();
     // The video passes through unchanged.
     CompositionTrack* video = job.composition.addMutableTrack(MediaType::video);
     if (!video)
-        throw RecError("Could not prepare the video");
+        throw RecError(QCoreApplication::translate("Mixer", "Could not prepare the video"));
     job.composition.insertTimeRange(*video, MediaTime{}, duration, videoTracks.front(), MediaTime{});
     // Every recorded sound track; the reader mixes them into one.
     for (const AssetTrack& source : audioTracks) {
@@ -164,7 +165,7 @@ void finish(MixJob& job)
 {
     if (job.reader->status() == CompositionReader::Status::failed) {
         job.writer->cancelWriting();
-        failWith(job.reader->error(), "Reading failed");
+        failWith(job.reader->error(), QT_TRANSLATE_NOOP("Mixer", "Reading failed"));
     }
     job.writer->finishWriting();
 }

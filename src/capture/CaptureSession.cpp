@@ -12,6 +12,7 @@
 #include "platform/media/MovieWriter.h"
 #include "platform/screen/ScreenService.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPromise>
 
@@ -419,7 +420,7 @@ void CaptureSession::finishWriting(const std::function<void(std::exception_ptr)>
     // No complete picture ever came: there is no movie to keep.
     if (!started_) {
         writer_->cancelWriting();
-        done(std::make_exception_ptr(RecError("Nothing was captured (no video frames).")));
+        done(std::make_exception_ptr(RecError(QCoreApplication::translate("CaptureSession", "Nothing was captured (no video frames)."))));
         return;
     }
     // The encoders drain on their own threads; the queue does not wait.
@@ -436,6 +437,6 @@ void CaptureSession::finishWriting(const std::function<void(std::exception_ptr)>
         else if (const auto error = writer_->error())
             done(std::make_exception_ptr(platform::PlatformError(*error)));
         else
-            done(std::make_exception_ptr(RecError("Could not finish the file")));
+            done(std::make_exception_ptr(RecError(QCoreApplication::translate("CaptureSession", "Could not finish the file"))));
     });
 }

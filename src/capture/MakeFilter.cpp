@@ -3,6 +3,7 @@
 #include "platform/core/RecError.h"
 #include "platform/screen/ScreenArea.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
@@ -37,13 +38,10 @@ platform::DisplayInfo everyDisplay(const platform::ShareableContent& content)
     return all;
 }
 
-const char* const kNoAreaMessage =
-    "No area of the screen is chosen. Choose Area of the Screen\u2026 and drag over what to record.";
-
 void requireDisplays(const platform::ShareableContent& content)
 {
     if (content.displays.isEmpty())
-        throw RecError("No display found");
+        throw RecError(QCoreApplication::translate("MakeFilter", "No display found"));
 }
 
 FilterResult displayResult(const platform::DisplayInfo& display, platform::ScreenService& screen)
@@ -64,7 +62,8 @@ void clipArea(FilterResult& result, const QRect& screen)
     const QRect visible = platform::cutArea(result.filter.area, screen).visible;
     const QSize even = platform::evenPictureSize(visible.size());
     if (even.isEmpty())
-        throw RecError("The area of the screen is no longer on the screen. Choose Area of the Screen\u2026 again.",
+        throw RecError(QCoreApplication::translate("MakeFilter", "The area of the screen is no longer on the screen. "
+                                                               "Choose Area of the Screen\u2026 again."),
                        platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "The area of the screen is not on the screen.")});
     result.filter.area = QRect(visible.topLeft(), even);
     result.width = even.width();
@@ -87,7 +86,9 @@ FilterResult makeMonitorFilter(const QString& name, const platform::ShareableCon
     for (const platform::DisplayInfo& d : content.displays)
         if (d.name == name)
             return displayResult(d, screen);
-    throw RecError("The monitor " + name + " is not connected. Connect it, or choose another source, then try again.",
+    throw RecError(QCoreApplication::translate("MakeFilter", "The monitor %1 is not connected. Connect it, or choose "
+                                                           "another source, then try again.")
+                       .arg(name),
                    platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I can't find the monitor %1."), name});
 }
 
@@ -95,7 +96,8 @@ FilterResult makeAreaFilter(const std::optional<QRect>& area, const platform::Sh
                             platform::ScreenService& screen)
 {
     if (!area)
-        throw RecError(QString::fromUtf8(kNoAreaMessage),
+        throw RecError(QCoreApplication::translate("MakeFilter", "No area of the screen is chosen. Choose Area of the "
+                                                               "Screen\u2026 and drag over what to record."),
                        platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "No area of the screen is chosen.")});
     requireDisplays(content);
     FilterResult r = displayResult(everyDisplay(content), screen);
@@ -138,7 +140,9 @@ FilterResult makeWindowFilter(const QString& app, std::optional<uint32_t> window
         if (candidates.isEmpty() && screen.desktopPicksWindows())
             return FilterResult{screen.filterForPickedWindow(), 0, 0, true};
         if (candidates.isEmpty())
-            throw RecError("No open " + app + " window on screen. Open it (not minimized) and try again.",
+            throw RecError(QCoreApplication::translate("MakeFilter", "No open %1 window on screen. Open it (not "
+                                                                   "minimized) and try again.")
+                               .arg(app),
                            platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "I can't find a %1 window."), app});
         double best = -1;
         for (const platform::WindowInfo* w : candidates) {

@@ -5,6 +5,7 @@
 #include "recorder/SavedChoices.h"
 #include "sources/Devices.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -23,7 +24,8 @@ bool isPlugEvent(const platform::AudioDeviceEvent& event)
 
 QString automaticName(const std::optional<Devices::Microphone>& automatic)
 {
-    return automatic ? "Automatic (" + automatic->localizedName + ")" : QString("Automatic");
+    return automatic ? QCoreApplication::translate("DeviceSync", "Automatic (%1)").arg(automatic->localizedName)
+                     : MicOption::automatic().name;
 }
 
 std::optional<QString> listedName(const QString& uid, const QList<Devices::Output>& listed)
@@ -113,10 +115,10 @@ QString DeviceSync::selectedMicName(const QList<MicOption>& listed) const
     for (const MicOption& option : listed)
         if (option.id == id)
             return option.name;
-    return "Automatic";
+    return MicOption::automatic().name;
 }
 
 QString DeviceSync::outputName(const QString& uid, const QList<Devices::Output>& listed)
 {
-    return listedName(uid, listed).value_or("System Output");
+    return listedName(uid, listed).value_or(QCoreApplication::translate("DeviceSync", "System Output"));
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/FreeSpace.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -40,6 +41,11 @@ QString DiskSpaceWatch::sizeText(int64_t bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
+QString DiskSpaceWatch::shownSize(int64_t bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
 void DiskSpaceWatch::requireRoomToStart(const QStringList& folders, int64_t bytesPerSecond)
 {
     const int64_t needed = bytesPerSecond * kRoomToStartSeconds;
@@ -47,8 +53,9 @@ void DiskSpaceWatch::requireRoomToStart(const QStringList& folders, int64_t byte
         const auto free = platform::freeBytes(folder);
         if (!free || *free >= needed)
             continue;
-        throw RecError("Not enough free space in " + folder + ": " + sizeText(*free) + " free, a recording needs " +
-                           sizeText(needed) + ". Free some space and try again.",
+        throw RecError(QCoreApplication::translate("DiskSpaceWatch", "Not enough free space in %1: %2 free, a "
+                                                                     "recording needs %3. Free some space and try again.")
+                           .arg(folder, shownSize(*free), shownSize(needed)),
                        platform::Phrase{QT_TRANSLATE_NOOP("Spoken", "There is not enough free disk space to record.")});
     }
 }
@@ -131,6 +138,7 @@ void DiskSpaceWatch::check()
     Log::write("disk almost full: " + sizeText(d.freeBytes) + " free in " + folder + ", " + sizeText(d.neededBytes) +
                " needed");
     if (actions_.onNearlyFull)
-        actions_.onNearlyFull("Recording stopped: the disk is almost full (" + sizeText(d.freeBytes) + " free in " +
-                              folder + ").");
+        actions_.onNearlyFull(
+            QCoreApplication::translate("DiskSpaceWatch", "Recording stopped: the disk is almost full (%1 free in %2).")
+                .arg(shownSize(d.freeBytes), folder));
 }

@@ -70,8 +70,10 @@ public:
     DiskSpaceWatch(std::shared_ptr<CaptureSession> session, QString recordingsFolder, bool movieSavedByCopy,
                    Actions actions, QObject* parent = nullptr);
 
-    // The free-space text of messages and notes, e.g. "12.3 MB".
+    // The free-space text of the log, e.g. "12.3 MB".
     static QString sizeText(int64_t bytes);
+    // The same in the user's numbers ("1,2 GB" in German), for the messages.
+    static QString shownSize(int64_t bytes);
 
 signals:
     // The session no longer writes its tracks file: it was dropped for room.

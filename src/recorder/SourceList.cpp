@@ -9,6 +9,7 @@
 #include "sources/ShortText.h"
 #include "sources/SourceID.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -23,7 +24,12 @@ namespace {
 constexpr int kChoiceTitleLimit = 50;
 constexpr int kSelectedTitleLimit = 40;
 const QString kEmDashSeparator = QStringLiteral(" \u2014 ");
-const QString kEntireScreen = QStringLiteral("Entire Screen");
+
+// Asked each time: the catalogue is chosen after the first lists are made.
+QString entireScreen()
+{
+    return QCoreApplication::translate("SourceList", "Entire Screen");
+}
 
 const AppSource* findApp(const QList<AppSource>& listed, const QString& name)
 {
@@ -105,7 +111,7 @@ QList<SourceList::Choice> SourceList::choices(const QList<AppSource>& listed) co
 
 QList<SourceList::Choice> SourceList::screenChoices(const QList<MonitorSource>& monitors) const
 {
-    QList<Choice> result{{SourceID::screen, kEntireScreen}};
+    QList<Choice> result{{SourceID::screen, entireScreen()}};
     for (const MonitorSource& m : monitors)
         result.append({SourceID::monitor(m.name), ScreenSources::monitorLabel(m)});
     if (const std::optional<QRect> area = choices_.area())
@@ -117,7 +123,7 @@ QString SourceList::selectedName(const QList<AppSource>& listed, const QList<Mon
 {
     const QString id = choices_.sourceID();
     if (id == SourceID::screen)
-        return kEntireScreen;
+        return entireScreen();
     if (id == SourceID::area) {
         const std::optional<QRect> area = choices_.area();
         return area ? ScreenSources::areaLabel(area->size()) : ScreenSources::shortName(id);

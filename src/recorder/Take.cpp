@@ -30,6 +30,7 @@
 #include "sources/Devices.h"
 #include "sources/ScreenSources.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
@@ -70,17 +71,21 @@ QString screenAccessMessage(const std::exception& error)
     const QString detail = errorDescription(error);
     switch (access ? access->reason() : Reason::noDisplay) {
     case Reason::noPortal:
-        return "This desktop offers no screen sharing (" + detail +
-               "). Install xdg-desktop-portal and your desktop's portal (xdg-desktop-portal-gnome, -kde or -wlr), "
-               "log in again, then try again.";
+        return QCoreApplication::translate("Take",
+                                           "This desktop offers no screen sharing (%1). Install xdg-desktop-portal "
+                                           "and your desktop's portal (xdg-desktop-portal-gnome, -kde or -wlr), "
+                                           "log in again, then try again.")
+            .arg(detail);
     case Reason::refused:
-        return "The desktop refused to share the screen (" + detail +
-               "). Click Record again and choose what to share in the desktop's dialog.";
+        return QCoreApplication::translate("Take", "The desktop refused to share the screen (%1). Click Record "
+                                                   "again and choose what to share in the desktop's dialog.")
+            .arg(detail);
     case Reason::noDisplay:
         break;
     }
-    return "Mervane cannot read the screen (" + detail +
-           "). Start Mervane from your desktop session, where it can reach the display, then try again.";
+    return QCoreApplication::translate("Take", "Mervane cannot read the screen (%1). Start Mervane from your "
+                                               "desktop session, where it can reach the display, then try again.")
+        .arg(detail);
 }
 
 // The stream settings of a take, besides its picture format (the session's):
@@ -168,14 +173,17 @@ bool cutToLastFragment(const QStringList& files)
 // much of it the movie holds.
 QString lostEndText(const QString& error, std::optional<double> keptSeconds, double recordedSeconds)
 {
-    const QString lost = "The end of the recording could not be written (" + error + ")";
     if (!keptSeconds)
-        return lost + ".";
+        return QCoreApplication::translate("Take", "The end of the recording could not be written (%1).").arg(error);
     const double lostSeconds = recordedSeconds - *keptSeconds;
     if (lostSeconds < kLostSecondsShown)
-        return "The recording's file could not be finished (" + error + "), but the movie holds all of it.";
-    return lost + ": the movie stops at " + TakeTexts::elapsed(*keptSeconds) +
-           QString::asprintf(", %.1f s before the recording did.", lostSeconds);
+        return QCoreApplication::translate("Take",
+                                           "The recording's file could not be finished (%1), but the movie holds all of it.")
+            .arg(error);
+    // Seconds with the user's decimal sign, as the rest of the sentence is theirs.
+    return QCoreApplication::translate("Take", "The end of the recording could not be written (%1): the movie stops "
+                                               "at %2, %3 s before the recording did.")
+        .arg(error, TakeTexts::elapsed(*keptSeconds), QLocale().toString(lostSeconds, 'f', 1));
 }
 
 // Off the main thread: the length of a saved movie, none when it cannot be read.
@@ -218,8 +226,9 @@ std::shared_ptr<platform::media::MovieIndex> takeIndex(std::unique_ptr<MovieInde
 QString recoveredText(const QStringList& movies)
 {
     if (movies.size() == 1)
-        return "Recovered " + movies.first() + " from an interrupted take";
-    return "Recovered " + QString::number(movies.size()) + " interrupted takes: " + movies.join(", ");
+        return QCoreApplication::translate("Take", "Recovered %1 from an interrupted take").arg(movies.first());
+    return QCoreApplication::translate("Take", "Recovered %1 interrupted takes: %2")
+        .arg(QString::number(movies.size()), movies.join(", "));
 }
 
 } // namespace
@@ -370,7 +379,7 @@ QCoro::Task<> Take::start()
         auto session = std::make_shared<CaptureSession>(services_, rawURL, format, output);
         QPointer<Take> self(this);
         session->onUnexpectedStop = [self](const QString& description) {
-            postUnaskedStop(self, "Recording stopped: " + description);
+            postUnaskedStop(self, QCoreApplication::translate("Take", "Recording stopped: %1").arg(description));
         };
         session->setMicMuted(choices_.muteMyVoice());
 
@@ -406,7 +415,8 @@ void Take::recordingStarted(std::shared_ptr<CaptureSession> session, const QStri
     sink_.setState(TakeState::recording);
     const QString name = sourceName_();
     sink_.setRecordingNames(name, shortName);
-    sink_.setMessage("Recording " + name + (mic ? " · mic: " + mic->name : QString(" · no mic")));
+    sink_.setMessage(mic ? QCoreApplication::translate("Take", "Recording %1 · mic: %2").arg(name, mic->name)
+                         : QCoreApplication::translate("Take", "Recording %1 · no mic").arg(name));
 }
 
 void Take::watchDiskSpace(const std::shared_ptr<CaptureSession>& session)
@@ -645,7 +655,8 @@ QCoro::Task<> Take::stop(std::optional<QString> note)
     }
 
     // Saved; what the movie lacks is said with it.
-    QString text = (note ? *note + "\n" : QString()) + "Saved " + QFileInfo(out).fileName() + " (" + TakeTexts::elapsed(dur) + ")";
+    QString text = (note ? *note + "\n" : QString()) +
+                   QCoreApplication::translate("Take", "Saved %1 (%2)").arg(QFileInfo(out).fileName(), TakeTexts::elapsed(dur));
     bool endLost = false;
     if (writeEnd) {
         auto measuring = [out] { return movieSeconds(out); };
@@ -738,8 +749,8 @@ QCoro::Task<std::optional<QString>> Take::keepOrDropTracks(std::shared_ptr<Captu
         if (!choices_.keepTracks())
             co_return std::nullopt;
         Log::write("no tracks file: it was dropped during the take to make room on the disk");
-        co_return QString("The separate voice tracks could not be kept: they were dropped during the recording "
-                          "to make room on the disk.");
+        co_return QCoreApplication::translate("Take", "The separate voice tracks could not be kept: they were "
+                                                      "dropped during the recording to make room on the disk.");
     }
     if (!choices_.keepTracks()) {
         QFile::remove(*written);
@@ -759,9 +770,11 @@ QCoro::Task<std::optional<QString>> Take::keepOrDropTracks(std::shared_ptr<Captu
 
 void Take::saveFailed(const QString& description, const std::optional<QString>& keptRaw)
 {
-    QString text = "Save failed: " + description;
+    QString text = QCoreApplication::translate("Take", "Save failed: %1").arg(description);
     if (keptRaw)
-        text += "\nThe recording is kept in " + *keptRaw + "; Mervane tries to save it again when it next starts.";
+        text += "\n" + QCoreApplication::translate("Take", "The recording is kept in %1; Mervane tries to save it "
+                                                            "again when it next starts.")
+                           .arg(*keptRaw);
     sink_.setMessage(text);
     speaker_.announce(speaker_.words({QT_TRANSLATE_NOOP("Spoken", "Sorry, saving failed.")}));
     sink_.setState(TakeState::idle);

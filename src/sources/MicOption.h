@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QHashFunctions>
 #include <QString>
 
@@ -8,8 +9,8 @@ struct MicOption {
     QString id;
     QString name;
 
-    static MicOption automatic() { return {"auto", "Automatic"}; }
-    static MicOption none() { return {"none", "No Microphone"}; }
+    static MicOption automatic() { return {"auto", QCoreApplication::translate("MicOption", "Automatic")}; }
+    static MicOption none() { return {"none", QCoreApplication::translate("MicOption", "No Microphone")}; }
 
     friend bool operator==(const MicOption&, const MicOption&) = default;
 };

@@ -2,6 +2,8 @@
 
 #include "sources/SourceID.h"
 
+#include <QCoreApplication>
+
 namespace ScreenSources {
 
 namespace {
@@ -31,15 +33,15 @@ QString monitorLabel(const MonitorSource& monitor)
 
 QString areaLabel(QSize size)
 {
-    return "Area (" + sizeText(size) + ")";
+    return QCoreApplication::translate("ScreenSources", "Area (%1)").arg(sizeText(size));
 }
 
 QString shortName(const QString& sourceID)
 {
     if (sourceID == SourceID::screen)
-        return QStringLiteral("Screen");
+        return QCoreApplication::translate("ScreenSources", "Screen");
     if (sourceID == SourceID::area)
-        return QStringLiteral("Area");
+        return QCoreApplication::translate("ScreenSources", "Area");
     if (const auto name = SourceID::monitorName(sourceID))
         return *name;
     return SourceID::app(sourceID);

@@ -2,8 +2,9 @@
 
 #include "sources/SourceID.h"
 #include "ui/BigButton.h"
+#include "ui/ButtonRow.h"
 #include "ui/Divider.h"
-#include "ui/ElidedLabel.h"
+#include "ui/MessageLabel.h"
 #include "ui/FolderButton.h"
 #include "ui/LevelMeters.h"
 #include "ui/LiteralText.h"
@@ -61,7 +62,6 @@ QLabel* textLabel(const QString& text, int pixels, QFont::Weight weight, QWidget
 
 RecorderView::RecorderView(Recorder* rec, QWidget* parent) : QWidget(parent), rec_(rec)
 {
-    setMinimumSize(kMinWidth, kMinHeight);
     auto* body = new QVBoxLayout(this);
     body->setSpacing(kSpacing);
     body->setContentsMargins(kMarginX, kMarginTop, kMarginX, kMarginBottom);
@@ -85,6 +85,11 @@ RecorderView::RecorderView(Recorder* rec, QWidget* parent) : QWidget(parent), re
     sync();
 }
 
+QSize RecorderView::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
+}
+
 QWidget* RecorderView::header()
 {
     auto* box = new QWidget(this);
@@ -104,10 +109,13 @@ QWidget* RecorderView::header()
     QPalette faint = subtitle->palette();
     faint.setColor(QPalette::WindowText, Style::color(Tone::secondary, faint));
     subtitle->setPalette(faint);
+    // Beside a long state ("Pausiert 10:00:00") its words take a second line
+    // rather than widen the window.
+    subtitle->setWordWrap(true);
     names->addWidget(subtitle);
-    row->addLayout(names);
-
-    row->addStretch();
+    // The names take what room the state leaves, so the subtitle breaks
+    // only when that room is too narrow for it.
+    row->addLayout(names, 1);
     pill_ = new StatusPill(box);
     row->addWidget(pill_);
     return box;
@@ -136,10 +144,10 @@ QWidget* RecorderView::settingsCard()
 
 QWidget* RecorderView::buttonRow()
 {
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kButtonSpacing);
+    // Too narrow for every button's words, the row takes a second line
+    // rather than widen the window.
+    auto* box = new ButtonRow(kButtonSpacing, this);
+    auto* row = box;
     QPointer<Recorder> rec = rec_;
     record_ = new BigButton(
         tr("Record"), "record.circle", ViewColors::recordIdle(), true,
@@ -150,7 +158,7 @@ QWidget* RecorderView::buttonRow()
         box);
     // Ctrl+R while the window is active; a disabled button ignores it.
     record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    row->addWidget(record_);
+    row->add(record_);
     pause_ = new BigButton(
         tr("Pause"), "pause.fill", ViewColors::pause(), true,
         [rec] {
@@ -161,7 +169,7 @@ QWidget* RecorderView::buttonRow()
     // Ctrl+P while the window is active; shown only while a take records.
     pause_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     pause_->setVisible(false);
-    row->addWidget(pause_);
+    row->add(pause_);
     play_ = new BigButton(
         tr("Play"), "play.fill", ViewColors::play(), false,
         [rec] {
@@ -169,14 +177,14 @@ QWidget* RecorderView::buttonRow()
                 rec->playLast();
         },
         box);
-    row->addWidget(play_);
+    row->add(play_);
     folder_ = new FolderButton(
         [rec] {
             if (rec)
                 rec->revealFolder();
         },
         box);
-    row->addWidget(folder_);
+    row->add(folder_);
     return box;
 }
 
@@ -195,7 +203,7 @@ QWidget* RecorderView::footer()
     });
     row->addWidget(mute_);
     row->addStretch();
-    message_ = new ElidedLabel(box);
+    message_ = new MessageLabel(box);
     row->addWidget(message_);
     return box;
 }

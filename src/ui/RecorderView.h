@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class BigButton;
-class ElidedLabel;
+class MessageLabel;
 class FolderButton;
 class LevelMeters;
 class PreviewCard;
@@ -27,6 +27,10 @@ class RecorderView : public QWidget {
 public:
     explicit RecorderView(Recorder* rec, QWidget* parent = nullptr);
 
+    // At least 380 x 600, and as wide as its rows' words need: a set minimum
+    // would hide theirs from the window, which then cut them.
+    QSize minimumSizeHint() const override;
+
     // The entries of the three menus, made from the recorder as it is now.
     static void fillAppMenu(QMenu* menu, Recorder* rec);
     static void fillInputMenu(QMenu* menu, Recorder* rec);
@@ -44,7 +48,7 @@ public:
     BigButton* playButton() const { return play_; }
     FolderButton* folderButton() const { return folder_; }
     ToggleSwitch* muteSwitch() const { return mute_; }
-    ElidedLabel* messageLabel() const { return message_; }
+    MessageLabel* messageLabel() const { return message_; }
 
     // Reads the recorder and redraws at once (otherwise it happens after the
     // change announcement, once the new value is stored).
@@ -76,5 +80,5 @@ private:
     BigButton* play_ = nullptr;
     FolderButton* folder_ = nullptr;
     ToggleSwitch* mute_ = nullptr;
-    ElidedLabel* message_ = nullptr;
+    MessageLabel* message_ = nullptr;
 };

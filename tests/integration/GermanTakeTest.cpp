@@ -117,14 +117,20 @@ protected:
 TEST_F(GermanTakeTest, ATakeInAGermanSessionSpeaksGermanAndTheMovieHoldsTheGermanClosingWords)
 {
     app = std::make_unique<MervaneProcess>(QStringList{"--start"});
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Recording ChatGPT", kStartTimeout));
+    // The window's message is German too.
+    ASSERT_TRUE(MervaneProcess::waitForLog(QString::fromUtf8("  message: Aufnahme von ChatGPT · kein Mikrofon"),
+                                           kStartTimeout))
+        << testenv::logLines().join('\n').toStdString();
     testenv::spin(kTakeLength);
     const std::optional<MervaneProcess::Launch> stop = app->launchWith({"--stop"}, kAnswerTimeout);
     ASSERT_TRUE(stop.has_value());
     EXPECT_EQ(stop->exitCode, 0) << stop->err.toStdString();
-    ASSERT_TRUE(MervaneProcess::waitForLog("  message: Saved Mervane ", kSaveTimeout));
+    ASSERT_TRUE(MervaneProcess::waitForLog(" gespeichert (0:0", kSaveTimeout))
+        << testenv::logLines().join('\n').toStdString();
     ASSERT_EQ(savedMovies().size(), 1);
     const QString movie = platform::Paths::recordingsFolder() + "/" + savedMovies().first();
+    const QString savedMessage = "  message: " + savedMovies().first() + " gespeichert (0:0";
+    EXPECT_TRUE(MervaneProcess::waitForLog(savedMessage, kAnswerTimeout)) << savedMessage.toStdString();
 
     // Said in German, by espeak-ng's German voice; its log stays English.
     EXPECT_EQ(spokenLine("Aufnahme"), "Aufnahme von ChatGPT.|German");
@@ -167,6 +173,12 @@ TEST_F(GermanTakeTest, ATakeInAGermanSessionSpeaksGermanAndTheMovieHoldsTheGerma
     // The desktop's notification offers its buttons in the desktop's German words.
     const QStringList fields = notifications.nextNotificationFields(kNotifyTimeout);
     ASSERT_EQ(fields.size(), 4) << fields.join('|').toStdString();
+    // Headed by the window's German message.
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(savedMovies().first()) +
+                                   " gespeichert \\(0:0\\d\\)$")
+                    .match(fields[1])
+                    .hasMatch())
+        << fields[1].toStdString();
     EXPECT_EQ(fields[3], "play,Abspielen,show,Im Ordner anzeigen");
 
     // The command line answers in German; --status keeps the words scripts read.

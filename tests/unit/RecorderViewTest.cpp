@@ -6,7 +6,7 @@
 #include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 #include "ui/BigButton.h"
-#include "ui/ElidedLabel.h"
+#include "ui/MessageLabel.h"
 #include "ui/LevelMeters.h"
 #include "ui/PreviewCard.h"
 #include "ui/RecBadge.h"
@@ -188,24 +188,54 @@ TEST_F(RecorderViewTest, EveryTextFitsAtTheWindowsWidthWhileRecording)
         EXPECT_GE(view.levelMeters()->parts(meter).bar.width(), fm.horizontalAdvance("Not recorded"));
 }
 
-TEST_F(RecorderViewTest, ALongMessageIsShortenedInTheMiddleOnOneLine)
+TEST_F(RecorderViewTest, ALongMessageWrapsWholeOntoLinesThatFitTheWindow)
 {
-    Recorder rec({});
-    RecorderView view(&rec);
-    view.resize(380, 600);
-    view.show();
-    const QString text = "Recording stopped: the window went away\nSaved Mervane 2025-01-31 at 14.05.09.mp4 (1:05)";
-    rec.setMessage(text);
-    // The label shows once the layout has given it its room.
-    ASSERT_TRUE(
-        testenv::waitUntil([&] { return view.messageLabel()->isVisible() && view.messageLabel()->width() > 0; }, 2s));
-    settle();
-    const QString shown = view.messageLabel()->shownText();
-    EXPECT_FALSE(shown.contains('\n'));
-    EXPECT_TRUE(shown.startsWith("Recording")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("(1:05)")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
-    EXPECT_LE(view.messageLabel()->fontMetrics().horizontalAdvance(shown), view.messageLabel()->width());
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const QString path = "/tmp/" + QString(90, 'x') + ".mp4"; // wider than the room: broken inside
+    const std::vector<Case> cases = {
+        {"two lines, the second wrapped",
+         "Recording stopped: the window went away\nSaved Mervane 2025-01-31 at 14.05.09.mp4 (1:05)"},
+        {"a path longer than a line", "Save failed: disk full\nThe recording is kept in " + path +
+                                          "; Mervane tries to save it again when it next starts."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder rec({});
+        RecorderView view(&rec);
+        view.resize(380, 600);
+        view.show();
+        rec.setMessage(c.text);
+        MessageLabel* label = view.messageLabel();
+        // The label shows once the layout has given it its room.
+        ASSERT_TRUE(testenv::waitUntil([&] { return label->isVisible() && label->width() > 0; }, 2s));
+        settle();
+        const QStringList lines = label->shownLines();
+        const QString all = lines.join("|");
+        // Every character is shown, in order; nothing stands for a cut.
+        QString shown = lines.join(QString()), whole = c.text;
+        shown.remove(' ');
+        whole.remove(' ').remove('\n');
+        EXPECT_EQ(shown, whole) << all.toStdString();
+        EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
+        EXPECT_GT(lines.size(), c.text.count('\n') + 1) << all.toStdString();
+        // Each line fits the label, each word that can is whole on one line
+        // (the file's name among them), and the label is high enough for
+        // every line and inside the window.
+        for (const QString& line : lines)
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
+        for (const QString& word : QString(c.text).replace('\n', ' ').split(' ', Qt::SkipEmptyParts)) {
+            if (label->fontMetrics().horizontalAdvance(word) <= label->width()) {
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(word); }))
+                    << word.toStdString() << " in " << all.toStdString();
+            }
+        }
+        EXPECT_GE(label->height(), int(lines.size()) * label->fontMetrics().lineSpacing());
+        EXPECT_LE(label->mapTo(&view, QPoint(0, label->height())).y(), view.height());
+        EXPECT_LE(label->mapTo(&view, QPoint(label->width(), 0)).x(), view.width());
+    }
 }
 
 TEST_F(RecorderViewTest, InputAndOutputMenusMarkTheChosenDeviceAndChooseOnClick)

@@ -140,6 +140,14 @@ TEST(Catalogue, EveryTranslationHasEveryTextTheProgramSpeaksOrPrints)
         {"CommandLine", "mervane: unknown option '%1'"},
         {"CommandAnswers", "not recording"},
         {"SaveNotifier", "Show in Folder"},
+        {"Spoken", "No area of the screen is chosen."},
+        {"Take", "Recording %1 · mic: %2"},
+        {"Take", "Saved %1 (%2)"},
+        {"Take", "Save failed: %1"},
+        {"DiskSpaceWatch", "Recording stopped: the disk is almost full (%1 free in %2)."},
+        {"MakeFilter", "No open %1 window on screen. Open it (not minimized) and try again."},
+        {"SourceList", "Entire Screen"},
+        {"MicOption", "No Microphone"},
     };
     for (const char* locale : {"de", "fr", "es", "pt_BR", "it"}) {
         const auto catalogue = platform::Catalogue::load(QLocale(locale), MERVANE_TRANSLATIONS_DIR);
@@ -148,6 +156,10 @@ TEST(Catalogue, EveryTranslationHasEveryTextTheProgramSpeaksOrPrints)
             const QString translated = catalogue->translate(context, source);
             EXPECT_FALSE(translated.isEmpty()) << locale << ": " << source;
             EXPECT_NE(translated, QString::fromUtf8(source)) << locale << ": " << source;
+            // A lost place holder would drop a name or a number from the text.
+            for (const char* mark : {"%1", "%2", "%3"})
+                EXPECT_EQ(translated.contains(mark), QString::fromUtf8(source).contains(mark))
+                    << locale << ": " << translated.toStdString();
         }
     }
 }
