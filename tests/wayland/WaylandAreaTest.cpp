@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QSet>
 
+#include <optional>
+
 #include <utility>
 
 using namespace waylandtest;
@@ -104,20 +106,34 @@ TEST_F(WaylandCaptureTest, AnAreaIsCutFromTheMonitorThePortalShares)
     const QImage cut = movieprobe::picture(areaMovie, 1.5);
     ASSERT_EQ(cut.size(), area.size());
 
-    // What the screen showed there, place by place; places of the red block
-    // and of others, so that a picture cut from elsewhere, or moved, differs.
+    // What the screen showed there, place by place where it showed one of the
+    // fixture's coloured blocks (our own window, placed by the desktop, may
+    // lie over some of them, its texts and meters changing from take to take,
+    // and its light background is as near white as the white block); places
+    // of the red block and of others, so that a picture cut from elsewhere,
+    // or moved, differs.
+    int compared = 0;
     int differing = 0;
     QSet<QRgb> blocks;
-    const QList<QRgb> blockColours{qRgb(0xff, 0, 0), qRgb(0, 0xff, 0), qRgb(0, 0, 0xff), qRgb(0xff, 0xff, 0xff)};
+    const QList<QRgb> blockColours{qRgb(0xff, 0, 0), qRgb(0, 0xff, 0), qRgb(0, 0, 0xff)};
+    const auto blockColourOf = [&](QRgb pixel) -> std::optional<QRgb> {
+        for (const QRgb colour : blockColours)
+            if (nearColour(pixel, colour))
+                return colour;
+        return std::nullopt;
+    };
     for (int i = 0; i < kGridSteps; ++i)
         for (int j = 0; j < kGridSteps; ++j) {
             const QPoint at((2 * i + 1) * area.width() / (2 * kGridSteps), (2 * j + 1) * area.height() / (2 * kGridSteps));
-            differing += !nearColour(cut.pixel(at), whole.pixel(at + area.topLeft()));
-            for (const QRgb colour : blockColours)
-                if (nearColour(cut.pixel(at), colour))
-                    blocks.insert(colour);
+            const std::optional<QRgb> shown = blockColourOf(whole.pixel(at + area.topLeft()));
+            if (!shown)
+                continue;
+            ++compared;
+            differing += !nearColour(cut.pixel(at), *shown);
+            blocks.insert(*shown);
         }
-    EXPECT_EQ(differing, 0);
+    EXPECT_GE(compared, kGridSteps * kGridSteps / 8) << "the fixture's blocks are mostly hidden";
+    EXPECT_EQ(differing, 0) << "of " << compared;
     EXPECT_TRUE(nearColour(cut.pixel(kEdgeMarginPx, kEdgeMarginPx), blockColours.first())) << "the red block's middle";
     EXPECT_GE(blocks.size(), 2) << "the area shows one block only";
 }
