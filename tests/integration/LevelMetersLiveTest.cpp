@@ -92,7 +92,7 @@ TEST_F(LevelMetersLiveTest, BothMetersReadTheSoundAsItGoesIntoTheMovie)
         microphone.push_back(meters.microphone().levelDb());
     }
     const double to = rec.elapsed();
-    // A picture of them for whoever makes the README's (see the screenshot test).
+    // A picture of them, for a look by eye (see the screenshot test).
     if (const QString dir = qEnvironmentVariable("MERVANE_SCREENSHOT_DIR"); !dir.isEmpty())
         view.grab().save(dir + "/main-window-meters.png");
 

@@ -23,8 +23,9 @@ using State = Recorder::State;
 
 namespace {
 
-// Where the screenshots go: MERVANE_SCREENSHOT_DIR when set (the README's
-// pictures are made that way), else the build folder.
+// Where the screenshots go: MERVANE_SCREENSHOT_DIR when set, else the build
+// folder. (The README's pictures come from scripts/screenshots, which shoots
+// the running program itself.)
 QString screenshotFolder()
 {
     const QString dir = qEnvironmentVariable("MERVANE_SCREENSHOT_DIR", MERVANE_BINARY_DIR "/screenshots");
